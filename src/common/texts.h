@@ -1,0 +1,63 @@
+#pragma once
+// Every text the user sees, in one place. The Polish texts are the program's
+// own voice; they are kept byte for byte (UTF-8 here, Windows-1250 on the
+// original platform).
+
+namespace yelk::text {
+
+// Application shell
+inline constexpr const char* AppTitle = "Yelk ISP";
+inline constexpr const char* AboutVersion = "Yelk ISP v. 1.22 PL";
+inline constexpr const char* Ready = "Gotowy.";
+inline constexpr const char* SettingsFileName = "YelkISP.cfg";
+inline constexpr const char* SettingsHeader = "DORWANE ISP Configuration File";
+inline constexpr const char* PortNotConnected = "Port: nie podłączony";
+inline constexpr const char* PortNotConnectedAfterCancel = "Port: nie podłączony.";
+inline constexpr const char* PortPanelFormat = "Port: COM%d";
+inline constexpr const char* PortUnavailable = "Port szeregowy nie dostępny.";
+inline constexpr const char* FileFilter =
+    "HEX Files (*.hex)|*.HEX|BINARY Files (*.bin)|*.BIN|All Files (*.*)|*.*";
+
+// Image sums (status bar)
+inline constexpr const char* SumFormat = "Suma kontrolna: %04hX";
+inline constexpr const char* CrcFormat = "CRC: %04hX";
+
+// Hex fields
+inline constexpr const char* DataFormatError = "Data format error !";
+inline constexpr const char* AddressOutOfRange = "Adress out of range !";
+
+// Files
+inline constexpr const char* HexCantOpen = "Can't open file";
+inline constexpr const char* FileCantOpen = "Nie mogę otworzyć pliku.";
+inline constexpr const char* HexChecksumError = "Błąd sumy kontrolnej w pliku HEX !";
+// Not in the original program: a save whose data did not all reach the disk.
+inline constexpr const char* FileWriteError =
+    "Błąd zapisu pliku. Plik nie został zapisany.";
+
+// Operation engine (message line)
+inline constexpr const char* Programming = "Programowanie...";
+inline constexpr const char* Verifying = "Porównywanie z zawartością bufora...";
+inline constexpr const char* Erasing = "Kasowanie...";
+inline constexpr const char* BlankChecking = "Sprawdzanie poprawności skasowania...";
+inline constexpr const char* Programmed = "Układ zaprogramowany.";
+inline constexpr const char* VerifyPassed = "Wynik sprawdzenia pozytywny.";
+inline constexpr const char* Erased = "Układ skasowany.";
+inline constexpr const char* NotErasedAt = "Układ nie skasowany w adresie: %05hlX";
+inline constexpr const char* Blank = "Pamięć układu czysta.";
+inline constexpr const char* NotBlankAt = "Pamięc układu nie skasowana w adresie: %05hlX";
+inline constexpr const char* ProgramErrorAt = "Błąd programowania w adresie: %05hlX";
+inline constexpr const char* AddressOutsideChip =
+    "Adress: %05hlX poza przestrzenią adresową układu.";
+inline constexpr const char* VerifyFailed = "Błąd sprawdzenia.";
+inline constexpr const char* TooManyErrors =
+    "Za dużo błędów komunikacji. Uruchom powtórnie mikrokontroler.";
+inline constexpr const char* NoResponse = "Mikrokontroler nie odpowiada.";
+inline constexpr const char* Aborted = "Operacja przerwana.";
+inline constexpr const char* OutputBufferFull = "Output buffer is full. Please check comm status.";
+inline constexpr const char* CounterFormats[5] = {
+    "Licznik T1(przerwanie): %05hlX",    "Licznik T0(kasowanie): %05hlX",
+    "Licznik T0(programowanie): %05hlX", "Licznik T0(odczyt): %05hlX",
+    "Licznik T2(port szeregowy): %05hlX",
+};
+
+}  // namespace yelk::text

@@ -1,0 +1,15 @@
+#include "image/memory_image.h"
+
+namespace yelk {
+
+const char* MemoryImage::SelectDevice(int index) {
+  if (!IsValidDeviceIndex(index)) index = DefaultDeviceIndex;
+  const DeviceRow& row = DeviceAt(index);
+  DeviceIndex = static_cast<std::uint8_t>(index);
+  LastAddress = row.lastAddress;
+  return row.statusText;
+}
+
+void MemoryImage::Erase() { Buffer.fill(ErasedByte); }
+
+}  // namespace yelk
