@@ -1,0 +1,135 @@
+#include "link/engine.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "common/texts.h"
+
+namespace yelk {
+
+// What distinguishes the five commands; everything else they share.
+struct OperationEngine::CommandStart {
+  enum class Data { FromImage, Kept, KeptRewind };
+  enum class Bar { Start, Unchanged, Zero };
+  std::uint8_t code;
+  std::uint8_t mode;
+  Data data;
+  Bar bar;
+  const char* message;
+  bool armsTimer;
+};
+
+OperationEngine::OperationEngine(LinkPort& port, ReplyTimer& timer, EngineView& view,
+                                 const MemoryImage& image)
+    : port_(port), timer_(timer), view_(view), image_(image) {}
+
+void OperationEngine::SetOperationEndedListener(std::function<void(OperationOutcome)> listener) {
+  listener_ = std::move(listener);
+}
+
+void OperationEngine::Start1Click() {
+  StartCommand({CmdProgram, ModeProgramming, CommandStart::Data::FromImage,
+                CommandStart::Bar::Start, text::Programming, true});
+}
+
+void OperationEngine::Stop2Click() {
+  StartCommand({CmdVerify, ModeVerifying, CommandStart::Data::FromImage, CommandStart::Bar::Start,
+                text::Verifying, true});
+}
+
+void OperationEngine::Erase1Click() {
+  StartCommand({CmdErase, ModeErasing, CommandStart::Data::Kept, CommandStart::Bar::Unchanged,
+                text::Erasing, true});
+}
+
+void OperationEngine::Blankcheck1Click() {
+  StartCommand({CmdBlankCheck, ModeBlankChecking, CommandStart::Data::Kept,
+                CommandStart::Bar::Unchanged, text::BlankChecking, true});
+}
+
+void OperationEngine::Tab6Click() {
+  StartCommand({CmdExecute, ModeIdle, CommandStart::Data::KeptRewind, CommandStart::Bar::Zero,
+                text::Ready, false});
+}
+
+void OperationEngine::StartCommand(const CommandStart& command) {
+  port_.ReadText();
+  SetFrameHeader(txFrame_, command.code, 0);
+  abortRequested_ = false;
+  mode_ = command.mode;
+  if (command.data == CommandStart::Data::FromImage) {
+    transferAddress_ = 0;
+    CopyBlock(transferAddress_);
+    transferAddress_ = BlockSize;
+  } else if (command.data == CommandStart::Data::KeptRewind) {
+    transferAddress_ = 0;
+  }
+  SealFrame(txFrame_);
+  if (command.bar == CommandStart::Bar::Start) {
+    // Unsigned integer arithmetic on purpose: 1 for 64 KiB, 0 for 128 KiB.
+    std::uint32_t divisor = std::max<std::uint32_t>(image_.LastAddress, 1);
+    std::uint32_t start = transferAddress_ * ProgressFull / divisor;
+    view_.SetProgress(static_cast<int>(std::min<std::uint32_t>(start, ProgressFull)));
+  } else if (command.bar == CommandStart::Bar::Zero) {
+    view_.SetProgress(0);
+  }
+  errorCount_ = 0;
+  replyStatus_ = 0;
+  statusTaken_ = 0;
+  view_.SetMessage(command.message);
+  if (SendFrame() && command.armsTimer) {
+    timer_.SetInterval(ReplyTimeoutMs);
+    timer_.SetEnabled(true);
+  }
+  Settle(false, std::nullopt);
+}
+
+void OperationEngine::Tab5Click() {
+  if (mode_ == ModeIdle) return;
+  abortRequested_ = true;
+  mode_ = ModeIdle;
+  view_.SetProgress(0);
+  replyStatus_ = 0;
+  view_.SetMessage(text::Aborted);
+  timer_.SetEnabled(false);
+  Settle(true, OperationOutcome::Failure);
+}
+
+void OperationEngine::TimerTimer() {
+  bool wasRunning = mode_ != ModeIdle;
+  view_.SetMessage(text::NoResponse);
+  mode_ = ModeIdle;
+  view_.SetProgress(0);
+  timer_.SetEnabled(false);
+  Settle(wasRunning, OperationOutcome::Failure);
+}
+
+void OperationEngine::CopyBlock(std::uint32_t address) {
+  SetFrameData(txFrame_, std::span<const std::uint8_t, BlockSize>(&image_.Buffer[address], BlockSize));
+}
+
+bool OperationEngine::SendFrame() {
+  if (port_.WriteBuf(txFrame_.data(), txFrame_.size())) return true;
+  view_.ShowError(text::OutputBufferFull);
+  return false;
+}
+
+void OperationEngine::SetRunningProgress() {
+  double x = (double(transferAddress_) / double(std::max<std::uint32_t>(image_.LastAddress, 1))) *
+             ProgressFull;
+  if (x < 1.0) x = 1.0;
+  view_.SetProgress(static_cast<int>(std::min(x, double(ProgressFull))));
+}
+
+// Reports to the listener last, so that it may start the next command.
+void OperationEngine::Settle(bool wasRunning, Ending ending) {
+  if (!listener_) return;
+  if (ending) {
+    if (wasRunning) listener_(*ending);
+  } else if (mode_ != ModeIdle && !timer_.Enabled()) {
+    listener_(OperationOutcome::Stalled);
+  }
+}
+
+}  // namespace yelk

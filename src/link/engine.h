@@ -1,0 +1,129 @@
+#pragma once
+// The operation engine: program, verify, erase, blank check and execute over
+// the serial boot loader, with abort, retries and the reply time-out.
+//
+// It is a state machine driven by events. Each entry point does one step and
+// returns: a command sends its first frame and arms the reply timer; every
+// received reply either sends the next frame or ends the operation with a
+// message. It never waits, sleeps or prints; the port, the timer and the view
+// are seams (engine_seams.h) and the image is read afresh at every step, so a
+// change made during a run applies to the blocks not yet sent.
+//
+// Entry points may be called in any order at any time, one at a time, on one
+// thread. The handler names are those of the main window that forwards to
+// them.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "image/memory_image.h"
+#include "link/engine_seams.h"
+#include "link/frame.h"
+
+namespace yelk {
+
+inline constexpr unsigned ReplyTimeoutMs = 8000;   // also the step added per bad full reply
+inline constexpr std::uint32_t ResendLimit = 100;   // status 3 and bad short replies in a row
+inline constexpr std::uint32_t BadFullReplyLimit = 20;
+inline constexpr int ProgressFull = 1000;           // the progress bar's range is 0..1000
+
+// How an operation ended, for callers that drive the engine without a window
+// (the command-line tool). The message line carries the details.
+enum class OperationOutcome {
+  Success,  // "Układ zaprogramowany.", "Wynik sprawdzenia pozytywny.",
+            // "Układ skasowany." or "Pamięć układu czysta."
+  Failure,  // any other ending: a failure message, time-out, abort, a failure
+            // limit, the counters report (status 6)
+  Stalled,  // an operation is still running but nothing will move it on: the
+            // timer is off and no frame is awaited (a status that matches no
+            // rule, a short reply while erasing, a send the port refused).
+            // Only abort or a new command ends it.
+};
+
+// Engine modes (`OperationMode`).
+enum EngineMode : std::uint8_t {
+  ModeIdle = 0,
+  ModeProgramming = 1,
+  ModeErasing = 2,
+  ModeBlankChecking = 3,
+  ModeVerifying = 4,
+};
+
+class OperationEngine {
+ public:
+  // The engine keeps references to all four; they must outlive it. The timer
+  // and the port are not touched until the first entry point runs.
+  OperationEngine(LinkPort& port, ReplyTimer& timer, EngineView& view, const MemoryImage& image);
+
+  // Commands. Each empties the receive queue, builds and sends its frame and
+  // (except execute) arms the timer, replacing whatever ran before.
+  void Start1Click();       // program (command 1)
+  void Stop2Click();        // verify (command 2)
+  void Erase1Click();       // erase (command 6)
+  void Blankcheck1Click();  // blank check (command 9)
+  void Tab6Click();         // execute (command 7); no reply awaited, no timer
+  void Tab5Click();         // abort; does nothing at all while idle
+
+  void CommPortRxChar();  // bytes have arrived on the port
+  void TimerTimer();      // the reply countdown ran out
+
+  // Called as the very last action of an entry point whose step ended a
+  // running operation (OperationMode was not 0 when the step began), or that
+  // left one stalled. The listener may call entry points (e.g. start the next
+  // command). Endings handled while idle (a late reply after a time-out) are
+  // not reported. A stalled run is reported again by every later step that
+  // leaves it stalled. Execute is not reported: it is complete when Tab6Click
+  // returns. A send the port refuses shows the error box through the view.
+  void SetOperationEndedListener(std::function<void(OperationOutcome)> listener);
+
+  // Engine state, all zero at construction.
+  std::uint8_t OperationMode() const { return mode_; }
+  std::uint32_t TransferAddress() const { return transferAddress_; }
+  std::uint32_t ErrorCount() const { return errorCount_; }
+  std::uint8_t ReplyStatus() const { return replyStatus_; }
+  std::uint32_t StatusTaken() const { return statusTaken_; }
+  bool AbortRequested() const { return abortRequested_; }
+  const TxFrameBytes& TxFrame() const { return txFrame_; }
+  std::uint32_t ReplyAddress() const { return replyAddress_; }
+
+ private:
+  using Ending = std::optional<OperationOutcome>;
+  struct CommandStart;
+
+  void StartCommand(const CommandStart& command);
+  void CopyBlock(std::uint32_t address);
+  bool SendFrame();
+  void ReadBody(std::size_t waiting);
+
+  Ending HandleFullReply(std::size_t waiting);
+  Ending ActOnStatus();
+  Ending BadFullReply();
+  Ending HandleShortReply(std::size_t waiting);
+  Ending BadShortReply();
+  Ending PlaceNextBlock(bool acceptedByShortReply);
+  Ending TooManyErrors();
+  Ending ShowCounters();
+  Ending EndWithMessage(const char* text, OperationOutcome outcome);
+
+  void SetRunningProgress();
+  void Settle(bool wasRunning, Ending ending);
+
+  LinkPort& port_;
+  ReplyTimer& timer_;
+  EngineView& view_;
+  const MemoryImage& image_;
+  std::function<void(OperationOutcome)> listener_;
+
+  std::uint8_t mode_ = ModeIdle;
+  std::uint32_t transferAddress_ = 0;
+  std::uint32_t errorCount_ = 0;
+  std::uint8_t replyStatus_ = 0;
+  std::uint32_t statusTaken_ = 0;
+  bool abortRequested_ = false;
+  TxFrameBytes txFrame_{};
+  std::array<std::uint8_t, ReplyBodyBufferSize> replyBody_{};
+  std::uint32_t replyAddress_ = 0;
+};
+
+}  // namespace yelk

@@ -1,0 +1,188 @@
+// The receiving half of the operation engine: taking reply bytes in, checking
+// them and moving the operation on.
+#include <algorithm>
+#include <span>
+
+#include "common/number_text.h"
+#include "common/texts.h"
+#include "link/engine.h"
+
+namespace yelk {
+
+void OperationEngine::CommPortRxChar() {
+  bool wasRunning = mode_ != ModeIdle;
+  if (statusTaken_ == 0) port_.ReadBuf(&replyStatus_, 1);
+  ++statusTaken_;
+  std::size_t waiting = port_.ReadBufUsed();
+  Ending ending;
+  if (replyStatus_ != StatusShortOk && waiting >= FullReplyBodySize && !abortRequested_) {
+    ending = HandleFullReply(waiting);
+  } else if (replyStatus_ == StatusShortOk && waiting >= ShortReplyBodySize && !abortRequested_) {
+    ending = HandleShortReply(waiting);
+  } else {
+    return;  // a later event continues the same reply
+  }
+  Settle(wasRunning, ending);
+}
+
+// Takes every waiting byte. The body buffer holds 136; a longer burst can only
+// be line noise or a reply the engine no longer expects, so the bytes beyond
+// the buffer are read and dropped, leaving the queue as if all had been taken.
+void OperationEngine::ReadBody(std::size_t waiting) {
+  std::size_t taken = port_.ReadBuf(replyBody_.data(), std::min(waiting, replyBody_.size()));
+  std::array<std::uint8_t, 64> surplus;
+  while (taken < waiting) {
+    std::size_t got = port_.ReadBuf(surplus.data(), std::min(waiting - taken, surplus.size()));
+    if (got == 0) break;
+    taken += got;
+  }
+}
+
+OperationEngine::Ending OperationEngine::HandleFullReply(std::size_t waiting) {
+  ReadBody(waiting);
+  statusTaken_ = 0;
+  if (!FullReplyPasses(replyStatus_, replyBody_)) return BadFullReply();
+  timer_.SetEnabled(false);
+  timer_.SetInterval(ReplyTimeoutMs);
+  replyAddress_ = ReplyAddressOf(replyBody_);
+  return ActOnStatus();
+}
+
+OperationEngine::Ending OperationEngine::ActOnStatus() {
+  const std::uint8_t status = replyStatus_;
+  if (status == StatusResend) {
+    replyStatus_ = 0;
+    if (++errorCount_ >= ResendLimit) return TooManyErrors();
+    if (SendFrame()) timer_.SetEnabled(true);
+    return std::nullopt;
+  }
+  const bool known = status == StatusOutsideChip || status == StatusCounters ||
+                     status == StatusProgramError || status == StatusVerifyError ||
+                     (status == StatusOk && mode_ != ModeBlankChecking && mode_ != ModeIdle) ||
+                     (status == StatusEraseError && mode_ == ModeErasing) ||
+                     ((status == StatusBlank || status == StatusNotBlank) && mode_ == ModeBlankChecking);
+  if (!known) return std::nullopt;  // the run stays as it is, timer off
+  errorCount_ = 0;
+  replyStatus_ = 0;
+  switch (status) {
+    case StatusOk:
+      if (mode_ == ModeErasing) return EndWithMessage(text::Erased, OperationOutcome::Success);
+      return PlaceNextBlock(false);
+    case StatusCounters:
+      return ShowCounters();
+    case StatusProgramError:
+      view_.SetMessage(FormatMessage(text::ProgramErrorAt, replyAddress_));
+      mode_ = ModeIdle;
+      view_.SetProgress(0);
+      return OperationOutcome::Failure;
+    case StatusOutsideChip:
+      // The first address of the block last sent; wraps when nothing was sent.
+      view_.SetMessage(FormatMessage(text::AddressOutsideChip, std::uint32_t(transferAddress_ - BlockSize)));
+      mode_ = ModeIdle;
+      view_.SetProgress(0);
+      view_.RefreshGrid();
+      return OperationOutcome::Failure;
+    case StatusEraseError:
+      return EndWithMessage(FormatMessage(text::NotErasedAt, replyAddress_).c_str(),
+                            OperationOutcome::Failure);
+    case StatusBlank:
+      return EndWithMessage(text::Blank, OperationOutcome::Success);
+    case StatusNotBlank:
+      return EndWithMessage(FormatMessage(text::NotBlankAt, replyAddress_).c_str(),
+                            OperationOutcome::Failure);
+    default:  // StatusVerifyError
+      mode_ = ModeIdle;
+      view_.SetMessage(text::VerifyFailed);
+      timer_.SetEnabled(false);
+      view_.SetProgress(0);
+      return OperationOutcome::Failure;
+  }
+}
+
+OperationEngine::Ending OperationEngine::EndWithMessage(const char* text, OperationOutcome outcome) {
+  view_.SetMessage(text);
+  mode_ = ModeIdle;
+  return outcome;
+}
+
+// Five modal boxes; the progress bar keeps its value.
+OperationEngine::Ending OperationEngine::ShowCounters() {
+  const auto counters = CounterValues(replyBody_);
+  for (std::size_t i = 0; i < counters.size(); ++i)
+    view_.ShowMessage(FormatMessage(text::CounterFormats[i], counters[i]));
+  mode_ = ModeIdle;
+  return OperationOutcome::Failure;
+}
+
+// The failed frame goes out again, and the running countdown restarts 8 s
+// longer for every failure in a row.
+OperationEngine::Ending OperationEngine::BadFullReply() {
+  replyStatus_ = 0;
+  port_.ReadText();
+  if (++errorCount_ >= BadFullReplyLimit) return TooManyErrors();
+  if (SendFrame()) timer_.SetInterval(timer_.Interval() + ReplyTimeoutMs);
+  return std::nullopt;
+}
+
+OperationEngine::Ending OperationEngine::HandleShortReply(std::size_t waiting) {
+  ReadBody(waiting);
+  statusTaken_ = 0;
+  if (!ShortReplyPasses(std::span<const std::uint8_t>(replyBody_).first(ShortReplyBodySize)))
+    return BadShortReply();
+  errorCount_ = 0;
+  timer_.SetEnabled(false);
+  timer_.SetInterval(ReplyTimeoutMs);
+  replyStatus_ = 0;
+  if (mode_ == ModeProgramming || mode_ == ModeVerifying) return PlaceNextBlock(true);
+  return std::nullopt;
+}
+
+OperationEngine::Ending OperationEngine::BadShortReply() {
+  timer_.SetEnabled(false);
+  timer_.SetEnabled(true);  // restarts the countdown with the current interval
+  replyStatus_ = 0;
+  ++errorCount_;
+  port_.ReadText();
+  if (errorCount_ >= ResendLimit) return TooManyErrors();
+  SendFrame();
+  return std::nullopt;
+}
+
+OperationEngine::Ending OperationEngine::TooManyErrors() {
+  view_.SetMessage(text::TooManyErrors);
+  errorCount_ = 0;
+  mode_ = ModeIdle;
+  view_.SetProgress(0);
+  timer_.SetEnabled(false);
+  return OperationOutcome::Failure;
+}
+
+// A status-1 reply makes the frame carry the address just past its block; a
+// short reply makes it carry the block's own address. The chip's loader
+// expects exactly that.
+OperationEngine::Ending OperationEngine::PlaceNextBlock(bool acceptedByShortReply) {
+  errorCount_ = 0;
+  replyStatus_ = 0;
+  if (transferAddress_ > image_.LastAddress || transferAddress_ > ImageSize - BlockSize) {
+    const bool programming = mode_ == ModeProgramming;
+    mode_ = ModeIdle;
+    view_.SetProgress(0);
+    view_.SetMessage(programming ? text::Programmed : text::VerifyPassed);
+    timer_.SetEnabled(false);
+    return OperationOutcome::Success;
+  }
+  CopyBlock(transferAddress_);
+  if (acceptedByShortReply) {
+    SetFrameAddress(txFrame_, transferAddress_);
+    transferAddress_ += BlockSize;
+  } else {
+    transferAddress_ += BlockSize;
+    SetFrameAddress(txFrame_, transferAddress_);
+  }
+  SealFrame(txFrame_);
+  SetRunningProgress();
+  if (SendFrame()) timer_.SetEnabled(true);
+  return std::nullopt;
+}
+
+}  // namespace yelk
