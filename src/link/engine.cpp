@@ -10,7 +10,10 @@ namespace yelk {
 
 // What distinguishes the five commands; everything else they share.
 struct OperationEngine::CommandStart {
-  enum class Data { FromImage, Kept, KeptRewind };
+  // FirstBlock: the image's first block, TransferAddress 128 (program, verify).
+  // Untouched: data field and TransferAddress as they were (erase, blank check).
+  // Rewind: data field as it was, TransferAddress 0 (execute).
+  enum class Data { FirstBlock, Untouched, Rewind };
   enum class Bar { Start, Unchanged, Zero };
   std::uint8_t code;
   std::uint8_t mode;
@@ -29,27 +32,27 @@ void OperationEngine::SetOperationEndedListener(std::function<void(OperationOutc
 }
 
 void OperationEngine::Start1Click() {
-  StartCommand({CmdProgram, ModeProgramming, CommandStart::Data::FromImage,
+  StartCommand({CmdProgram, ModeProgramming, CommandStart::Data::FirstBlock,
                 CommandStart::Bar::Start, text::Programming, true});
 }
 
 void OperationEngine::Stop2Click() {
-  StartCommand({CmdVerify, ModeVerifying, CommandStart::Data::FromImage, CommandStart::Bar::Start,
+  StartCommand({CmdVerify, ModeVerifying, CommandStart::Data::FirstBlock, CommandStart::Bar::Start,
                 text::Verifying, true});
 }
 
 void OperationEngine::Erase1Click() {
-  StartCommand({CmdErase, ModeErasing, CommandStart::Data::Kept, CommandStart::Bar::Unchanged,
+  StartCommand({CmdErase, ModeErasing, CommandStart::Data::Untouched, CommandStart::Bar::Unchanged,
                 text::Erasing, true});
 }
 
 void OperationEngine::Blankcheck1Click() {
-  StartCommand({CmdBlankCheck, ModeBlankChecking, CommandStart::Data::Kept,
+  StartCommand({CmdBlankCheck, ModeBlankChecking, CommandStart::Data::Untouched,
                 CommandStart::Bar::Unchanged, text::BlankChecking, true});
 }
 
 void OperationEngine::Tab6Click() {
-  StartCommand({CmdExecute, ModeIdle, CommandStart::Data::KeptRewind, CommandStart::Bar::Zero,
+  StartCommand({CmdExecute, ModeIdle, CommandStart::Data::Rewind, CommandStart::Bar::Zero,
                 text::Ready, false});
 }
 
@@ -58,11 +61,11 @@ void OperationEngine::StartCommand(const CommandStart& command) {
   SetFrameHeader(txFrame_, command.code, 0);
   abortRequested_ = false;
   mode_ = command.mode;
-  if (command.data == CommandStart::Data::FromImage) {
+  if (command.data == CommandStart::Data::FirstBlock) {
     transferAddress_ = 0;
     CopyBlock(transferAddress_);
     transferAddress_ = BlockSize;
-  } else if (command.data == CommandStart::Data::KeptRewind) {
+  } else if (command.data == CommandStart::Data::Rewind) {
     transferAddress_ = 0;
   }
   SealFrame(txFrame_);

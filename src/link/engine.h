@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "image/memory_image.h"
 #include "link/engine_seams.h"
@@ -97,14 +98,16 @@ class OperationEngine {
   void ReadBody(std::size_t waiting);
 
   Ending HandleFullReply(std::size_t waiting);
+  bool StatusHasRule(std::uint8_t status) const;
   Ending ActOnStatus();
+  Ending OutsideChip();
   Ending BadFullReply();
   Ending HandleShortReply(std::size_t waiting);
   Ending BadShortReply();
   Ending PlaceNextBlock(bool acceptedByShortReply);
   Ending TooManyErrors();
   Ending ShowCounters();
-  Ending EndWithMessage(const char* text, OperationOutcome outcome);
+  Ending EndWithMessage(const std::string& text, OperationOutcome outcome);
 
   void SetRunningProgress();
   void Settle(bool wasRunning, Ending ending);

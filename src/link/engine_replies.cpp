@@ -48,6 +48,27 @@ OperationEngine::Ending OperationEngine::HandleFullReply(std::size_t waiting) {
   return ActOnStatus();
 }
 
+// Whether a passing reply's status has a rule in the current mode. Without
+// one the run stays as it is, with the timer already off.
+bool OperationEngine::StatusHasRule(std::uint8_t status) const {
+  switch (status) {
+    case StatusOutsideChip:
+    case StatusCounters:
+    case StatusProgramError:
+    case StatusVerifyError:
+      return true;
+    case StatusOk:
+      return mode_ == ModeProgramming || mode_ == ModeErasing || mode_ == ModeVerifying;
+    case StatusEraseError:
+      return mode_ == ModeErasing;
+    case StatusBlank:
+    case StatusNotBlank:
+      return mode_ == ModeBlankChecking;
+    default:
+      return false;
+  }
+}
+
 OperationEngine::Ending OperationEngine::ActOnStatus() {
   const std::uint8_t status = replyStatus_;
   if (status == StatusResend) {
@@ -56,12 +77,7 @@ OperationEngine::Ending OperationEngine::ActOnStatus() {
     if (SendFrame()) timer_.SetEnabled(true);
     return std::nullopt;
   }
-  const bool known = status == StatusOutsideChip || status == StatusCounters ||
-                     status == StatusProgramError || status == StatusVerifyError ||
-                     (status == StatusOk && mode_ != ModeBlankChecking && mode_ != ModeIdle) ||
-                     (status == StatusEraseError && mode_ == ModeErasing) ||
-                     ((status == StatusBlank || status == StatusNotBlank) && mode_ == ModeBlankChecking);
-  if (!known) return std::nullopt;  // the run stays as it is, timer off
+  if (!StatusHasRule(status)) return std::nullopt;
   errorCount_ = 0;
   replyStatus_ = 0;
   switch (status) {
@@ -76,20 +92,13 @@ OperationEngine::Ending OperationEngine::ActOnStatus() {
       view_.SetProgress(0);
       return OperationOutcome::Failure;
     case StatusOutsideChip:
-      // The first address of the block last sent; wraps when nothing was sent.
-      view_.SetMessage(FormatMessage(text::AddressOutsideChip, std::uint32_t(transferAddress_ - BlockSize)));
-      mode_ = ModeIdle;
-      view_.SetProgress(0);
-      view_.RefreshGrid();
-      return OperationOutcome::Failure;
+      return OutsideChip();
     case StatusEraseError:
-      return EndWithMessage(FormatMessage(text::NotErasedAt, replyAddress_).c_str(),
-                            OperationOutcome::Failure);
+      return EndWithMessage(FormatMessage(text::NotErasedAt, replyAddress_), OperationOutcome::Failure);
     case StatusBlank:
       return EndWithMessage(text::Blank, OperationOutcome::Success);
     case StatusNotBlank:
-      return EndWithMessage(FormatMessage(text::NotBlankAt, replyAddress_).c_str(),
-                            OperationOutcome::Failure);
+      return EndWithMessage(FormatMessage(text::NotBlankAt, replyAddress_), OperationOutcome::Failure);
     default:  // StatusVerifyError
       mode_ = ModeIdle;
       view_.SetMessage(text::VerifyFailed);
@@ -99,7 +108,17 @@ OperationEngine::Ending OperationEngine::ActOnStatus() {
   }
 }
 
-OperationEngine::Ending OperationEngine::EndWithMessage(const char* text, OperationOutcome outcome) {
+// Names the first address of the block last sent. After an erase or execute
+// that left TransferAddress at 0 the subtraction wraps and shows FFFFFF80.
+OperationEngine::Ending OperationEngine::OutsideChip() {
+  view_.SetMessage(FormatMessage(text::AddressOutsideChip, std::uint32_t(transferAddress_ - BlockSize)));
+  mode_ = ModeIdle;
+  view_.SetProgress(0);
+  view_.RefreshGrid();
+  return OperationOutcome::Failure;
+}
+
+OperationEngine::Ending OperationEngine::EndWithMessage(const std::string& text, OperationOutcome outcome) {
   view_.SetMessage(text);
   mode_ = ModeIdle;
   return outcome;
@@ -163,6 +182,7 @@ OperationEngine::Ending OperationEngine::TooManyErrors() {
 OperationEngine::Ending OperationEngine::PlaceNextBlock(bool acceptedByShortReply) {
   errorCount_ = 0;
   replyStatus_ = 0;
+  // The second test only guards the image against a LastAddress no chip has.
   if (transferAddress_ > image_.LastAddress || transferAddress_ > ImageSize - BlockSize) {
     const bool programming = mode_ == ModeProgramming;
     mode_ = ModeIdle;

@@ -19,6 +19,7 @@ class FakePort : public LinkPort {
   std::vector<Bytes> written;
   bool refuseWrites = false;
   std::size_t largestRead = 0;  // the largest count one ReadBuf asked for
+  int emptied = 0;              // ReadText calls
 
   void Push(const Bytes& bytes) { received.insert(received.end(), bytes.begin(), bytes.end()); }
 
@@ -30,7 +31,10 @@ class FakePort : public LinkPort {
     received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(n));
     return n;
   }
-  void ReadText() override { received.clear(); }
+  void ReadText() override {
+    received.clear();
+    ++emptied;
+  }
   bool WriteBuf(const std::uint8_t* buffer, std::size_t count) override {
     if (refuseWrites) return false;
     written.emplace_back(buffer, buffer + count);

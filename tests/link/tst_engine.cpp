@@ -125,6 +125,7 @@ class TestEngine : public QObject {
   void countersReport();
   void failureLimits_data();
   void failureLimits();
+  void intervalGrowsAndComesBack_data();
   void intervalGrowsAndComesBack();
   void timeOut();
   void lateRepliesAfterTimeOut_data();
@@ -132,6 +133,7 @@ class TestEngine : public QObject {
   void abortWhileIdle_data();
   void abortWhileIdle();
   void abortMidRunLeavesReplyWaiting();
+  void abortTakesAtMostOneStatusByte_data();
   void abortTakesAtMostOneStatusByte();
   void replyInPieces_data();
   void replyInPieces();
@@ -246,10 +248,11 @@ void TestEngine::startProgress() {
 }
 
 void TestEngine::commandDoesNotRestartRunningCountdown_data() {
-  QTest::addColumn<int>("badRepliesBefore");
+  QTest::addColumn<int>("badRepliesBefore");  // negative: after a time-out
   QTest::addColumn<int>("restarts");
   QTest::newRow("interval at 8000") << 0 << 0;
   QTest::newRow("interval raised to 16000") << 1 << 1;
+  QTest::newRow("stopped after a time-out, interval raised") << -1 << 1;
 }
 
 void TestEngine::commandDoesNotRestartRunningCountdown() {
@@ -257,7 +260,9 @@ void TestEngine::commandDoesNotRestartRunningCountdown() {
   QFETCH(int, restarts);
   auto rig = MakeRig();
   rig->engine.Start1Click();
-  for (int i = 0; i < badRepliesBefore; ++i) rig->Deliver(DamagedFullReply());
+  if (badRepliesBefore < 0) rig->engine.TimerTimer();
+  for (int i = 0; i < std::abs(badRepliesBefore); ++i) rig->Deliver(DamagedFullReply());
+  QCOMPARE(rig->timer.interval, 8000u + 8000u * std::abs(badRepliesBefore));
   const int before = rig->timer.countdowns;
   rig->engine.Erase1Click();
   QCOMPARE(rig->timer.countdowns - before, restarts);
@@ -471,8 +476,12 @@ void TestEngine::failureLimits() {
     rig->Deliver(FailureReply(kind));
     QCOMPARE(rig->LastFrame(), frame);
     QVERIFY(rig->timer.enabled);
+    QCOMPARE(rig->engine.ReplyStatus(), 0);
   }
   QCOMPARE(rig->engine.ErrorCount(), std::uint32_t(leadingBadFull + endsAt - 1));
+  // A bad reply empties the queue; status 3 is a proper reply and does not.
+  const int emptiedPerFailure = kind == Status3 ? 0 : 1;
+  QCOMPARE(rig->port.emptied, 1 + leadingBadFull + (endsAt - 1) * emptiedPerFailure);
   QCOMPARE(rig->engine.OperationMode(), 1);
   QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::Programming));
   QVERIFY(rig->outcomes.empty());
@@ -487,9 +496,16 @@ void TestEngine::failureLimits() {
   QCOMPARE(rig->outcomes, std::vector<OperationOutcome>{OperationOutcome::Failure});
 }
 
+void TestEngine::intervalGrowsAndComesBack_data() {
+  QTest::addColumn<Bytes>("goodReply");
+  QTest::newRow("status 1") << FullReply(StatusOk);
+  QTest::newRow("short reply") << ShortReply;
+}
+
 // A bad full reply restarts the running countdown 8 s longer each time; a bad
 // short reply restarts it with the interval it has.
 void TestEngine::intervalGrowsAndComesBack() {
+  QFETCH(Bytes, goodReply);
   auto rig = MakeRig();
   rig->engine.Start1Click();
   const int started = rig->timer.countdowns;
@@ -499,9 +515,10 @@ void TestEngine::intervalGrowsAndComesBack() {
   rig->Deliver(DamagedShortReply);
   QCOMPARE(rig->timer.interval, 32000u);
   QCOMPARE(rig->timer.countdowns, started + 4);
-  rig->Deliver(FullReply(StatusOk));
+  rig->Deliver(goodReply);  // stopped before the interval goes back: no restart
   QCOMPARE(rig->timer.interval, 8000u);
   QVERIFY(rig->timer.enabled);
+  QCOMPARE(rig->timer.countdowns, started + 5);
   QCOMPARE(rig->engine.ErrorCount(), 0u);
 }
 
@@ -605,15 +622,23 @@ void TestEngine::abortMidRunLeavesReplyWaiting() {
   QCOMPARE(rig->engine.AbortRequested(), false);
 }
 
+void TestEngine::abortTakesAtMostOneStatusByte_data() {
+  QTest::addColumn<Bytes>("reply");
+  QTest::newRow("full reply") << FullReply(StatusOk);
+  QTest::newRow("short reply") << ShortReply;
+}
+
 void TestEngine::abortTakesAtMostOneStatusByte() {
+  QFETCH(Bytes, reply);
   auto rig = MakeRig();
-  rig->engine.Erase1Click();
+  rig->engine.Start1Click();
   rig->engine.Tab5Click();
-  rig->Deliver(FullReply(StatusOk));
+  rig->Deliver(reply);
   rig->engine.CommPortRxChar();
-  QCOMPARE(rig->engine.ReplyStatus(), StatusOk);
+  QCOMPARE(rig->engine.ReplyStatus(), reply[0]);
   QCOMPARE(rig->engine.StatusTaken(), 2u);
-  QCOMPARE(rig->port.received.size(), size_t(133));
+  QCOMPARE(rig->port.received.size(), reply.size() - 1);
+  QCOMPARE(rig->port.written.size(), size_t(1));
   QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::Aborted));
 }
 
