@@ -1,0 +1,18 @@
+#include "files/binary_reader.h"
+
+#include <algorithm>
+
+#include "files/whole_file.h"
+
+namespace yelk {
+
+FileStatus ReadBinaryFile(const std::string& path, std::uint32_t LastAddress, StagingBuffer& FileBuffer,
+                          std::uint32_t& DataLength) {
+  const std::size_t capacity = std::min<std::size_t>(std::size_t{LastAddress} + 1, FileBuffer.size());
+  std::size_t count = 0;
+  if (!ReadFilePrefix(path, FileBuffer.data(), capacity, count)) return FileStatus::CantOpen;
+  DataLength = static_cast<std::uint32_t>(count);
+  return FileStatus::Ok;
+}
+
+}  // namespace yelk

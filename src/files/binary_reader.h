@@ -1,0 +1,17 @@
+#pragma once
+// The binary reader: file offset = staging address.
+#include <cstdint>
+#include <string>
+
+#include "files/file_status.h"
+#include "files/staging_buffer.h"
+
+namespace yelk {
+
+// Reads at most LastAddress + 1 bytes into FileBuffer from address 0 and sets
+// DataLength to the number read; a longer file is cut there. A file that
+// cannot be opened leaves DataLength as it was.
+FileStatus ReadBinaryFile(const std::string& path, std::uint32_t LastAddress, StagingBuffer& FileBuffer,
+                          std::uint32_t& DataLength);
+
+}  // namespace yelk

@@ -1,0 +1,11 @@
+#pragma once
+// The binary writer: always the whole image, 131072 bytes, address 0 first.
+#include <string>
+
+#include "files/intel_hex_writer.h"
+
+namespace yelk {
+
+FileStatus WriteBinaryFile(const std::string& path, ImageBytes buffer);
+
+}  // namespace yelk

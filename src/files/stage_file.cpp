@@ -1,0 +1,15 @@
+#include "files/stage_file.h"
+
+#include "files/binary_reader.h"
+
+namespace yelk {
+
+HexReadResult StageFile(const std::string& path, FileKind kind, std::uint32_t LastAddress,
+                        StagingBuffer& FileBuffer, std::uint32_t& DataLength,
+                        const ChecksumErrorReport& report) {
+  PrepareFileBuffer(FileBuffer, LastAddress);
+  if (kind == FileKind::Hex) return ReadIntelHexFile(path, LastAddress, FileBuffer, DataLength, report);
+  return {ReadBinaryFile(path, LastAddress, FileBuffer, DataLength), false};
+}
+
+}  // namespace yelk

@@ -1,0 +1,183 @@
+// The Intel HEX record grammar as the reader applies it.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string_view>
+
+#include "files/intel_hex_reader.h"
+#include "files/stage_file.h"
+#include "hex_records.h"
+
+using namespace yelk;
+
+class TestHexReader : public QObject {
+  Q_OBJECT
+ private slots:
+  void grammar_data();
+  void grammar();
+  void checksumReportedOnceAtFirstBadRecord();
+  void eachReadReportsAgain();
+  void fileThatCannotBeOpened_data();
+  void fileThatCannotBeOpened();
+  void stagingPreparesOnlyTheChip();
+};
+
+namespace {
+constexpr int Chip32K = 0x7FFF, Chip64K = 0xFFFF, Chip128K = 0x1FFFF;
+const QByteArray EndRecord = ":00000001FF";
+
+struct Staged {
+  StagingBuffer FileBuffer;
+  std::uint32_t DataLength = 0xDEAD;
+  int reports = 0;
+  HexReadResult result;
+};
+
+Staged Read(const QByteArray& text, int lastAddress) {
+  Staged s;
+  s.FileBuffer.fill(0xFF);
+  s.result = ReadIntelHex(std::string_view(text.constData(), size_t(text.size())), std::uint32_t(lastAddress),
+                          s.FileBuffer, s.DataLength, [&s] { ++s.reports; });
+  return s;
+}
+
+QByteArray BytesAt(const Staged& s, int address, int count) {
+  return QByteArray(reinterpret_cast<const char*>(s.FileBuffer.data()) + address, count);
+}
+}  // namespace
+
+void TestHexReader::grammar_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<int>("lastAddress");
+  QTest::addColumn<int>("dataLength");
+  QTest::addColumn<int>("at");
+  QTest::addColumn<QByteArray>("bytes");  // expected FileBuffer[at..]
+  QTest::addColumn<int>("reports");
+
+  const QByteArray rec10 = DataRecord(0x10, {0xDE, 0xAD, 0xBE, 0xEF});
+  const QByteArray deadbeef("\xDE\xAD\xBE\xEF", 4);
+  const QByteArray erased4("\xFF\xFF\xFF\xFF", 4);
+  QTest::newRow("upper case") << rec10 + "\n" << Chip64K << 0x14 << 0x10 << deadbeef << 0;
+  QTest::newRow("lower case") << rec10.toLower() + "\n" << Chip64K << 0x14 << 0x10 << deadbeef << 0;
+  QTest::newRow("CR LF line ends") << rec10 + "\r\n" + EndRecord + "\r\n" << Chip64K << 0x14 << 0x10 << deadbeef << 0;
+  QTest::newRow("record after end record is read")
+      << EndRecord + "\n" + rec10 + "\n" << Chip64K << 0x14 << 0x10 << deadbeef << 0;
+  QTest::newRow("blank, indented and text lines ignored")
+      << "\n " + DataRecord(0, {1}) + "\nhello\n" + rec10 + "\n" << Chip64K << 0x14 << 0 << QByteArray("\xFF") << 0;
+  QTest::newRow("last record without line end") << "\n" + rec10 << Chip64K << 0x14 << 0x10 << deadbeef << 0;
+  QTest::newRow("0x1A ends the text")
+      << rec10 + "\n\x1A" + DataRecord(0x20, {1}) + "\n" << Chip64K << 0x14 << 0x20 << QByteArray("\xFF") << 0;
+  QTest::newRow("N=0 record raises DataLength only")
+      << rec10 + "\n" + HexRecord(0, 0x1000, {}) << Chip64K << 0x1000 << 0x1000 << QByteArray("\xFF") << 0;
+  QTest::newRow("N=0 record checksum is tested")
+      << HexRecord(0, 0x1000, {}, 1) << Chip64K << 0x1000 << 0 << QByteArray("\xFF") << 1;
+  QTest::newRow("text after the checksum ignored, 599-char line read")
+      << (rec10 + " ").leftJustified(599, 'x') << Chip64K << 0x14 << 0x10 << deadbeef << 0;
+  QTest::newRow("600-char line ends the reading")
+      << DataRecord(0, {7}) + "\n" + rec10.leftJustified(600, 'x') + "\n" + DataRecord(0x20, {1})
+      << Chip64K << 1 << 0x10 << erased4 << 0;
+  QTest::newRow("32K: record ending at 0x8000 accepted")
+      << DataRecord(0x7FFC, {1, 2, 3, 4}) << Chip32K << 0x8000 << 0x7FFC << QByteArray("\1\2\3\4") << 0;
+  QTest::newRow("32K: record crossing 0x8000 ignored whole, checksum untested")
+      << DataRecord(0x7FF0, {1}) + "\n" + HexRecord(0, 0x7FFE, {1, 2, 3, 4}, 1)
+      << Chip32K << 0x7FF1 << 0x7FFE << QByteArray("\xFF\xFF") << 0;
+  QTest::newRow("128K: top 16-bit address accepted")
+      << DataRecord(0xFFFE, {1, 2, 3, 4}) << Chip128K << 0x10002 << 0xFFFE << QByteArray("\1\2\3\4") << 0;
+  QTest::newRow("bad checksum: bytes kept, one report")
+      << rec10 + "\n" + HexRecord(0, 0x20, {9}, 1) + "\n" + HexRecord(0, 0x30, {8}, 2)
+      << Chip64K << 0x31 << 0x20 << QByteArray("\x09") << 1;
+  QTest::newRow("short line: missing digits absent, checksum decides")
+      << QByteArray(":0400100001") << Chip64K << 0x14 << 0x10 << QByteArray("\1\0\0\0", 4) << 1;
+  QTest::newRow("field stops at its first non-hex character")
+      << QByteArray(":01001000G0EF") << Chip64K << 0x11 << 0x10 << QByteArray("\0", 1) << 0;
+  QTest::newRow("type 04 raises the records after it")
+      << DataRecord(0, {1}) + "\n" + HexRecord(4, 0, {0x00, 0x01}) + "\n" + rec10
+      << Chip128K << 0x10014 << 0x10010 << deadbeef << 0;
+  QTest::newRow("type 02 segment base is value*16")
+      << HexRecord(2, 0, {0x10, 0x00}) + "\n" + rec10 << Chip128K << 0x10014 << 0x10010 << deadbeef << 0;
+  QTest::newRow("type 04: full address beyond the chip ignored")
+      << rec10 + "\n" + HexRecord(4, 0, {0x00, 0x01}) + "\n" + DataRecord(0, {1}) << Chip64K << 0x14 << 0
+      << QByteArray("\xFF") << 0;
+  QTest::newRow("end record resets the base")
+      << HexRecord(4, 0, {0x00, 0x01}) + "\n" + EndRecord + "\n" + rec10 << Chip128K << 0x14 << 0x10 << deadbeef
+      << 0;
+  QTest::newRow("bad type 04: reported, base still used")
+      << HexRecord(4, 0, {0x00, 0x01}, 1) + "\n" + rec10 << Chip128K << 0x10014 << 0x10010 << deadbeef << 1;
+  QTest::newRow("types 03 and 05 passed over")
+      << HexRecord(3, 0, {0x12, 0x34, 0x56, 0x78}) + "\n" + HexRecord(5, 0, {0x12, 0x34, 0x56, 0x78}, 1)
+      << Chip64K << 0 << 0 << QByteArray("\xFF") << 0;
+  QTest::newRow("type 0x11 passed over like the end record")
+      << HexRecord(0x11, 0, {0x12}) << Chip64K << 0 << 0 << QByteArray("\xFF") << 0;
+  QTest::newRow("no record at all") << QByteArray("hello\n\n") << Chip64K << 0 << 0 << QByteArray("\xFF") << 0;
+}
+
+void TestHexReader::grammar() {
+  QFETCH(QByteArray, text);
+  QFETCH(int, lastAddress);
+  QFETCH(int, dataLength);
+  QFETCH(int, at);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, reports);
+  const Staged s = Read(text, lastAddress);
+  QCOMPARE(int(s.DataLength), dataLength);
+  QCOMPARE(BytesAt(s, at, int(bytes.size())), bytes);
+  QCOMPARE(s.reports, reports);
+  QCOMPARE(s.result.checksumError, reports > 0);
+}
+
+// The GUI shows its message box from the report, while the reading waits: at
+// that moment the bad record is staged and the records after it are not.
+void TestHexReader::checksumReportedOnceAtFirstBadRecord() {
+  const QByteArray text = HexRecord(0, 0x20, {9}, 1) + "\n" + DataRecord(0x40, {1}) + "\n" + HexRecord(0, 0x50, {2}, 1);
+  StagingBuffer FileBuffer;
+  FileBuffer.fill(0xFF);
+  std::uint32_t DataLength = 0;
+  QList<int> lengthsAtReport;
+  ReadIntelHex(std::string_view(text.constData(), size_t(text.size())), Chip64K, FileBuffer, DataLength,
+               [&] { lengthsAtReport << int(DataLength) << FileBuffer[0x20] << FileBuffer[0x40]; });
+  QCOMPARE(lengthsAtReport, (QList<int>{0x21, 9, 0xFF}));
+  QCOMPARE(int(DataLength), 0x51);
+}
+
+void TestHexReader::eachReadReportsAgain() {
+  const QByteArray bad = HexRecord(0, 0x20, {9}, 1);
+  QCOMPARE(Read(bad, Chip64K).reports, 1);
+  QCOMPARE(Read(bad, Chip64K).reports, 1);
+}
+
+void TestHexReader::fileThatCannotBeOpened_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("missing file") << "missing.hex";
+  QTest::newRow("directory") << ".";
+}
+
+void TestHexReader::fileThatCannotBeOpened() {
+  QFETCH(QString, name);
+  QTemporaryDir dir;
+  StagingBuffer FileBuffer;
+  std::uint32_t DataLength = 0x1234;
+  const HexReadResult result =
+      ReadIntelHexFile(dir.filePath(name).toStdString(), Chip64K, FileBuffer, DataLength);
+  QCOMPARE(result.status, FileStatus::CantOpen);
+  QCOMPARE(int(DataLength), 0x1234);
+}
+
+void TestHexReader::stagingPreparesOnlyTheChip() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("one.hex");
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(DataRecord(0x10, {0x42}) + "\r\n" + EndRecord);
+  file.close();
+  StagingBuffer FileBuffer;
+  FileBuffer.fill(0x55);
+  std::uint32_t DataLength = 0;
+  QCOMPARE(StageFile(path.toStdString(), FileKind::Hex, Chip32K, FileBuffer, DataLength).status, FileStatus::Ok);
+  QCOMPARE(int(DataLength), 0x11);
+  QCOMPARE(FileBuffer[0x10], 0x42);
+  QCOMPARE(FileBuffer[0x7FFF], 0xFF);
+  QCOMPARE(FileBuffer[0x8000], 0x55);  // above the chip: neither prepared nor read
+}
+
+QTEST_APPLESS_MAIN(TestHexReader)
+#include "tst_hex_reader.moc"
