@@ -1,0 +1,220 @@
+// The HEX and binary writers: the exact file format, round trips through the
+// readers and the load copy, interop with srec_cat, and failed saves.
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "files/binary_writer.h"
+#include "files/intel_hex_writer.h"
+#include "files/load_copy.h"
+#include "files/stage_file.h"
+
+using namespace yelk;
+
+class TestFileWriters : public QObject {
+  Q_OBJECT
+ private slots:
+  void hexGolden_data();
+  void hexGolden();
+  void erasedImageBinary();
+  void roundTrip_data();
+  void roundTrip();
+  void srecCatReadsOurHex();
+  void weReadSrecCatHex();
+  void failedSave_data();
+  void failedSave();
+  void failedSaveKeepsTheGoodFile_data();
+  void failedSaveKeepsTheGoodFile();
+};
+
+namespace {
+
+MemoryImage ErasedImage(int device) {
+  MemoryImage image;
+  image.SelectDevice(device);
+  image.Erase();
+  return image;
+}
+
+// Random bytes over the chip, with every fifth row left erased so the writer's
+// row skipping is part of the round trip.
+MemoryImage RandomImage(int device, quint32 seed) {
+  MemoryImage image = ErasedImage(device);
+  QRandomGenerator random(seed);
+  for (std::uint32_t a = 0; a <= image.LastAddress; ++a)
+    if ((a >> 4) % 5 != 0) image.Buffer[a] = std::uint8_t(random.bounded(256));
+  image.Buffer[0] = 0x00;
+  image.Buffer[image.LastAddress] = 0x00;
+  return image;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QByteArray AsBytes(const MemoryImage& image) {
+  return QByteArray(reinterpret_cast<const char*>(image.Buffer.data()), int(image.Buffer.size()));
+}
+
+// The open command with the load dialog's defaults.
+MemoryImage LoadWithDefaults(const QString& path, FileKind kind, int device) {
+  MemoryImage image = ErasedImage(device);
+  StagingBuffer FileBuffer;
+  std::uint32_t DataLength = 0;
+  const HexReadResult read = StageFile(path.toStdString(), kind, image.LastAddress, FileBuffer, DataLength);
+  if (read.status != FileStatus::Ok || read.checksumError) return MemoryImage{};
+  CopyStagedRange(DefaultLoadChoice(DataLength), FileBuffer, DataLength, image);
+  return image;
+}
+
+FileStatus Save(const QString& path, FileKind kind, const MemoryImage& image) {
+  return kind == FileKind::Hex ? WriteIntelHexFile(path.toStdString(), image.Buffer)
+                               : WriteBinaryFile(path.toStdString(), image.Buffer);
+}
+
+}  // namespace
+
+void TestFileWriters::hexGolden_data() {
+  QTest::addColumn<QByteArrayList>("rows");  // address:bytes as hex, applied to an erased image
+  QTest::addColumn<QByteArray>("file");
+  QTest::newRow("all erased: the end record alone") << QByteArrayList{} << QByteArray(":00000001FF");
+  QTest::newRow("row 0x00100 holding 00..0F")
+      << QByteArrayList{"00100:000102030405060708090A0B0C0D0E0F"}
+      << QByteArray(":10010000000102030405060708090A0B0C0D0E0F77\r\n:00000001FF");
+  QTest::newRow("one byte writes its whole row")
+      << QByteArrayList{"0FFF5:00"}
+      << QByteArray(":10FFF000FFFFFFFFFF00FFFFFFFFFFFFFFFFFFFF10\r\n:00000001FF");
+  QTest::newRow("upper bank after one extended address record")
+      << QByteArrayList{"00000:11", "10000:22", "1FFF0:33"}
+      << QByteArray(":1000000011FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFEE\r\n"
+                    ":020000040001F9\r\n"
+                    ":1000000022FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFDD\r\n"
+                    ":10FFF00033FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFDD\r\n"
+                    ":00000001FF");
+}
+
+void TestFileWriters::hexGolden() {
+  QFETCH(QByteArrayList, rows);
+  QFETCH(QByteArray, file);
+  MemoryImage image = ErasedImage(6);
+  for (const QByteArray& row : rows) {
+    const QList<QByteArray> parts = row.split(':');
+    const QByteArray bytes = QByteArray::fromHex(parts[1]);
+    std::copy(bytes.begin(), bytes.end(), image.Buffer.begin() + parts[0].toInt(nullptr, 16));
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath("image.hex");
+  QCOMPARE(WriteIntelHexFile(path.toStdString(), image.Buffer), FileStatus::Ok);
+  QCOMPARE(ReadAll(path), file);
+}
+
+void TestFileWriters::erasedImageBinary() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("image.bin");
+  QCOMPARE(WriteBinaryFile(path.toStdString(), ErasedImage(3).Buffer), FileStatus::Ok);
+  QCOMPARE(ReadAll(path), QByteArray(0x20000, '\xFF'));
+}
+
+void TestFileWriters::roundTrip_data() {
+  QTest::addColumn<int>("device");
+  QTest::addColumn<FileKind>("kind");
+  for (auto [device, name] : {std::pair{3, "32 KiB"}, {1, "64 KiB"}, {6, "128 KiB"}}) {
+    QTest::addRow("%s HEX", name) << device << FileKind::Hex;
+    QTest::addRow("%s binary", name) << device << FileKind::Binary;
+  }
+}
+
+void TestFileWriters::roundTrip() {
+  QFETCH(int, device);
+  QFETCH(FileKind, kind);
+  const MemoryImage saved = RandomImage(device, quint32(device * 7 + int(kind)));
+  QTemporaryDir dir;
+  const QString path = dir.filePath("image");
+  QCOMPARE(Save(path, kind, saved), FileStatus::Ok);
+  QCOMPARE(AsBytes(LoadWithDefaults(path, kind, device)), AsBytes(saved));
+}
+
+void TestFileWriters::srecCatReadsOurHex() {
+  const QString srecCat = QStandardPaths::findExecutable("srec_cat");
+  if (srecCat.isEmpty()) QSKIP("srec_cat is not installed");
+  const MemoryImage image = RandomImage(6, 99);
+  QTemporaryDir dir;
+  const QString hex = dir.filePath("image.hex"), bin = dir.filePath("image.bin");
+  QCOMPARE(WriteIntelHexFile(hex.toStdString(), image.Buffer), FileStatus::Ok);
+  // Erased rows are absent from the file: srec_cat fills them back with 0xFF.
+  QCOMPARE(QProcess::execute(srecCat, {hex, "-intel", "-fill", "0xFF", "0", "0x20000", "-o", bin, "-binary"}), 0);
+  QCOMPARE(ReadAll(bin), AsBytes(image));
+}
+
+void TestFileWriters::weReadSrecCatHex() {
+  const QString srecCat = QStandardPaths::findExecutable("srec_cat");
+  if (srecCat.isEmpty()) QSKIP("srec_cat is not installed");
+  const MemoryImage image = RandomImage(6, 7);
+  QTemporaryDir dir;
+  const QString bin = dir.filePath("image.bin"), hex = dir.filePath("image.hex");
+  QCOMPARE(WriteBinaryFile(bin.toStdString(), image.Buffer), FileStatus::Ok);
+  // 32-byte records, extended linear address records and a start address record.
+  QCOMPARE(QProcess::execute(srecCat, {bin, "-binary", "-o", hex, "-intel", "-obs=32", "-execution-start-address=0x1234"}), 0);
+  QVERIFY(ReadAll(hex).contains(":02000004"));
+  QCOMPARE(AsBytes(LoadWithDefaults(hex, FileKind::Hex, 6)), AsBytes(image));
+}
+
+void TestFileWriters::failedSave_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<FileKind>("kind");
+  QTest::addColumn<FileStatus>("status");
+  QTest::newRow("HEX to a full device") << "/dev/full" << FileKind::Hex << FileStatus::WriteFailed;
+  QTest::newRow("binary to a full device") << "/dev/full" << FileKind::Binary << FileStatus::WriteFailed;
+  QTest::newRow("HEX into a missing directory") << "no/such/dir/x.hex" << FileKind::Hex << FileStatus::CantOpen;
+  QTest::newRow("binary into a missing directory") << "no/such/dir/x.bin" << FileKind::Binary << FileStatus::CantOpen;
+  QTest::newRow("onto a directory") << "." << FileKind::Binary << FileStatus::CantOpen;
+}
+
+void TestFileWriters::failedSave() {
+  QFETCH(QString, path);
+  QFETCH(FileKind, kind);
+  QFETCH(FileStatus, status);
+  QTemporaryDir dir;
+  const QString target = path.startsWith('/') ? path : dir.filePath(path);
+  QCOMPARE(Save(target, kind, RandomImage(1, 5)), status);
+}
+
+void TestFileWriters::failedSaveKeepsTheGoodFile_data() {
+  QTest::addColumn<FileKind>("kind");
+  QTest::newRow("HEX") << FileKind::Hex;
+  QTest::newRow("binary") << FileKind::Binary;
+}
+
+// A file size limit below the image makes the disk "full" for this process:
+// the save must fail, keep the earlier file and leave no temporary file.
+void TestFileWriters::failedSaveKeepsTheGoodFile() {
+  QFETCH(FileKind, kind);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("image");
+  QCOMPARE(Save(path, kind, ErasedImage(1)), FileStatus::Ok);
+  const QByteArray good = ReadAll(path);
+
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const FileStatus status = Save(path, kind, RandomImage(1, 3));
+  setrlimit(RLIMIT_FSIZE, &saved);
+
+  QCOMPARE(status, FileStatus::WriteFailed);
+  QCOMPARE(ReadAll(path), good);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"image"});
+}
+
+QTEST_APPLESS_MAIN(TestFileWriters)
+#include "tst_file_writers.moc"

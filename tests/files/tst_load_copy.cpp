@@ -1,0 +1,161 @@
+// The binary reader and the copy from FileBuffer into the memory image.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "files/binary_reader.h"
+#include "files/load_copy.h"
+#include "files/stage_file.h"
+
+using namespace yelk;
+
+class TestLoadCopy : public QObject {
+  Q_OBJECT
+ private slots:
+  void copy_data();
+  void copy();
+  void choiceLimits_data();
+  void choiceLimits();
+  void binaryRead_data();
+  void binaryRead();
+  void binaryFileThatCannotBeOpened();
+};
+
+namespace {
+constexpr std::uint8_t Before = 0x55;  // image bytes before the load
+constexpr std::uint8_t Poison = 0xA5;  // staging bytes that must never be read
+
+std::uint8_t Pattern(std::uint32_t a) { return std::uint8_t(a ^ (a >> 8) ^ (a >> 16)); }
+}  // namespace
+
+void TestLoadCopy::copy_data() {
+  QTest::addColumn<int>("device");
+  QTest::addColumn<int>("dataLength");
+  QTest::addColumn<bool>("clear");
+  QTest::addColumn<uint>("start");
+  QTest::addColumn<uint>("stop");
+  QTest::addColumn<uint>("offset");
+  QTest::addColumn<bool>("bank1");
+  QTest::addColumn<int>("target");  // where the first byte lands
+  QTest::addColumn<int>("count");   // bytes copied
+  QTest::addColumn<int>("row");
+
+  QTest::newRow("defaults: whole staged range") << 1 << 0x1000 << true << 0u << 0xFFFu << 0u << false << 0 << 0x1000 << 1;
+  QTest::newRow("keep: rest of image untouched") << 1 << 0x1000 << false << 0x10u << 0x1Fu << 0x800u << false << 0x800 << 0x10 << 1;
+  QTest::newRow("range cut where the target leaves the chip")
+      << 3 << 0x8000 << true << 0x100u << 0x1FFu << 0x7F80u << false << 0x7F80 << 0x80 << 1;
+  QTest::newRow("bank 1 on chip 6") << 6 << 0x20000 << true << 0u << 0xFFFFu << 0x20u << true << 0x10020 << 0xFFE0 << 0x1003;
+  QTest::newRow("bank 0 on chip 6 may run into the upper bank")
+      << 6 << 0x20000 << true << 0u << 0x1FFFFu << 0u << false << 0 << 0x20000 << 1;
+  QTest::newRow("bank 1 ignored on chip 1") << 1 << 0x100 << true << 0u << 0xFFu << 0x10u << true << 0x10 << 0x100 << 1;
+  QTest::newRow("nothing staged copies nothing") << 1 << 0 << true << 0u << 0xFFFFFFFFu << 0u << false << 0 << 0 << 1;
+  QTest::newRow("source clamped at the staged data") << 1 << 0x10 << true << 0u << 0xFFu << 0u << false << 0 << 0x10 << 1;
+  QTest::newRow("source clamped at LastAddress") << 3 << 0x10000 << true << 0x7F00u << 0xFFFFu << 0u << false << 0 << 0x100 << 1;
+  QTest::newRow("start beyond the staged data") << 1 << 0x10 << true << 0x20u << 0x30u << 0u << false << 0 << 0 << 1;
+}
+
+void TestLoadCopy::copy() {
+  QFETCH(int, device);
+  QFETCH(int, dataLength);
+  QFETCH(bool, clear);
+  QFETCH(uint, start);
+  QFETCH(uint, stop);
+  QFETCH(uint, offset);
+  QFETCH(bool, bank1);
+  QFETCH(int, target);
+  QFETCH(int, count);
+  QFETCH(int, row);
+
+  MemoryImage image;
+  image.SelectDevice(device);
+  image.Buffer.fill(Before);
+  StagingBuffer FileBuffer;
+  FileBuffer.fill(Poison);
+  for (std::uint32_t a = 0; a < std::uint32_t(dataLength) && a <= image.LastAddress; ++a) FileBuffer[a] = Pattern(a);
+
+  const LoadChoice choice{clear, start, stop, offset, bank1};
+  QCOMPARE(CopyStagedRange(choice, FileBuffer, std::uint32_t(dataLength), image), row);
+  for (std::uint32_t a = 0; a < ImageSize; ++a) {
+    const bool copied = a >= std::uint32_t(target) && a < std::uint32_t(target + count);
+    const std::uint8_t expected =
+        copied ? Pattern(start + (a - std::uint32_t(target))) : (clear && a <= image.LastAddress ? 0xFF : Before);
+    if (image.Buffer[a] != expected) QFAIL(qPrintable(QString("byte %1 is %2").arg(a, 5, 16).arg(image.Buffer[a], 2, 16)));
+  }
+}
+
+void TestLoadCopy::choiceLimits_data() {
+  QTest::addColumn<int>("device");
+  QTest::addColumn<int>("dataLength");
+  QTest::addColumn<uint>("start");
+  QTest::addColumn<uint>("stop");
+  QTest::addColumn<uint>("offset");
+  QTest::addColumn<bool>("bank1");
+  QTest::addColumn<LoadChoiceProblem>("problem");
+  using P = LoadChoiceProblem;
+  QTest::newRow("stop at the last staged address") << 1 << 0x1000 << 0u << 0xFFFu << 0xFFFu << false << P::None;
+  QTest::newRow("stop beyond the staged data") << 1 << 0x1000 << 0u << 0x1000u << 0u << false << P::StopAboveLimit;
+  QTest::newRow("start above stop") << 1 << 0x1000 << 0x11u << 0x10u << 0u << false << P::StartAboveStop;
+  QTest::newRow("offset bound by the staged data") << 1 << 0x1000 << 0u << 0x10u << 0x1000u << false << P::OffsetAboveLimit;
+  QTest::newRow("chip 6 offset up to FFFF") << 6 << 0x20000 << 0u << 0x10u << 0xFFFFu << true << P::None;
+  QTest::newRow("chip 6 offset above FFFF") << 6 << 0x20000 << 0u << 0x10u << 0x10000u << false << P::OffsetAboveLimit;
+  QTest::newRow("bank 1 on a chip without banks") << 1 << 0x1000 << 0u << 0x10u << 0u << true << P::BankWithoutBanks;
+  QTest::newRow("nothing staged: any range passes") << 1 << 0 << 5u << 0xFFFFFFFFu << 7u << false << P::None;
+}
+
+void TestLoadCopy::choiceLimits() {
+  QFETCH(int, device);
+  QFETCH(int, dataLength);
+  QFETCH(uint, start);
+  QFETCH(uint, stop);
+  QFETCH(uint, offset);
+  QFETCH(bool, bank1);
+  QFETCH(LoadChoiceProblem, problem);
+  QCOMPARE(CheckLoadChoice(LoadChoice{true, start, stop, offset, bank1}, device, std::uint32_t(dataLength)), problem);
+}
+
+void TestLoadCopy::binaryRead_data() {
+  QTest::addColumn<int>("device");
+  QTest::addColumn<int>("fileSize");
+  QTest::addColumn<int>("dataLength");
+  QTest::newRow("64 KiB file cut at a 32 KiB chip") << 3 << 0x10000 << 0x8000;
+  QTest::newRow("short file leaves the rest erased") << 1 << 0x123 << 0x123;
+  QTest::newRow("128 KiB file on chip 6") << 6 << 0x20000 << 0x20000;
+  QTest::newRow("empty file") << 1 << 0 << 0;
+}
+
+void TestLoadCopy::binaryRead() {
+  QFETCH(int, device);
+  QFETCH(int, fileSize);
+  QFETCH(int, dataLength);
+  QByteArray content(fileSize, Qt::Uninitialized);
+  for (int a = 0; a < fileSize; ++a) content[a] = char(Pattern(std::uint32_t(a)));
+  QTemporaryDir dir;
+  QFile file(dir.filePath("image.hex"));  // the name's extension plays no part
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(content);
+  file.close();
+
+  MemoryImage image;
+  image.SelectDevice(device);
+  StagingBuffer FileBuffer;
+  FileBuffer.fill(Poison);
+  std::uint32_t DataLength = 0xDEAD;
+  const HexReadResult read = StageFile(file.fileName().toStdString(), FileKind::Binary, image.LastAddress,
+                                       FileBuffer, DataLength);
+  QCOMPARE(read.status, FileStatus::Ok);
+  QCOMPARE(int(DataLength), dataLength);
+  QCOMPARE(QByteArray(reinterpret_cast<const char*>(FileBuffer.data()), dataLength), content.left(dataLength));
+  if (image.LastAddress + 1 > std::uint32_t(dataLength)) QCOMPARE(FileBuffer[image.LastAddress], 0xFF);
+  if (image.LastAddress + 1 < ImageSize) QCOMPARE(FileBuffer[image.LastAddress + 1], Poison);
+}
+
+void TestLoadCopy::binaryFileThatCannotBeOpened() {
+  QTemporaryDir dir;
+  StagingBuffer FileBuffer;
+  std::uint32_t DataLength = 0x1234;
+  QCOMPARE(ReadBinaryFile(dir.filePath("missing.bin").toStdString(), 0xFFFF, FileBuffer, DataLength),
+           FileStatus::CantOpen);
+  QCOMPARE(int(DataLength), 0x1234);
+}
+
+QTEST_APPLESS_MAIN(TestLoadCopy)
+#include "tst_load_copy.moc"
