@@ -15,6 +15,13 @@ inline constexpr const char* PortNotConnected = "Port: nie podłączony";
 inline constexpr const char* PortNotConnectedAfterCancel = "Port: nie podłączony.";
 inline constexpr const char* PortPanelFormat = "Port: COM%d";
 inline constexpr const char* PortUnavailable = "Port szeregowy nie dostępny.";
+// Not in the original program: why a port could not be opened, for the
+// command-line tool (the GUI shows PortUnavailable whatever the reason).
+inline constexpr const char* PortNoneChosen = "no serial port chosen";
+inline constexpr const char* PortAbsent = "no such device: ";
+inline constexpr const char* PortBusy = "device in use: ";
+inline constexpr const char* PortNoPermission = "no permission to open: ";
+inline constexpr const char* PortCannotOpen = "cannot open: ";
 inline constexpr const char* FileFilter =
     "HEX Files (*.hex)|*.HEX|BINARY Files (*.bin)|*.BIN|All Files (*.*)|*.*";
 
