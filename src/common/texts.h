@@ -41,6 +41,35 @@ inline constexpr const char* HexChecksumError = "Błąd sumy kontrolnej w pliku 
 inline constexpr const char* FileWriteError =
     "Błąd zapisu pliku. Plik nie został zapisany.";
 
+// Command-line tool (yelkisp-cli): help and usage errors
+inline constexpr const char* CliProgram = "yelkisp-cli";
+inline constexpr const char* CliUsageHeader = "Usage: yelkisp-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+inline constexpr const char* CliUsageSum =
+    "  sum [FILE] [LOAD] [--chip C]      print the byte sum and CRC of the image (of the erased\n"
+    "                                    image without FILE)\n";
+inline constexpr const char* CliUsageConvert =
+    "  convert IN OUT [LOAD] [--chip C] [--out-format hex|bin]\n"
+    "                                    load IN into the image and save the image as OUT\n"
+    "                                    (default format: .bin binary, all else HEX)\n";
+inline constexpr const char* CliUsageFooter =
+    "\nLOAD: --format hex|bin (default: .bin files are binary, all else HEX), --from ADDR --to ADDR\n"
+    "      --offset ADDR --bank 0|1 --keep (do not erase the image first); addresses in hex\n"
+    "C: 1..6 or a chip name (W78E516B, W78LE516, W78E58B, W78LE58, W78E858, W77E532), default 1.\n"
+    "Exit status: 0 success, 2 usage error, 3 file error.\n";
+inline constexpr const char* CliTryHelp = "Try 'yelkisp-cli --help'.";
+inline constexpr const char* CliUnknownCommand = "unknown command";
+inline constexpr const char* CliUnknownOption = "unknown option";
+inline constexpr const char* CliMissingValue = "option needs a value";
+inline constexpr const char* CliWrongArgumentCount = "wrong number of arguments";
+inline constexpr const char* CliBadAddress = "not a hex address";
+inline constexpr const char* CliBadChip = "not a chip (1..6 or a chip name)";
+inline constexpr const char* CliBadFormat = "format must be hex or bin";
+inline constexpr const char* CliBadBank = "bank must be 0 or 1";
+inline constexpr const char* CliStartAboveStop = "--from is above --to";
+inline constexpr const char* CliStopAboveData = "--to is beyond the data in the file";
+inline constexpr const char* CliOffsetTooHigh = "--offset is above its limit";
+inline constexpr const char* CliBankNeedsBankedChip = "--bank 1 needs the 128 KiB chip (W77E532)";
+
 // Operation engine (message line)
 inline constexpr const char* Programming = "Programowanie...";
 inline constexpr const char* Verifying = "Porównywanie z zawartością bufora...";

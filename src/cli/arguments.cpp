@@ -1,0 +1,46 @@
+#include "cli/arguments.h"
+
+#include <algorithm>
+
+#include "cli/cli_errors.h"
+#include "common/texts.h"
+
+namespace yelk::cli {
+
+std::optional<std::string> Arguments::Value(std::string_view name) const {
+  auto at = options.find(name);
+  if (at == options.end()) return std::nullopt;
+  return at->second;
+}
+
+Arguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> allowed) {
+  Arguments parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() < 3 || !arg.starts_with("--")) {
+      parsed.positional.push_back(arg);
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    auto spec = std::find_if(allowed.begin(), allowed.end(), [&](const OptionSpec& s) { return s.name == name; });
+    if (spec == allowed.end()) ThrowUsage(text::CliUnknownOption, name);
+    std::string value;
+    if (equals != std::string::npos) {
+      if (!spec->takesValue) ThrowUsage(text::CliUnknownOption, arg);
+      value = arg.substr(equals + 1);
+    } else if (spec->takesValue) {
+      if (i + 1 == args.size()) ThrowUsage(text::CliMissingValue, name);
+      value = args[++i];
+    }
+    parsed.options[name] = value;
+  }
+  return parsed;
+}
+
+void RequirePositional(const Arguments& arguments, std::size_t min, std::size_t max) {
+  const std::size_t n = arguments.positional.size();
+  if (n < min || n > max) ThrowUsage(text::CliWrongArgumentCount, "");
+}
+
+}  // namespace yelk::cli

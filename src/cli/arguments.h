@@ -1,0 +1,31 @@
+#pragma once
+// Splits a command's arguments into positional ones and --options (given as
+// "--name value" or "--name=value"); anything not allowed is a usage error.
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yelk::cli {
+
+struct OptionSpec {
+  std::string_view name;  // with the leading "--"
+  bool takesValue;
+};
+
+struct Arguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string, std::less<>> options;  // a flag maps to ""; the last one given wins
+
+  bool Has(std::string_view name) const { return options.find(name) != options.end(); }
+  std::optional<std::string> Value(std::string_view name) const;
+};
+
+Arguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> allowed);
+
+// Throws a usage error unless there are min..max positional arguments.
+void RequirePositional(const Arguments& arguments, std::size_t min, std::size_t max);
+
+}  // namespace yelk::cli

@@ -1,0 +1,37 @@
+#include "cli/cli_errors.h"
+
+#include <iostream>
+
+#include "common/texts.h"
+
+namespace yelk::cli {
+
+void ThrowUsage(const char* reason, const std::string& what) {
+  throw UsageError(what.empty() ? std::string(reason) : std::string(reason) + ": " + what);
+}
+
+void CheckRead(FileStatus status, FileKind kind) {
+  if (status == FileStatus::Ok) return;
+  throw FileError(kind == FileKind::Hex ? text::HexCantOpen : text::FileCantOpen);
+}
+
+void CheckWrite(FileStatus status) {
+  if (status == FileStatus::Ok) return;
+  throw FileError(status == FileStatus::CantOpen ? text::FileCantOpen : text::FileWriteError);
+}
+
+void ReportHexChecksumError() { std::cerr << text::HexChecksumError << std::endl; }
+
+int TranslateErrors(const std::function<int()>& command) {
+  try {
+    return command();
+  } catch (const UsageError& error) {
+    std::cerr << text::CliProgram << ": " << error.what() << '\n' << text::CliTryHelp << std::endl;
+    return ExitUsage;
+  } catch (const FileError& error) {
+    std::cerr << error.what() << std::endl;
+    return ExitFile;
+  }
+}
+
+}  // namespace yelk::cli

@@ -1,0 +1,36 @@
+#pragma once
+// The command-line tool's errors. Commands throw; TranslateErrors is the one
+// place that turns an error into its message on stderr and an exit status.
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "files/file_status.h"
+
+namespace yelk::cli {
+
+enum ExitStatus { ExitOk = 0, ExitUsage = 2, ExitFile = 3 };
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A file that could not be read or written; the message is the text the GUI
+// shows for the same problem.
+struct FileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void ThrowUsage(const char* reason, const std::string& what);
+// Reading: a HEX file and a binary file that cannot be opened have different texts.
+void CheckRead(FileStatus status, FileKind kind);
+void CheckWrite(FileStatus status);
+
+// Not an error: the data still loads, as in the GUI, which shows the message
+// and goes on.
+void ReportHexChecksumError();
+
+// Runs a command; its errors become a message on stderr and an exit status.
+int TranslateErrors(const std::function<int()>& command);
+
+}  // namespace yelk::cli

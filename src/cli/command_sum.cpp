@@ -1,0 +1,22 @@
+// yelkisp-cli sum [FILE] [LOAD] [--chip C]: the status bar's two sums.
+#include <iostream>
+
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/image_options.h"
+#include "image/image_sums.h"
+
+namespace yelk::cli {
+
+int RunSum(CommandArgs args) {
+  const Arguments arguments = ParseArguments(args, ImageOptionSpecs);
+  RequirePositional(arguments, 0, 1);
+  MemoryImage image = ImageForChip(arguments);
+  const LoadOptions load = LoadOptionsFrom(arguments);
+  if (!arguments.positional.empty()) LoadFileIntoImage(arguments.positional[0], load, image);
+  const ImageSums sums = ComputeImageSums(image);
+  std::cout << SumText(sums) << '\n' << CrcText(sums) << std::endl;
+  return ExitOk;
+}
+
+}  // namespace yelk::cli

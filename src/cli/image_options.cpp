@@ -1,0 +1,104 @@
+#include "cli/image_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <memory>
+
+#include "cli/cli_errors.h"
+#include "common/texts.h"
+#include "files/load_copy.h"
+#include "files/stage_file.h"
+
+namespace yelk::cli {
+
+namespace {
+
+// Hex digits with an optional 0x, at most 32 bits.
+std::uint32_t ParseAddress(const std::string& text) {
+  std::string_view digits = text;
+  if (digits.starts_with("0x") || digits.starts_with("0X")) digits.remove_prefix(2);
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+    ThrowUsage(text::CliBadAddress, text);
+  return value;
+}
+
+std::optional<std::uint32_t> AddressOption(const Arguments& arguments, std::string_view name) {
+  if (auto value = arguments.Value(name)) return ParseAddress(*value);
+  return std::nullopt;
+}
+
+const char* ProblemText(LoadChoiceProblem problem) {
+  switch (problem) {
+    case LoadChoiceProblem::StartAboveStop: return text::CliStartAboveStop;
+    case LoadChoiceProblem::StopAboveLimit: return text::CliStopAboveData;
+    case LoadChoiceProblem::OffsetAboveLimit: return text::CliOffsetTooHigh;
+    case LoadChoiceProblem::BankWithoutBanks: return text::CliBankNeedsBankedChip;
+    case LoadChoiceProblem::None: break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+MemoryImage ImageForChip(const Arguments& arguments) {
+  int device = DefaultDeviceIndex;
+  if (auto chip = arguments.Value("--chip")) {
+    const std::optional<int> parsed = ParseDeviceIndex(*chip);
+    if (!parsed) ThrowUsage(text::CliBadChip, *chip);
+    device = *parsed;
+  }
+  MemoryImage image;
+  image.SelectDevice(device);
+  image.Erase();
+  return image;
+}
+
+LoadOptions LoadOptionsFrom(const Arguments& arguments) {
+  LoadOptions options;
+  if (auto format = arguments.Value("--format")) options.format = FileKindFromName(*format);
+  options.from = AddressOption(arguments, "--from");
+  options.to = AddressOption(arguments, "--to");
+  options.offset = AddressOption(arguments, "--offset");
+  if (auto bank = arguments.Value("--bank")) {
+    if (*bank != "0" && *bank != "1") ThrowUsage(text::CliBadBank, *bank);
+    options.bank1 = *bank == "1";
+  }
+  options.keep = arguments.Has("--keep");
+  return options;
+}
+
+FileKind FileKindFromName(const std::string& name) {
+  if (name == "hex") return FileKind::Hex;
+  if (name == "bin") return FileKind::Binary;
+  ThrowUsage(text::CliBadFormat, name);
+}
+
+FileKind FileKindOfPath(const std::string& path) {
+  std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
+  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+  return tail == ".bin" ? FileKind::Binary : FileKind::Hex;
+}
+
+void LoadFileIntoImage(const std::string& path, const LoadOptions& options, MemoryImage& image) {
+  const FileKind kind = options.format.value_or(FileKindOfPath(path));
+  auto FileBuffer = std::make_unique<StagingBuffer>();
+  std::uint32_t DataLength = 0;
+  const HexReadResult read =
+      StageFile(path, kind, image.LastAddress, *FileBuffer, DataLength, ReportHexChecksumError);
+  CheckRead(read.status, kind);
+
+  LoadChoice choice = DefaultLoadChoice(DataLength);
+  choice.ClearBuff = !options.keep;
+  choice.StartValue = options.from.value_or(choice.StartValue);
+  choice.StopValue = options.to.value_or(choice.StopValue);
+  choice.OffsetValue = options.offset.value_or(choice.OffsetValue);
+  choice.RadioBank1 = options.bank1;
+  if (const char* problem = ProblemText(CheckLoadChoice(choice, image.DeviceIndex, DataLength)))
+    ThrowUsage(problem, "");
+  CopyStagedRange(choice, *FileBuffer, DataLength, image);
+}
+
+}  // namespace yelk::cli

@@ -1,0 +1,44 @@
+#pragma once
+// The options shared by the commands that load a file into the image: the
+// chip and the LOAD options, which stand for the load dialog's fields.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cli/arguments.h"
+#include "files/file_status.h"
+#include "image/memory_image.h"
+
+namespace yelk::cli {
+
+inline constexpr std::array<OptionSpec, 7> ImageOptionSpecs{{
+    {"--chip", true},
+    {"--format", true},
+    {"--from", true},
+    {"--to", true},
+    {"--offset", true},
+    {"--bank", true},
+    {"--keep", false},
+}};
+
+struct LoadOptions {
+  std::optional<FileKind> format;  // unset: by the file name
+  std::optional<std::uint32_t> from, to, offset;
+  bool bank1 = false;
+  bool keep = false;  // do not erase the image first
+};
+
+// An erased image of the chip named by --chip (default chip 1).
+MemoryImage ImageForChip(const Arguments& arguments);
+LoadOptions LoadOptionsFrom(const Arguments& arguments);
+// "hex" or "bin"; a usage error otherwise.
+FileKind FileKindFromName(const std::string& name);
+// .bin (any case) is binary, every other name HEX.
+FileKind FileKindOfPath(const std::string& path);
+
+// The open command without a window: stage the file, check the range against
+// the load dialog's limits, copy it into the image.
+void LoadFileIntoImage(const std::string& path, const LoadOptions& options, MemoryImage& image);
+
+}  // namespace yelk::cli

@@ -1,0 +1,53 @@
+// yelkisp-cli: the image and file commands of Yelk ISP for scripts and
+// production lines. A command is one row of the table below.
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "common/texts.h"
+
+namespace {
+
+using namespace yelk;
+
+struct Command {
+  std::string_view name;
+  int (*run)(cli::CommandArgs);
+  const char* usage;
+};
+
+constexpr Command Commands[] = {
+    {"sum", cli::RunSum, text::CliUsageSum},
+    {"convert", cli::RunConvert, text::CliUsageConvert},
+};
+
+void PrintUsage(std::ostream& out) {
+  out << text::CliUsageHeader;
+  for (const Command& command : Commands) out << command.usage;
+  out << text::CliUsageFooter;
+}
+
+bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h" || arg == "help"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (IsHelp(args[0]) || std::find(args.begin(), args.end(), "--help") != args.end())) {
+    PrintUsage(std::cout);
+    return cli::ExitOk;
+  }
+  if (args.empty()) {
+    PrintUsage(std::cerr);
+    return cli::ExitUsage;
+  }
+  return cli::TranslateErrors([&] {
+    for (const Command& command : Commands)
+      if (command.name == args[0]) return command.run(cli::CommandArgs(args).subspan(1));
+    cli::ThrowUsage(text::CliUnknownCommand, args[0]);
+  });
+}
