@@ -1,0 +1,148 @@
+// yelkisp-cli as a script sees it: output, files written and exit status.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCli : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void erasedSums_data();
+  void erasedSums();
+  void sumOfFile_data();
+  void sumOfFile();
+  void convertRoundTrip();
+  void failures_data();
+  void failures();
+  void checksumErrorStillLoads();
+
+ private:
+  struct Run {
+    int exitCode;
+    QByteArray out, err;
+  };
+  Run Cli(const QStringList& args);
+  QString Write(const QString& name, const QByteArray& content);
+  QTemporaryDir dir_;
+};
+
+TestCli::Run TestCli::Cli(const QStringList& args) {
+  QProcess process;
+  process.setWorkingDirectory(dir_.path());
+  process.start(YELKISP_CLI_PATH, args);
+  if (!process.waitForFinished(30000)) return {-1, {}, "did not finish"};
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+          process.readAllStandardError()};
+}
+
+QString TestCli::Write(const QString& name, const QByteArray& content) {
+  QFile file(dir_.filePath(name));
+  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) qFatal("cannot write a fixture");
+  return file.fileName();
+}
+
+void TestCli::initTestCase() { QVERIFY(dir_.isValid()); }
+
+void TestCli::erasedSums_data() {
+  QTest::addColumn<QString>("chip");
+  QTest::addColumn<QByteArray>("out");
+  QTest::newRow("default chip 1") << QString() << QByteArray("Suma kontrolna: 0000\nCRC: FFFF\n");
+  QTest::newRow("chip 3") << "3" << QByteArray("Suma kontrolna: 8000\nCRC: 00FF\n");
+  QTest::newRow("chip 6 by name") << "w77e532" << QByteArray("Suma kontrolna: 0000\nCRC: E2F0\n");
+}
+
+void TestCli::erasedSums() {
+  QFETCH(QString, chip);
+  QFETCH(QByteArray, out);
+  const Run run = Cli(chip.isEmpty() ? QStringList{"sum"} : QStringList{"sum", "--chip", chip});
+  QCOMPARE(run.exitCode, 0);
+  QCOMPARE(run.out, out);
+}
+
+// One byte 0x01 at 0x0010 on an erased 32 KiB chip: the sum drops by 0xFE and
+// the CRC moves. Options that place the byte elsewhere keep the sum.
+void TestCli::sumOfFile_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArray>("sumLine");
+  const QByteArray dropped = "Suma kontrolna: 7F02";
+  QTest::newRow("HEX file") << QStringList{"sum", "one.hex", "--chip", "3"} << dropped;
+  QTest::newRow("binary by extension") << QStringList{"sum", "one.bin", "--chip", "3"} << dropped;
+  QTest::newRow("--format bin on any name") << QStringList{"sum", "one.dat", "--format", "bin", "--chip", "3"} << dropped;
+  QTest::newRow("range without the byte") << QStringList{"sum", "one.hex", "--chip", "3", "--to", "F"}
+                                          << QByteArray("Suma kontrolna: 8000");
+}
+
+void TestCli::sumOfFile() {
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, sumLine);
+  Write("one.hex", ":0100100001EE\r\n:00000001FF");
+  QByteArray binary(0x11, '\xFF');
+  binary[0x10] = 1;
+  Write("one.bin", binary);
+  Write("one.dat", binary);
+  const Run run = Cli(args);
+  QCOMPARE(run.exitCode, 0);
+  QCOMPARE(run.out.split('\n').first(), sumLine);
+  QCOMPARE(run.err, QByteArray());
+}
+
+void TestCli::convertRoundTrip() {
+  QByteArray image(0x20000, '\xFF');
+  for (int a = 0; a < image.size(); a += 3) image[a] = char(a * 7 + (a >> 9));
+  Write("in.bin", image);
+  QCOMPARE(Cli({"convert", "in.bin", "mid.hex", "--chip", "6"}).exitCode, 0);
+  QCOMPARE(Cli({"convert", "mid.hex", "back.img", "--chip", "6", "--out-format", "bin"}).exitCode, 0);
+  QCOMPARE(Cli({"convert", "back.img", "again.hex", "--format", "bin", "--chip", "6"}).exitCode, 0);
+  QFile back(dir_.filePath("back.img")), mid(dir_.filePath("mid.hex")), again(dir_.filePath("again.hex"));
+  QVERIFY(back.open(QIODevice::ReadOnly) && mid.open(QIODevice::ReadOnly) && again.open(QIODevice::ReadOnly));
+  QCOMPARE(back.readAll(), image);
+  QCOMPARE(again.readAll(), mid.readAll());
+}
+
+void TestCli::failures_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QByteArray>("message");  // part of stderr
+  QTest::newRow("no command") << QStringList{} << 2 << QByteArray("Usage:");
+  QTest::newRow("unknown command") << QStringList{"flash"} << 2 << QByteArray("unknown command");
+  QTest::newRow("unknown option") << QStringList{"sum", "--fast"} << 2 << QByteArray("unknown option");
+  QTest::newRow("convert needs two files") << QStringList{"convert", "in.bin"} << 2 << QByteArray("arguments");
+  QTest::newRow("bad chip") << QStringList{"sum", "--chip", "7"} << 2 << QByteArray("chip");
+  QTest::newRow("bad address") << QStringList{"sum", "in.bin", "--from", "12G"} << 2 << QByteArray("address");
+  QTest::newRow("stop beyond the data") << QStringList{"sum", "in.bin", "--to", "100"} << 2 << QByteArray("--to");
+  QTest::newRow("start above stop") << QStringList{"sum", "in.bin", "--from", "20", "--to", "10"} << 2
+                                    << QByteArray("--from");
+  QTest::newRow("offset beyond the data") << QStringList{"sum", "in.bin", "--offset", "100"} << 2
+                                          << QByteArray("--offset");
+  QTest::newRow("bank 1 on chip 1") << QStringList{"sum", "in.bin", "--bank", "1"} << 2 << QByteArray("--bank");
+  QTest::newRow("missing HEX file") << QStringList{"sum", "missing.hex"} << 3 << QByteArray("Can't open file");
+  QTest::newRow("missing binary file") << QStringList{"sum", "missing.bin"} << 3
+                                       << QByteArray("Nie mogę otworzyć pliku.");
+  QTest::newRow("save to a full disk") << QStringList{"convert", "in.bin", "/dev/full"} << 3
+                                       << QByteArray("Błąd zapisu pliku.");
+  QTest::newRow("save into a missing directory") << QStringList{"convert", "in.bin", "no/dir/out.hex"} << 3
+                                                 << QByteArray("Nie mogę otworzyć pliku.");
+}
+
+void TestCli::failures() {
+  QFETCH(QStringList, args);
+  QFETCH(int, exitCode);
+  QFETCH(QByteArray, message);
+  Write("in.bin", QByteArray(0x100, '\x11'));
+  const Run run = Cli(args);
+  QCOMPARE(run.exitCode, exitCode);
+  QVERIFY2(run.err.contains(message), run.err.constData());
+  QCOMPARE(run.out, QByteArray());
+}
+
+// As in the GUI, the checksum message is shown and the data still loads.
+void TestCli::checksumErrorStillLoads() {
+  Write("bad.hex", ":0100100001EF\r\n:0100200001DF\r\n");
+  const Run run = Cli({"sum", "bad.hex", "--chip", "3"});
+  QCOMPARE(run.exitCode, 0);
+  QCOMPARE(run.err, QByteArray("Błąd sumy kontrolnej w pliku HEX !\n"));
+  QCOMPARE(run.out.split('\n').first(), QByteArray("Suma kontrolna: 7E04"));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
