@@ -20,12 +20,18 @@ constexpr unsigned StartSegment = 0x03;
 constexpr unsigned ExtendedLinear = 0x04;  // base = value << 16
 constexpr unsigned StartLinear = 0x05;
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+// -1 for a character that is not a hex digit; a table keeps the per-digit
+// cost to one look-up.
+constexpr std::array<signed char, 256> MakeHexDigitTable() {
+  std::array<signed char, 256> table{};
+  table.fill(-1);
+  for (int i = 0; i < 10; ++i) table['0' + i] = static_cast<signed char>(i);
+  for (int i = 0; i < 6; ++i) table['A' + i] = table['a' + i] = static_cast<signed char>(10 + i);
+  return table;
 }
+constexpr std::array<signed char, 256> HexDigitTable = MakeHexDigitTable();
+
+int HexDigitValue(char c) { return HexDigitTable[static_cast<unsigned char>(c)]; }
 
 // A field of `width` characters at `pos`, read as hex up to its first non-hex
 // character. Characters past the end of a short line are absent, so a field
@@ -38,6 +44,15 @@ unsigned Field(std::string_view line, std::size_t pos, std::size_t width) {
     value = value * 16 + static_cast<unsigned>(digit);
   }
   return value;
+}
+
+// Field(line, pos, 2) with a fast path for the common case of two digits.
+unsigned ByteField(std::string_view line, std::size_t pos) {
+  if (pos + 1 < line.size()) {
+    const int high = HexDigitValue(line[pos]), low = HexDigitValue(line[pos + 1]);
+    if ((high | low) >= 0) return static_cast<unsigned>(high * 16 + low);
+  }
+  return Field(line, pos, 2);
 }
 
 // Applies the record rules line by line and keeps what spans lines: the
@@ -105,7 +120,7 @@ void HexRecordTaker::TakeDataRecord(std::string_view line) {
   dataLength_ = std::max(dataLength_, static_cast<std::uint32_t>(start + count));
   unsigned sum = HeaderSum(line);
   for (unsigned k = 0; k < count; ++k) {
-    const unsigned byte = Field(line, 9 + 2 * k, 2);
+    const unsigned byte = ByteField(line, 9 + 2 * k);
     fileBuffer_[start + k] = static_cast<std::uint8_t>(byte);
     sum += byte;
   }
@@ -124,26 +139,22 @@ HexReadResult ReadIntelHex(std::string_view text, std::uint32_t LastAddress, Sta
                            std::uint32_t& DataLength, const ChecksumErrorReport& report) {
   DataLength = 0;
   HexRecordTaker taker(LastAddress, FileBuffer, DataLength, report);
-  // Text mode: CRs are dropped, 0x1A ends the text. The line is gathered into a
-  // fixed buffer so no line costs an allocation.
-  std::array<char, LineLimit - 1> line;
-  std::size_t length = 0;
-  bool tooLong = false;
-  for (char c : text) {
-    if (c == EndOfText) break;
-    if (c == '\r') continue;
-    if (c == '\n') {
-      taker.TakeLine({line.data(), length});
-      length = 0;
-      continue;
+  text = text.substr(0, text.find(EndOfText));  // text mode: nothing after 0x1A is read
+  std::array<char, LineLimit> withoutCr;        // only lines holding a CR are copied
+  while (!text.empty()) {
+    const std::size_t lineEnd = text.find('\n');
+    std::string_view line = text.substr(0, lineEnd);
+    if (line.find('\r') != std::string_view::npos) {
+      std::size_t length = 0;
+      for (char c : line)
+        if (c != '\r' && length < withoutCr.size()) withoutCr[length++] = c;
+      line = {withoutCr.data(), length};
     }
-    if (length == line.size()) {
-      tooLong = true;
-      break;
-    }
-    line[length++] = c;
+    if (line.size() >= LineLimit) break;  // ends the reading; the lines before stay
+    taker.TakeLine(line);
+    if (lineEnd == std::string_view::npos) break;  // last line without a line end
+    text.remove_prefix(lineEnd + 1);
   }
-  if (!tooLong && length > 0) taker.TakeLine({line.data(), length});  // last line without a line end
   return {FileStatus::Ok, taker.ChecksumErrorSeen()};
 }
 
