@@ -6,10 +6,12 @@
 //    _GLIBCXX_ASSERTIONS, no std::array index goes out of range);
 //  - OperationMode is 0..4, TransferAddress a block boundary within the image;
 //  - ErrorCount stays below the resend limit and grows by at most one a step;
-//  - every frame written is whole, with sync bytes, a known command and a
+//  - every frame written is the engine's one TxFrame, whole, and (unless it is
+//    the all-zero start-up frame) has sync bytes, a known command and a
 //    passing CRC; the progress bar stays in 0..1000;
 //  - the listener hears Success/Failure only with the engine idle, and Stalled
 //    only with a run going and the timer off.
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -30,6 +32,7 @@ class ScriptedPort : public LinkPort {
   std::deque<std::uint8_t> inFlight;
   std::deque<std::uint8_t> received;
   bool refuseWrites = false;
+  const OperationEngine* engine = nullptr;  // only ever sends its one TxFrame
 
   std::size_t ReadBufUsed() override { return received.size(); }
   std::size_t ReadBuf(std::uint8_t* buffer, std::size_t count) override {
@@ -43,6 +46,9 @@ class ScriptedPort : public LinkPort {
   bool WriteBuf(const std::uint8_t* buffer, std::size_t count) override {
     YELK_FUZZ_CHECK(count == FrameSize);
     std::span<const std::uint8_t, FrameSize> frame(buffer, FrameSize);
+    YELK_FUZZ_CHECK(std::equal(frame.begin(), frame.end(), engine->TxFrame().begin()));
+    // A late bad reply before any command resends the all-zero start-up frame.
+    if (std::all_of(frame.begin(), frame.end(), [](std::uint8_t b) { return b == 0; })) return !refuseWrites;
     YELK_FUZZ_CHECK(frame[0] == SyncByte1 && frame[1] == SyncByte2);
     const std::uint8_t c = frame[2];
     YELK_FUZZ_CHECK(c == CmdProgram || c == CmdVerify || c == CmdErase || c == CmdExecute || c == CmdBlankCheck);
@@ -68,6 +74,17 @@ std::vector<std::uint8_t> FullReply(std::uint8_t status, std::uint32_t address, 
   return reply;
 }
 
+// Every block different, built once: filling 128 KiB per input would cost
+// more than the run itself.
+const std::array<std::uint8_t, ImageSize>& Pattern() {
+  static const auto pattern = [] {
+    std::array<std::uint8_t, ImageSize> p{};
+    for (std::uint32_t a = 0; a < ImageSize; ++a) p[a] = std::uint8_t(a * 7 + (a >> 8));
+    return p;
+  }();
+  return pattern;
+}
+
 struct Rig {
   ScriptedPort port;
   testing::FakeTimer timer;
@@ -76,8 +93,9 @@ struct Rig {
   OperationEngine engine{port, timer, view, image};
 
   Rig() {
+    port.engine = &engine;
     image.SelectDevice(1);
-    for (std::uint32_t a = 0; a < ImageSize; ++a) image.Buffer[a] = std::uint8_t(a * 7 + (a >> 8));
+    image.Buffer = Pattern();
     engine.SetOperationEndedListener([this](OperationOutcome o) {
       if (o == OperationOutcome::Stalled)
         YELK_FUZZ_CHECK(engine.OperationMode() != ModeIdle && !timer.enabled);
