@@ -1,0 +1,17 @@
+#pragma once
+// Bytes shown as characters: the grid's ASCII column and the edit dialog read
+// every byte as a Windows-1250 (Central European) character.
+#include <QChar>
+#include <QString>
+#include <cstdint>
+
+namespace yelk {
+
+// The byte as a Windows-1250 character; bytes the code page leaves unassigned
+// come out as U+FFFD.
+QChar Windows1250Char(std::uint8_t byte);
+// The text the grid and the edit dialog show for a byte: its character, or
+// "." for 0x00.
+QString ByteAsChar(std::uint8_t byte);
+
+}  // namespace yelk

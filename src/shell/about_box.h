@@ -1,0 +1,14 @@
+#pragma once
+// The About box: a fixed-size dialog with no buttons, closed by its close box.
+#include <QDialog>
+
+namespace yelk {
+
+class TAboutBox : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TAboutBox(QWidget* parent = nullptr);
+};
+
+}  // namespace yelk

@@ -1,0 +1,67 @@
+#pragma once
+// Captions of the windows, menus, buttons and fields: the GUI's share of the
+// user texts. Messages and status texts live in common/texts.h.
+
+namespace yelk::caption {
+
+// Menu bar and its drop-downs, in menu order.
+inline constexpr const char* File1 = "Plik";
+inline constexpr const char* LoadPlik = "Otwórz";
+inline constexpr const char* Save1 = "Zapisz";
+inline constexpr const char* Exit1 = "Koniec";
+inline constexpr const char* Buffer1 = "Bufor";
+inline constexpr const char* EditCell = "Edytuj";
+inline constexpr const char* FillBuffer = "Wypełnij";
+inline constexpr const char* Clear1 = "Wyczyść";
+inline constexpr const char* Programming1 = "Programowanie";
+inline constexpr const char* Start1 = "Programuj";
+inline constexpr const char* Stop2 = "Weryfikuj";
+inline constexpr const char* Erase1 = "Skasuj";
+inline constexpr const char* Blankcheck1 = "Sprawdź skasowanie";
+inline constexpr const char* Erase2 = "Przerwij";
+inline constexpr const char* Stop3 = "WYKONAJ !";
+inline constexpr const char* Setup1 = "Konfiguracja";
+inline constexpr const char* Changeserialport1 = "Ustaw port szeregowy";
+inline constexpr const char* Selectdevice1 = "Wybierz układ";
+inline constexpr const char* About1 = "Informacje";
+// The grid's context menu.
+inline constexpr const char* Edit1 = "Edit";
+
+// Toolbar buttons Tab1..Tab6.
+inline constexpr const char* Tabs[6] = {"Programuj", "Porównaj", "Skasuj",
+                                        "Sprawdź",   "Przerwij", "WYKONAJ !"};
+
+// Hex grid: the fixed row, and the grid's tooltip for a selected cell.
+inline constexpr const char* GridAddress = "Adres";
+inline constexpr const char* GridAscii = "ASCII";
+inline constexpr const char* TooltipHex = " hex; ";
+inline constexpr const char* TooltipDec = " dec ";  // the trailing space belongs to the text
+
+// Secondary windows.
+inline constexpr const char* EditDialog = "Edycja";
+inline constexpr const char* FillDialog = "Wypełnianie";
+inline constexpr const char* LoadDialog = "Odczyt";
+inline constexpr const char* SerialDialog = "Wybierz port";
+inline constexpr const char* DeviceDialog = "Select device";
+inline constexpr const char* AboutBox = "About";
+
+// Edit dialog groups and field labels.
+inline constexpr const char* AddressGroup = "Adres";
+inline constexpr const char* CurrentGroup = "Aktualne dane";
+inline constexpr const char* HexLabel = "HEX";
+inline constexpr const char* AsciiLabel = "ASCII";
+
+// About box: five lines on what the program is and how this copy was built
+// (Qt's version and the build date are filled in when the box is created),
+// then the line under the rule.
+inline constexpr const char* AboutLines[3] = {
+    "Programator ISP",
+    "układów Winbond 8051",
+    "przez port szeregowy",
+};
+inline constexpr const char* AboutQtLine = "Qt %1";
+inline constexpr const char* AboutBuiltLine = "Kompilacja: %1";
+inline constexpr const char* AboutFootLeft = "także: yelkisp-cli";
+inline constexpr const char* AboutFootRight = "C++20, Qt Widgets";
+
+}  // namespace yelk::caption

@@ -1,0 +1,132 @@
+#pragma once
+// The main window "Yelk ISP": menus, toolbar, message line, hex grid,
+// progress bar and status bar. It owns the memory image, the serial port and
+// the reply timer for the whole run; every user command starts here.
+#include <QMainWindow>
+#include <array>
+
+#include "common/texts.h"
+#include "image/memory_image.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QTableView;
+class QToolButton;
+
+namespace yelk {
+
+class FileDialogState;
+class HexGridModel;
+class QtReplyTimer;
+class SerialComm;
+
+class TFormularz : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `settingsPath` is where the settings file is read at creation and written
+  // at close: "YelkISP.cfg" in the working directory for the program.
+  explicit TFormularz(const QString& settingsPath = QString::fromUtf8(text::SettingsFileName),
+                      QWidget* parent = nullptr);
+  ~TFormularz() override;
+
+  // Shared work other windows call.
+  void SelectDevice(int index);
+  void SumaCRC();
+  void LayoutGrid();
+  void RefreshGrid();
+  void Skalowanie();
+
+  // The text of grid cell (column, row), row 0 being the fixed row; and the
+  // grid's row count, the fixed row included.
+  QString CellText(int column, int row) const;
+  int GridRowCount() const;
+
+  // Commands, in the order of the menus.
+  void SpeedButton1Click();
+  void SpeedButton2Click();
+  void Exit1Click();
+  void EditCellClick();
+  void FillBufferClick();
+  void Clear1Click();
+  void Start1Click();
+  void Stop2Click();
+  void Erase1Click();
+  void Blankcheck1Click();
+  void Tab5Click();
+  void Tab6Click();
+  void Changeserialport1Click();
+  void Selectdevice1Click();
+  void About1Click();
+
+  // Grid events.
+  void TablicaClick();
+  void TablicaDblClick();
+
+  // The memory image: Buffer, DeviceIndex, LastAddress.
+  MemoryImage Image;
+
+  QToolBar* ToolBar1 = nullptr;
+  QToolButton* Tab1 = nullptr;
+  QToolButton* Tab2 = nullptr;
+  QToolButton* Tab3 = nullptr;
+  QToolButton* Tab4 = nullptr;
+  QToolButton* Tab5 = nullptr;
+  QToolButton* Tab6 = nullptr;
+  QFrame* Bevel1 = nullptr;
+  QLineEdit* Komunikat = nullptr;
+  QTableView* Tablica = nullptr;
+  QProgressBar* Progress = nullptr;
+  QStatusBar* StatusBar = nullptr;
+  std::array<QLabel*, 5> Panels{};  // the status bar's panels 0..4
+  QMenu* PopupMenu1 = nullptr;
+
+  FileDialogState* Open = nullptr;
+  FileDialogState* Save = nullptr;
+  SerialComm* CommPort = nullptr;
+  QtReplyTimer* Timer = nullptr;
+
+ signals:
+  // Emitted as a command or grid handler starts, with the handler's name;
+  // lets tests see which handler a menu item or button reaches.
+  void HandlerCalled(const QString& handler);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  QWidget* CreateMessageLine();
+  void CreateGrid();
+  void CreateStatusBar();
+  void CreateMenus();
+  void CreateToolBar();
+  void ConnectCommands();
+  void CreatePort();
+
+  void FormCreate();
+  void FormClose();
+  void FormResize();
+  void SetUpFileDialogs();
+  void OpenPortAtStart(std::uint8_t portNum);
+  void ClosePort();
+  std::uint8_t PortNumber() const;
+  void Trace(const char* handler);
+
+  QString m_settingsPath;
+  HexGridModel* m_grid = nullptr;
+  std::array<QToolButton*, 6> m_tabs{};
+  bool m_sizedToFrame = false;
+};
+
+// The program's main window, set by main().
+extern TFormularz* Formularz;
+
+}  // namespace yelk

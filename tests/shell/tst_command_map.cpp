@@ -1,0 +1,149 @@
+// The command map: every menu item and toolbar button reaches its handler,
+// the menus are laid out as the program shows them, and the edit dialog opens
+// from each of its three starting points.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "image/edit_dialog.h"
+#include "message_box_closer.h"
+#include "window_session.h"
+
+using namespace yelk;
+using yelk::test::MessageBoxCloser;
+using yelk::test::WindowSession;
+
+class TestCommandMap : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void commands_data();
+  void commands();
+  void menuLayout();
+  void aboutShownModally();
+  void editDialogOpeners_data();
+  void editDialogOpeners();
+};
+
+void TestCommandMap::initTestCase() {
+  for (int n = 1; n <= 4; ++n) qputenv(qPrintable(QStringLiteral("YELKISP_COM%1").arg(n)), "/nonexistent/tty");
+}
+
+void TestCommandMap::commands_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("handler");
+  const char* rows[][2] = {
+      {"LoadPlik", "SpeedButton1Click"},       {"Save1", "SpeedButton2Click"},
+      {"Exit1", "Exit1Click"},                 {"EditCell", "EditCellClick"},
+      {"FillBuffer", "FillBufferClick"},       {"Clear1", "Clear1Click"},
+      {"Start1", "Start1Click"},               {"Stop2", "Stop2Click"},
+      {"Erase1", "Erase1Click"},               {"Blankcheck1", "Blankcheck1Click"},
+      {"Erase2", "Tab5Click"},                 {"Stop3", "Tab6Click"},
+      {"Changeserialport1", "Changeserialport1Click"}, {"Selectdevice1", "Selectdevice1Click"},
+      {"About1", "About1Click"},               {"Edit1", "EditCellClick"},
+      {"Tab1", "Start1Click"},                 {"Tab2", "Stop2Click"},
+      {"Tab3", "Erase1Click"},                 {"Tab4", "Blankcheck1Click"},
+      {"Tab5", "Tab5Click"},                   {"Tab6", "Tab6Click"},
+  };
+  for (const auto& row : rows)
+    QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
+}
+
+void TestCommandMap::commands() {
+  QFETCH(QString, control);
+  QFETCH(QString, handler);
+  WindowSession s;
+  s.window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+  MessageBoxCloser closer;
+  QSignalSpy calls(s.window.get(), &TFormularz::HandlerCalled);
+  if (auto* button = s.window->findChild<QToolButton*>(control)) {
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+  } else {
+    auto* action = s.window->findChild<QAction*>(control);
+    QVERIFY2(action, qPrintable(control));
+    QVERIFY(action->isEnabled());
+    action->trigger();
+  }
+  QCOMPARE(calls.size(), 1);
+  QCOMPARE(calls.first().first().toString(), handler);
+}
+
+// Five items on the bar; a separator between every two commands; no
+// accelerators or shortcuts anywhere; a picture on every drop-down command.
+void TestCommandMap::menuLayout() {
+  WindowSession s;
+  const QList<QAction*> bar = s.window->menuBar()->actions();
+  QStringList captions;
+  for (QAction* item : bar) captions << item->text();
+  QCOMPARE(captions, (QStringList{"Plik", "Bufor", "Programowanie", "Konfiguracja", "Informacje"}));
+  QCOMPARE(bar.last()->objectName(), QStringLiteral("About1"));
+  QVERIFY(!bar.last()->menu());
+  const QStringList expected[] = {{"Otwórz", "Zapisz", "Koniec"},
+                                  {"Edytuj", "Wypełnij", "Wyczyść"},
+                                  {"Programuj", "Weryfikuj", "Skasuj", "Sprawdź skasowanie", "Przerwij", "WYKONAJ !"},
+                                  {"Ustaw port szeregowy", "Wybierz układ"}};
+  for (int m = 0; m < 4; ++m) {
+    const QList<QAction*> items = bar[m]->menu()->actions();
+    QCOMPARE(items.size(), 2 * expected[m].size() - 1);
+    for (int i = 0; i < items.size(); ++i) {
+      QCOMPARE(items[i]->isSeparator(), i % 2 == 1);
+      if (i % 2 == 1) continue;
+      QCOMPARE(items[i]->text(), expected[m][i / 2]);
+      QVERIFY(!items[i]->icon().isNull());
+    }
+  }
+  for (QAction* action : s.window->findChildren<QAction*>()) {
+    QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
+    QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+  }
+  QStringList tabs;
+  for (QToolButton* tab : s.window->ToolBar1->findChildren<QToolButton*>(QRegularExpression("^Tab\\d$")))
+    tabs << tab->text();
+  QCOMPARE(tabs, (QStringList{"Programuj", "Porównaj", "Skasuj", "Sprawdź", "Przerwij", "WYKONAJ !"}));
+}
+
+void TestCommandMap::aboutShownModally() {
+  WindowSession s;
+  MessageBoxCloser closer;
+  s.window->About1Click();
+  QCOMPARE(closer.Texts(), QStringList{"About"});
+  QWidget* about = s.window->findChild<QWidget*>(QStringLiteral("AboutBox"));
+  QCOMPARE(about->size(), QSize(370, 173));
+  QVERIFY(!about->isVisible());
+}
+
+void TestCommandMap::editDialogOpeners_data() {
+  QTest::addColumn<QString>("way");
+  QTest::newRow("menu Edytuj") << "menu";
+  QTest::newRow("context menu Edit") << "popup";
+  QTest::newRow("double click on the grid") << "double click";
+}
+
+void TestCommandMap::editDialogOpeners() {
+  QFETCH(QString, way);
+  WindowSession s;
+  TFormularz& w = *s.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(!EditDialog->isVisible());
+  if (way == "menu") {
+    w.findChild<QAction*>(QStringLiteral("EditCell"))->trigger();
+  } else if (way == "popup") {
+    w.PopupMenu1->actions().first()->trigger();
+  } else {
+    const QModelIndex cell = w.Tablica->model()->index(2, 3);
+    QTest::mouseDClick(w.Tablica->viewport(), Qt::LeftButton, {}, w.Tablica->visualRect(cell).center());
+  }
+  QVERIFY(EditDialog->isVisible());
+  QVERIFY(!EditDialog->isModal());
+}
+
+QTEST_MAIN(TestCommandMap)
+#include "tst_command_map.moc"

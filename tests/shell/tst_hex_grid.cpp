@@ -1,0 +1,209 @@
+// The hex grid: the texts of its cells, what selecting a cell shows, and the
+// widths it takes from the window.
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "image/edit_dialog.h"
+#include "image/grid_scale.h"
+#include "window_session.h"
+
+using namespace yelk;
+using yelk::test::WindowSession;
+
+namespace {
+
+QByteArray SettingsForChip(int chip) {
+  return "DORWANE ISP Configuration File\r\n0\r\n" + QByteArray::number(chip) + "\r\n";
+}
+
+// Puts `bytes` at the start of data row `row` (1 and up) and refreshes.
+void WriteRow(TFormularz& w, int row, const QByteArray& bytes) {
+  for (int i = 0; i < bytes.size(); ++i) w.Image.Buffer[std::size_t((row - 1) * 16 + i)] = std::uint8_t(bytes[i]);
+  w.RefreshGrid();
+}
+
+void ClickCell(TFormularz& w, int column, int row) {
+  const QModelIndex cell = w.Tablica->model()->index(row - 1, column);
+  w.Tablica->scrollTo(cell);
+  QTest::mouseClick(w.Tablica->viewport(), Qt::LeftButton, {}, w.Tablica->visualRect(cell).center());
+}
+
+}  // namespace
+
+class TestHexGrid : public QObject {
+  Q_OBJECT
+ private slots:
+  void cellTexts_data();
+  void cellTexts();
+  void viewShowsModelTexts();
+  void selection_data();
+  void selection();
+  void scale_data();
+  void scale();
+  void windowWidths_data();
+  void windowWidths();
+};
+
+void TestHexGrid::cellTexts_data() {
+  QTest::addColumn<int>("chip");
+  QTest::addColumn<QByteArray>("row1");  // bytes written at address 0
+  QTest::addColumn<int>("column");
+  QTest::addColumn<int>("row");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("rows");
+  const QByteArray none;
+  QTest::newRow("corner") << 1 << none << 0 << 0 << "Adres" << 4097;
+  QTest::newRow("first offset") << 1 << none << 1 << 0 << "00" << 4097;
+  QTest::newRow("last offset") << 1 << none << 16 << 0 << "0F" << 4097;
+  QTest::newRow("ASCII heading") << 1 << none << 17 << 0 << "ASCII" << 4097;
+  QTest::newRow("first address") << 1 << none << 0 << 1 << " 00000" << 4097;
+  QTest::newRow("32 KiB last address") << 3 << none << 0 << 2048 << " 07FF0" << 2049;
+  QTest::newRow("64 KiB last address") << 1 << none << 0 << 4096 << " 0FFF0" << 4097;
+  QTest::newRow("128 KiB last address, five digits") << 6 << none << 0 << 8192 << " 1FFF0" << 8193;
+  QTest::newRow("128 KiB last byte") << 6 << none << 16 << 8192 << "FF" << 8193;
+  QTest::newRow("zero byte") << 1 << QByteArray(16, '\0') << 7 << 1 << "00" << 4097;
+  QTest::newRow("zero row as dots") << 1 << QByteArray(16, '\0') << 17 << 1 << QString(16, QLatin1Char('.')) << 4097;
+  QTest::newRow("AB then zeros") << 1 << QByteArray("AB") + QByteArray(14, '\0') << 17 << 1
+                                 << QStringLiteral("AB") + QString(16 - 2, QLatin1Char('.')) << 4097;
+  QTest::newRow("erased row as dots above") << 1 << none << 17 << 1 << QString(16, QChar(0x02D9)) << 4097;
+  QTest::newRow("upper-case hex") << 1 << QByteArray("\xAB") << 1 << 1 << "AB" << 4097;
+  QTest::newRow("Windows-1250 letters") << 1 << QByteArray("\x8C\xB9\xEA\xB3") + QByteArray(12, '\0') << 17 << 1
+                                        << QStringLiteral("Śąęł") + QString(12, QLatin1Char('.')) << 4097;
+  QTest::newRow("control characters kept") << 1 << QByteArray("\x01\x1F") + QByteArray(14, '\0') << 17 << 1
+                                           << QStringLiteral("\x01\x1F") + QString(14, QLatin1Char('.')) << 4097;
+}
+
+void TestHexGrid::cellTexts() {
+  QFETCH(int, chip);
+  QFETCH(QByteArray, row1);
+  const QByteArray settings = SettingsForChip(chip);
+  WindowSession s(&settings);
+  WriteRow(*s.window, 1, row1);
+  QFETCH(int, column);
+  QFETCH(int, row);
+  QTEST(s.window->CellText(column, row), "text");
+  QTEST(s.window->GridRowCount(), "rows");
+}
+
+// What the view shows is what CellText says: the header carries the fixed
+// row, model column 0 the address column.
+void TestHexGrid::viewShowsModelTexts() {
+  WindowSession s;
+  QAbstractItemModel* model = s.window->Tablica->model();
+  QCOMPARE(model->rowCount() + 1, s.window->GridRowCount());
+  QCOMPARE(model->columnCount(), 18);
+  for (int c = 0; c < 18; ++c) QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), s.window->CellText(c, 0));
+  for (int c = 0; c < 18; ++c) QCOMPARE(model->index(4095, c).data().toString(), s.window->CellText(c, 4096));
+  QVERIFY(!s.window->Tablica->verticalHeader()->isVisible());
+}
+
+void TestHexGrid::selection_data() {
+  QTest::addColumn<int>("chip");
+  QTest::addColumn<int>("column");
+  QTest::addColumn<int>("row");
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<QString>("tooltip");
+  QTest::addColumn<QString>("address");
+  QTest::addColumn<QString>("current");
+  QTest::addColumn<QString>("ascii");
+  const QList<int> none;
+  QTest::newRow("click column 16 row 1") << 1 << 16 << 1 << none << "0000F hex; 000015 dec " << "0000F" << "41"
+                                         << "A";
+  QTest::newRow("arrow right onto it") << 1 << 15 << 1 << QList<int>{Qt::Key_Right} << "0000F hex; 000015 dec "
+                                       << "0000F" << "41" << "A";
+  QTest::newRow("arrow down") << 1 << 1 << 1 << QList<int>{Qt::Key_Down} << "00010 hex; 000016 dec " << "00010"
+                              << "00" << ".";
+  QTest::newRow("0x1F, a zero byte") << 1 << 16 << 2 << none << "0001F hex; 000031 dec " << "0001F" << "00" << ".";
+  QTest::newRow("last byte of 128 KiB") << 6 << 16 << 8192 << none << "1FFFF hex; 131071 dec " << "1FFFF" << "FF"
+                                        << "˙";
+  // The character column names no byte: the dialog keeps the last one.
+  QTest::newRow("ASCII column") << 1 << 16 << 1 << QList<int>{Qt::Key_Right} << "ASCII" << "0000F" << "41" << "A";
+  QTest::newRow("ASCII column of the last row") << 6 << 16 << 8192 << QList<int>{Qt::Key_Right} << "ASCII"
+                                                << "1FFFF" << "FF" << "˙";
+}
+
+void TestHexGrid::selection() {
+  QFETCH(int, chip);
+  QFETCH(int, column);
+  QFETCH(int, row);
+  QFETCH(QList<int>, keys);
+  const QByteArray settings = SettingsForChip(chip);
+  WindowSession s(&settings);
+  TFormularz& w = *s.window;
+  WriteRow(w, 2, QByteArray(16, '\0'));
+  w.Image.Buffer[0x0F] = 'A';
+  w.RefreshGrid();
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  ClickCell(w, column, row);
+  for (int key : keys) QTest::keyClick(w.Tablica, Qt::Key(key));
+  QTEST(w.Tablica->toolTip(), "tooltip");
+  QTEST(EditDialog->AdresEdit->text(), "address");
+  QTEST(EditDialog->CurrentEdit->text(), "current");
+  QTEST(EditDialog->CurrentAscii->text(), "ascii");
+  QVERIFY(!EditDialog->isVisible());
+}
+
+void TestHexGrid::scale_data() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("byteColumn");
+  QTest::addColumn<int>("asciiColumn");
+  QTest::addColumn<int>("messageLine");
+  QTest::addColumn<int>("toolButton");
+  QTest::newRow("design width") << 501 << 16 << 149 << 479 << 81;
+  QTest::newRow("800") << 800 << 28 << 256 << 778 << 131;
+  QTest::newRow("101: bytes vanish") << 101 << 0 << 5 << 79 << 15;
+  QTest::newRow("96: ASCII column at 0") << 96 << 0 << 0 << 74 << 14;
+  QTest::newRow("90: held at 0, not negative") << 90 << 0 << 0 << 68 << 13;
+  QTest::newRow("62: byte formula negative") << 62 << 0 << 0 << 40 << 8;
+  QTest::newRow("0") << 0 << 0 << 0 << 0 << 0;
+}
+
+void TestHexGrid::scale() {
+  QFETCH(int, width);
+  const GridScale s = ScaleForWidth(width);
+  QCOMPARE(s.addressColumn, 50);
+  QTEST(s.byteColumn, "byteColumn");
+  QTEST(s.asciiColumn, "asciiColumn");
+  QTEST(s.messageLine, "messageLine");
+  QTEST(s.toolButton, "toolButton");
+}
+
+void TestHexGrid::windowWidths_data() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("byteColumn");
+  QTest::addColumn<int>("asciiColumn");
+  QTest::addColumn<int>("messageLine");
+  QTest::addColumn<int>("toolButton");
+  QTest::newRow("design width") << 501 << 16 << 149 << 479 << 81;
+  QTest::newRow("800") << 800 << 28 << 256 << 778 << 131;
+}
+
+// The window first shows at its design outer size; a resize runs Skalowanie,
+// and the six buttons all fit.
+void TestHexGrid::windowWidths() {
+  QFETCH(int, width);
+  WindowSession s;
+  TFormularz& w = *s.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QTRY_COMPARE(w.frameGeometry().size(), QSize(501, 581));
+  // The widths follow the outer width, frame included.
+  w.resize(width - (w.frameGeometry().width() - w.width()), w.height());
+  QTRY_COMPARE(w.frameGeometry().width(), width);
+  QTRY_COMPARE(w.Tablica->columnWidth(0), 50);
+  QTEST(w.Tablica->columnWidth(1), "byteColumn");
+  QTEST(w.Tablica->columnWidth(16), "byteColumn");
+  QTEST(w.Tablica->columnWidth(17), "asciiColumn");
+  QTEST(w.Komunikat->width(), "messageLine");
+  for (QToolButton* tab : {w.Tab1, w.Tab2, w.Tab3, w.Tab4, w.Tab5, w.Tab6}) {
+    QTEST(tab->width(), "toolButton");
+    QVERIFY2(tab->isVisible(), qPrintable(tab->objectName()));
+  }
+}
+
+QTEST_MAIN(TestHexGrid)
+#include "tst_hex_grid.moc"

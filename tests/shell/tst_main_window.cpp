@@ -1,0 +1,124 @@
+// The main window's start and end: what the settings file starts it with, what
+// it shows, and what it writes back when it closes.
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "link/serial_comm.h"
+#include "shell/file_dialog_state.h"
+#include "window_session.h"
+
+using namespace yelk;
+using yelk::test::WindowSession;
+
+namespace {
+const QByteArray Header = "DORWANE ISP Configuration File\r\n";
+}
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void firstRun();
+  void fromSettings_data();
+  void fromSettings();
+  void lastOpenedDirectoryWritten();
+  void portOpenedAndClosed();
+};
+
+// No test may reach a real serial device: COM1..COM4 name paths that do not
+// exist unless a test points one at a pseudo-terminal.
+void TestMainWindow::initTestCase() {
+  for (int n = 1; n <= 4; ++n) qputenv(qPrintable(QStringLiteral("YELKISP_COM%1").arg(n)), "/nonexistent/tty");
+}
+
+void TestMainWindow::firstRun() {
+  WindowSession s;
+  TFormularz& w = *s.window;
+  QCOMPARE(w.Panels[0]->text(), QStringLiteral("Układ: W78E516B"));
+  QCOMPARE(w.Panels[1]->text(), QStringLiteral("Suma kontrolna: 0000"));
+  QCOMPARE(w.Panels[2]->text(), QStringLiteral("CRC: FFFF"));
+  QCOMPARE(w.Panels[3]->text(), QStringLiteral("Port: nie podłączony"));
+  QCOMPARE(w.Panels[4]->text(), QString());
+  QCOMPARE(w.Komunikat->text(), QStringLiteral("Gotowy."));
+  QCOMPARE(w.Progress->value(), 0);
+  QCOMPARE(w.GridRowCount(), 4097);
+  QCOMPARE(w.CellText(1, 1), QStringLiteral("FF"));
+  QCOMPARE(w.Open->InitialDir, QString());
+  QCOMPARE(w.Save->DefaultExt, QStringLiteral("hex"));
+  QCOMPARE(s.CloseAndReadSettings(), Header + "0\r\n1\r\n\r\n");
+}
+
+void TestMainWindow::fromSettings_data() {
+  QTest::addColumn<QByteArray>("settings");
+  QTest::addColumn<QString>("chip");
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<QString>("sum");
+  QTest::addColumn<QString>("crc");
+  QTest::addColumn<QString>("port");
+  QTest::addColumn<QByteArray>("written");
+  const QString c1 = QStringLiteral("Układ: W78E516B"), noPort = QStringLiteral("Port: nie podłączony");
+  const QString s0 = QStringLiteral("Suma kontrolna: 0000"), crc1 = QStringLiteral("CRC: FFFF");
+  QTest::newRow("chip 6") << Header + "0\r\n6\r\n\r\n" << QStringLiteral("Układ: W77E532") << 8193 << s0
+                          << QStringLiteral("CRC: E2F0") << noPort << Header + "0\r\n6\r\n\r\n";
+  QTest::newRow("chip 3") << Header + "0\r\n3\r\n" << QStringLiteral("Układ: W78E58B") << 2049
+                          << QStringLiteral("Suma kontrolna: 8000") << QStringLiteral("CRC: 00FF") << noPort
+                          << Header + "0\r\n3\r\n\r\n";
+  QTest::newRow("chip 2 shows its B") << Header + "0\r\n2\r\n" << QStringLiteral("Układ: W78LE516B") << 4097 << s0
+                                      << crc1 << noPort << Header + "0\r\n2\r\n\r\n";
+  for (const char* bad : {"0", "7", "abc"})
+    QTest::newRow(qPrintable(QStringLiteral("chip %1 becomes 1").arg(QLatin1String(bad))))
+        << Header + "0\r\n" + bad + "\r\n" << c1 << 4097 << s0 << crc1 << noPort << Header + "0\r\n1\r\n\r\n";
+  QTest::newRow("port 9 is no port") << Header + "9\r\n1\r\n" << c1 << 4097 << s0 << crc1 << noPort
+                                     << Header + "0\r\n1\r\n\r\n";
+  QTest::newRow("port 2 absent, still written") << Header + "2\r\n1\r\n" << c1 << 4097 << s0 << crc1 << noPort
+                                                << Header + "2\r\n1\r\n\r\n";
+  QTest::newRow("directory read is not carried on") << Header + "0\r\n1\r\n/home/u/\r\n" << c1 << 4097 << s0
+                                                    << crc1 << noPort << Header + "0\r\n1\r\n\r\n";
+  QTest::newRow("header only") << Header << c1 << 4097 << s0 << crc1 << noPort << Header + "0\r\n1\r\n\r\n";
+}
+
+void TestMainWindow::fromSettings() {
+  QFETCH(QByteArray, settings);
+  WindowSession s(&settings);
+  TFormularz& w = *s.window;
+  QTEST(w.Panels[0]->text(), "chip");
+  QTEST(w.GridRowCount(), "rows");
+  QTEST(w.Panels[1]->text(), "sum");
+  QTEST(w.Panels[2]->text(), "crc");
+  QTEST(w.Panels[3]->text(), "port");
+  QCOMPARE(w.Komunikat->text(), QStringLiteral("Gotowy."));
+  QTEST(s.CloseAndReadSettings(), "written");
+}
+
+// Line 4 is the directory of the file last chosen in the open dialog.
+void TestMainWindow::lastOpenedDirectoryWritten() {
+  WindowSession s;
+  s.window->Open->FileName = QStringLiteral("/data/prog/prog.hex");
+  QCOMPARE(s.CloseAndReadSettings(), Header + "0\r\n1\r\n/data/prog/\r\n");
+}
+
+// With COM1 present the port is opened at start and closed at the end.
+void TestMainWindow::portOpenedAndClosed() {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  QVERIFY(master >= 0);
+  QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+  qputenv("YELKISP_COM1", ptsname(master));
+  const QByteArray settings = Header + "1\r\n1\r\n";
+  {
+    WindowSession s(&settings);
+    QCOMPARE(s.window->Panels[3]->text(), QStringLiteral("Port: COM1"));
+    QVERIFY(s.window->CommPort->Active());
+    QCOMPARE(s.CloseAndReadSettings(), Header + "1\r\n1\r\n\r\n");
+    QVERIFY(!s.window->CommPort->Active());
+  }
+  qputenv("YELKISP_COM1", "/nonexistent/tty");
+  ::close(master);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

@@ -1,0 +1,40 @@
+#pragma once
+// A main window started in a temporary working directory, with the secondary
+// windows made as the program makes them; optionally from a given settings
+// file.
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "common/texts.h"
+#include "shell/main_window.h"
+#include "shell/windows.h"
+
+namespace yelk::test {
+
+class WindowSession {
+ public:
+  explicit WindowSession(const QByteArray* settings = nullptr) {
+    if (settings) {
+      QFile file(SettingsPath());
+      if (file.open(QIODevice::WriteOnly)) file.write(*settings);
+    }
+    window = std::make_unique<TFormularz>(SettingsPath());
+    CreateSecondaryWindows(window.get());
+  }
+  ~WindowSession() { ForgetSecondaryWindows(); }
+
+  QString SettingsPath() const { return dir.filePath(QString::fromUtf8(text::SettingsFileName)); }
+
+  // Closes the window as the user would and returns the settings file.
+  QByteArray CloseAndReadSettings() {
+    window->close();
+    QFile file(SettingsPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<TFormularz> window;
+};
+
+}  // namespace yelk::test

@@ -1,0 +1,26 @@
+#include "message_box_closer.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+namespace yelk::test {
+
+MessageBoxCloser::MessageBoxCloser(QObject* parent) : QObject(parent) { startTimer(10); }
+
+void MessageBoxCloser::timerEvent(QTimerEvent*) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal) return;
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    m_texts << box->text();
+    box->accept();
+  } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+    m_texts << dialog->windowTitle();
+    dialog->accept();
+  } else {
+    m_texts << modal->windowTitle();
+    modal->close();
+  }
+}
+
+}  // namespace yelk::test
