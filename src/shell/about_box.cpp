@@ -43,7 +43,7 @@ QStringList MakerLines() {
   QStringList lines;
   for (const char* line : caption::AboutLines) lines << QString::fromUtf8(line);
   lines << QString::fromUtf8(caption::AboutQtLine).arg(QString::fromLatin1(qVersion()));
-  lines << QString::fromUtf8(caption::AboutBuiltLine).arg(QString::fromLatin1(__DATE__));
+  lines << QString::fromUtf8(caption::AboutBuiltLine) << QString::fromLatin1(__DATE__);
   return lines;
 }
 

@@ -51,17 +51,16 @@ inline constexpr const char* CurrentGroup = "Aktualne dane";
 inline constexpr const char* HexLabel = "HEX";
 inline constexpr const char* AsciiLabel = "ASCII";
 
-// About box: five lines on what the program is and how this copy was built
-// (Qt's version and the build date are filled in when the box is created),
-// then the line under the rule.
-inline constexpr const char* AboutLines[3] = {
+// About box: five short lines beside the picture on what the program is and
+// how this copy was built (Qt's version and the build date are filled in
+// when the box is created), then the line under the rule.
+inline constexpr const char* AboutLines[2] = {
     "Programator ISP",
     "układów Winbond 8051",
-    "przez port szeregowy",
 };
-inline constexpr const char* AboutQtLine = "Qt %1";
-inline constexpr const char* AboutBuiltLine = "Kompilacja: %1";
+inline constexpr const char* AboutQtLine = "Qt %1, C++20";
+inline constexpr const char* AboutBuiltLine = "Kompilacja:";
 inline constexpr const char* AboutFootLeft = "także: yelkisp-cli";
-inline constexpr const char* AboutFootRight = "C++20, Qt Widgets";
+inline constexpr const char* AboutFootRight = "RS-232, 9600 bodów, 8N1";
 
 }  // namespace yelk::caption
