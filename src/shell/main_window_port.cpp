@@ -21,7 +21,6 @@ void TFormularz::CreatePort() {
 // Port numbers 1..4 stand for COM1..COM4; any other number leaves the
 // component at 0, which opens nothing. A failed open is not reported.
 void TFormularz::OpenPortAtStart(std::uint8_t portNum) {
-  Timer->SetEnabled(false);
   Panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
   if (portNum >= 1 && portNum <= 4) {
     Panels[3]->setText(QString::asprintf(text::PortPanelFormat, int(portNum)));

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "link/reply_timer.h"
 #include "shell/file_dialog_state.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
@@ -27,6 +28,7 @@ void TFormularz::FormCreate() {
   // The file commands keep no file open between events, and the engine starts
   // with its retry counter at zero.
   Komunikat->setText(QString::fromUtf8(text::Ready));
+  Timer->SetEnabled(false);
   OpenPortAtStart(read.settings.PortNum);
 }
 
