@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 inline constexpr int BitsPerByte = 10;  // start, 8 data, stop
-inline constexpr auto PiecePause = 20ms;
+inline constexpr auto PiecePause = 5ms;
 inline constexpr int HostPollMs = 50;
 inline constexpr auto BlockedRetry = 10ms;
 

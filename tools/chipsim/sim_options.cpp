@@ -21,7 +21,7 @@ const QList<QCommandLineOption>& Options() {
       {"status3-scope", "Where the burst applies: first (each run's first frame, default) "
                         "or every (every new frame).", "first|every", "first"},
       {"silence-after", "Answer N frames, then none.", "N"},
-      {"split-replies", "Send each reply in three pieces with 20 ms pauses."},
+      {"split-replies", "Send each reply in three pieces with 5 ms pauses."},
       {"drop-byte", "Drop one byte from the middle of one reply (the first by default)."},
       {"drop-byte-reply", "The reply that loses a byte (1 = first); implies --drop-byte.", "N"},
       {"status6", "Answer the first frame with a status-6 counter report."},

@@ -1,0 +1,56 @@
+#include "sim_process.h"
+
+#include <QFile>
+
+namespace {
+
+inline constexpr int StartMs = 10000;
+inline constexpr int StopMs = 10000;
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+SimProcess::~SimProcess() {
+  if (m_process.state() != QProcess::NotRunning) kill();
+}
+
+bool SimProcess::start(const QStringList& arguments) {
+  if (!m_dir.isValid()) return false;
+  const QStringList files = {"--link", m_dir.filePath("chip-tty"), "--report", m_dir.filePath("report"),
+                             "--dump", m_dir.filePath("flash.bin")};
+  m_process.start(m_program, arguments + files);
+  if (!m_process.waitForStarted(StartMs)) return false;
+  while (!m_process.canReadLine()) {
+    if (!m_process.waitForReadyRead(StartMs)) return false;
+  }
+  m_device = QString::fromLocal8Bit(m_process.readLine().trimmed());
+  return !m_device.isEmpty();
+}
+
+bool SimProcess::stop() {
+  m_process.terminate();
+  const bool finished = m_process.waitForFinished(StopMs);
+  m_errors = m_process.readAllStandardError();
+  return finished && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+void SimProcess::kill() {
+  m_process.kill();
+  m_process.waitForFinished(StopMs);
+  m_errors = m_process.readAllStandardError();
+}
+
+QMap<QString, unsigned> SimProcess::report() const {
+  QMap<QString, unsigned> counts;
+  for (const QByteArray& line : ReadAll(m_dir.filePath("report")).split('\n')) {
+    const auto equals = line.indexOf('=');
+    if (equals > 0) counts.insert(QString::fromLatin1(line.left(equals)), line.mid(equals + 1).toUInt());
+  }
+  return counts;
+}
+
+QByteArray SimProcess::dump() const { return ReadAll(m_dir.filePath("flash.bin")); }
