@@ -2,6 +2,8 @@
 // The fill dialog "Wypełnianie": writes one value over an address range of the image.
 #include <QDialog>
 
+class QLineEdit;
+
 namespace yelk {
 
 class TFillDialog : public QDialog {
@@ -9,6 +11,8 @@ class TFillDialog : public QDialog {
 
  public:
   explicit TFillDialog(QWidget* parent = nullptr);
+
+  QLineEdit* FillStop = nullptr;  // the last address filled, "%05hlX"
 };
 
 }  // namespace yelk

@@ -1,14 +1,25 @@
 #include "link/serial_dialog.h"
 
 #include "shell/captions.h"
-#include "shell/window_font.h"
 
 namespace yelk {
 
-TSerialDialog::TSerialDialog(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("SerialDialog"));
-  setWindowTitle(QString::fromUtf8(caption::SerialDialog));
-  setFont(WindowFont());
+TSerialDialog::TSerialDialog(QWidget* parent)
+    : ChoiceDialog(parent, "SerialDialog", caption::SerialDialog,
+                   {{"com1check", caption::PortChoices[0]},
+                    {"com2check", caption::PortChoices[1]},
+                    {"com3check", caption::PortChoices[2]},
+                    {"com4check", caption::PortChoices[3]}}) {
+  com1check = Button(1);
+  com2check = Button(2);
+  com3check = Button(3);
+  com4check = Button(4);
+}
+
+bool TSerialDialog::Execute() {
+  if (exec() != QDialog::Accepted) return false;
+  if (const unsigned checked = CheckedChoice()) PortNumber = std::uint8_t(checked);
+  return true;
 }
 
 }  // namespace yelk

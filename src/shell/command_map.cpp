@@ -182,46 +182,6 @@ void TFormularz::Clear1Click() {
   // Clear: erases the image and refreshes the grid.
 }
 
-void TFormularz::Start1Click() {
-  Trace("Start1Click");
-  // Program: starts the engine's programming run.
-}
-
-void TFormularz::Stop2Click() {
-  Trace("Stop2Click");
-  // Verify: starts the engine's verify run.
-}
-
-void TFormularz::Erase1Click() {
-  Trace("Erase1Click");
-  // Erase: starts the engine's chip erase.
-}
-
-void TFormularz::Blankcheck1Click() {
-  Trace("Blankcheck1Click");
-  // Blank check: starts the engine's blank check.
-}
-
-void TFormularz::Tab5Click() {
-  Trace("Tab5Click");
-  // Abort: asks the engine to stop the running operation.
-}
-
-void TFormularz::Tab6Click() {
-  Trace("Tab6Click");
-  // Execute: sends the boot loader its execute command.
-}
-
-void TFormularz::Changeserialport1Click() {
-  Trace("Changeserialport1Click");
-  // Port: the port dialog, then reopens the serial port.
-}
-
-void TFormularz::Selectdevice1Click() {
-  Trace("Selectdevice1Click");
-  // Chip: the chip dialog, then selects the chip and lays out the grid.
-}
-
 void TFormularz::About1Click() {
   Trace("About1Click");
   if (AboutBox) AboutBox->exec();

@@ -18,9 +18,11 @@
 #include "image/hex_cell_delegate.h"
 #include "image/hex_grid_model.h"
 #include "image/image_sums.h"
+#include "link/engine.h"
 #include "shell/captions.h"
 #include "shell/header_style.h"
 #include "shell/status_panel.h"
+#include "shell/window_engine_view.h"
 #include "shell/window_font.h"
 
 namespace yelk {
@@ -52,6 +54,7 @@ TFormularz::TFormularz(const QString& settingsPath, QWidget* parent)
   CreateMenus();
   CreateToolBar();
   CreatePort();
+  CreateEngine();
   FormCreate();
   ConnectCommands();
   resize(DesignSize);

@@ -4,6 +4,7 @@
 // the reply timer for the whole run; every user command starts here.
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 #include "common/texts.h"
 #include "image/memory_image.h"
@@ -19,8 +20,10 @@ class QToolButton;
 
 namespace yelk {
 
+class EngineView;
 class FileDialogState;
 class HexGridModel;
+class OperationEngine;
 class QtReplyTimer;
 class SerialComm;
 
@@ -89,6 +92,8 @@ class TFormularz : public QMainWindow {
   FileDialogState* Save = nullptr;
   SerialComm* CommPort = nullptr;
   QtReplyTimer* Timer = nullptr;
+  // Program, verify, erase, blank check and execute over CommPort and Timer.
+  std::unique_ptr<OperationEngine> Engine;
 
  signals:
   // Emitted as a command or grid handler starts, with the handler's name;
@@ -110,6 +115,11 @@ class TFormularz : public QMainWindow {
   void CreateToolBar();
   void ConnectCommands();
   void CreatePort();
+  void CreateEngine();
+  void PortWentAway();
+  void OpenChosenPort();
+  void ReopenPreviousPort(unsigned previous);
+  void FitEditDialogsToChip();
 
   void FormCreate();
   void FormClose();
@@ -122,6 +132,7 @@ class TFormularz : public QMainWindow {
 
   QString m_settingsPath;
   HexGridModel* m_grid = nullptr;
+  std::unique_ptr<EngineView> m_engineView;
   std::array<QToolButton*, 6> m_tabs{};
   bool m_sizedToFrame = false;
 };

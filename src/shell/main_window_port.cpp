@@ -1,11 +1,15 @@
 // The main window's serial port and reply timer: made with the window, the
-// port opened at start-up from the settings and closed at the end.
+// port opened at start-up from the settings, chosen again with the port
+// dialog, and closed at the end.
 #include <QLabel>
 
 #include "common/texts.h"
 #include "link/reply_timer.h"
 #include "link/serial_comm.h"
+#include "link/serial_dialog.h"
 #include "shell/main_window.h"
+#include "shell/message_boxes.h"
+#include "shell/windows.h"
 
 namespace yelk {
 
@@ -35,6 +39,57 @@ void TFormularz::OpenPortAtStart(std::uint8_t portNum) {
 
 void TFormularz::ClosePort() {
   if (CommPort->Active()) CommPort->Close();
+}
+
+namespace {
+
+bool IsComPort(unsigned portNum) { return portNum >= 1 && portNum <= 4; }
+
+}  // namespace
+
+// The port stays closed for as long as the dialog is shown. The port panel
+// tells the two failures apart: no full stop after a failed choice, a full
+// stop after a failed reopen on Cancel.
+void TFormularz::Changeserialport1Click() {
+  Trace("Changeserialport1Click");
+  if (!SerialDialog) return;
+  unsigned previous = 0;
+  if (CommPort->Active()) {
+    previous = CommPort->PortNum();
+    CommPort->Close();
+  }
+  if (IsComPort(previous)) SerialDialog->CheckChoice(previous);
+  if (SerialDialog->Execute())
+    OpenChosenPort();
+  else
+    ReopenPreviousPort(previous);
+}
+
+void TFormularz::OpenChosenPort() {
+  CommPort->SetPortNum(SerialDialog->PortNumber);
+  const unsigned chosen = CommPort->PortNum();
+  try {
+    CommPort->Open();
+  } catch (const std::exception&) {
+    ShowMessage(QString::fromUtf8(text::PortUnavailable));
+    CommPort->SetPortNum(0);
+    Panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
+    SerialDialog->UncheckAll();
+    return;
+  }
+  if (IsComPort(chosen)) Panels[3]->setText(QString::asprintf(text::PortPanelFormat, int(chosen)));
+}
+
+// On success the panel still shows the port that was open before.
+void TFormularz::ReopenPreviousPort(unsigned previous) {
+  CommPort->SetPortNum(previous);
+  try {
+    CommPort->Open();
+  } catch (const std::exception&) {
+    ShowMessage(QString::fromUtf8(text::PortUnavailable));
+    CommPort->SetPortNum(0);
+    Panels[3]->setText(QString::fromUtf8(text::PortNotConnectedAfterCancel));
+  }
 }
 
 std::uint8_t TFormularz::PortNumber() const { return std::uint8_t(CommPort->PortNum()); }

@@ -1,0 +1,57 @@
+// The main window's chip link: the operation engine over the window's serial
+// port, reply timer, message line, progress bar and image. The programming
+// commands forward to it.
+#include <QLabel>
+
+#include "common/texts.h"
+#include "link/engine.h"
+#include "link/reply_timer.h"
+#include "link/serial_comm.h"
+#include "shell/main_window.h"
+#include "shell/window_engine_view.h"
+
+namespace yelk {
+
+void TFormularz::CreateEngine() {
+  m_engineView = std::make_unique<WindowEngineView>(*this);
+  Engine = std::make_unique<OperationEngine>(*CommPort, *Timer, *m_engineView, Image);
+  connect(CommPort, &SerialComm::OnRxChar, this, [this] { Engine->CommPortRxChar(); });
+  connect(Timer, &QtReplyTimer::OnTimer, this, [this] { Engine->TimerTimer(); });
+  connect(CommPort, &SerialComm::DeviceLost, this, &TFormularz::PortWentAway);
+}
+
+void TFormularz::Start1Click() {
+  Trace("Start1Click");
+  Engine->Start1Click();
+}
+
+void TFormularz::Stop2Click() {
+  Trace("Stop2Click");
+  Engine->Stop2Click();
+}
+
+void TFormularz::Erase1Click() {
+  Trace("Erase1Click");
+  Engine->Erase1Click();
+}
+
+void TFormularz::Blankcheck1Click() {
+  Trace("Blankcheck1Click");
+  Engine->Blankcheck1Click();
+}
+
+void TFormularz::Tab5Click() {
+  Trace("Tab5Click");
+  Engine->Tab5Click();
+}
+
+void TFormularz::Tab6Click() {
+  Trace("Tab6Click");
+  Engine->Tab6Click();
+}
+
+// The adapter has closed the port already. A running operation is left to
+// its reply time-out, which tells the user the chip is not answering.
+void TFormularz::PortWentAway() { Panels[3]->setText(QString::fromUtf8(text::PortNotConnected)); }
+
+}  // namespace yelk
