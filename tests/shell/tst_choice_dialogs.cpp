@@ -1,0 +1,187 @@
+// The port dialog and the chip dialog on their own: controls, what OK,
+// Cancel and Esc return, and how their radio buttons keep and lose state.
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "link/device_dialog.h"
+#include "link/serial_dialog.h"
+#include "modal_script.h"
+#include "window_session.h"
+
+using namespace yelk;
+using yelk::test::ModalScript;
+using yelk::test::WindowSession;
+
+namespace {
+
+QStringList CheckedNames(const QDialog& dialog) {
+  QStringList names;
+  for (const QRadioButton* radio : dialog.findChildren<QRadioButton*>())
+    if (radio->isChecked()) names << radio->objectName();
+  return names;
+}
+
+ModalScript::Answer PressEsc() {
+  return [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); };
+}
+
+}  // namespace
+
+class TestChoiceDialogs : public QObject {
+  Q_OBJECT
+ private slots:
+  void serialDialogControls();
+  void execute_data();
+  void execute();
+  void portButtonsExclusiveAndClearable();
+  void deviceDialogControls();
+  void chooseDevice_data();
+  void chooseDevice();
+  void formActivateLeavesButtonsForOtherIndex();
+};
+
+void TestChoiceDialogs::serialDialogControls() {
+  TSerialDialog dialog;
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("Wybierz port"));
+  QCOMPARE(dialog.PortNumber, 0);
+  QVERIFY(dialog.OKBtn->isDefault());
+  QCOMPARE(dialog.OKBtn->objectName(), QStringLiteral("OKBtn"));
+  QCOMPARE(dialog.CancelBtn->text(), QStringLiteral("Cancel"));
+  QCOMPARE(dialog.Bevel1->objectName(), QStringLiteral("Bevel1"));
+  QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
+  const QRadioButton* buttons[] = {dialog.com1check, dialog.com2check, dialog.com3check, dialog.com4check};
+  for (int n = 1; n <= 4; ++n) {
+    QCOMPARE(buttons[n - 1]->objectName(), QStringLiteral("com%1check").arg(n));
+    QCOMPARE(buttons[n - 1]->text(), QStringLiteral("Port szeregowy COM%1").arg(n));
+    QVERIFY(buttons[n - 1]->parentWidget() == dialog.Bevel1);
+  }
+  QVERIFY(CheckedNames(dialog).isEmpty());
+}
+
+// PortNumber starts at `before`; the user checks `radio` (or nothing) and
+// leaves with `button` (OK, Cancel or Esc).
+void TestChoiceDialogs::execute_data() {
+  QTest::addColumn<int>("before");
+  QTest::addColumn<QString>("radio");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<bool>("result");
+  QTest::addColumn<int>("after");
+  QTest::newRow("OK with COM3") << 0 << "com3check" << "OKBtn" << true << 3;
+  QTest::newRow("OK with COM1 over 4") << 4 << "com1check" << "OKBtn" << true << 1;
+  QTest::newRow("OK with none keeps 0") << 0 << "" << "OKBtn" << true << 0;
+  QTest::newRow("OK with none keeps 2") << 2 << "" << "OKBtn" << true << 2;
+  QTest::newRow("Cancel after COM4") << 2 << "com4check" << "CancelBtn" << false << 2;
+  QTest::newRow("Esc after COM4") << 1 << "com4check" << "Esc" << false << 1;
+}
+
+void TestChoiceDialogs::execute() {
+  QFETCH(int, before);
+  QFETCH(QString, radio);
+  QFETCH(QString, button);
+  QFETCH(bool, result);
+  QFETCH(int, after);
+  TSerialDialog dialog;
+  dialog.PortNumber = std::uint8_t(before);
+  ModalScript script;
+  if (button == "Esc") {
+    script.Then([radio](QDialog& d) {
+      d.findChild<QRadioButton*>(radio)->setChecked(true);
+      QTest::keyClick(&d, Qt::Key_Escape);
+    });
+  } else {
+    script.Then(ModalScript::Click(button, radio));
+  }
+  QCOMPARE(dialog.Execute(), result);
+  QCOMPARE(int(dialog.PortNumber), after);
+  QVERIFY(!dialog.isVisible());
+  // The buttons keep what the user left, whichever way the dialog closed.
+  QCOMPARE(CheckedNames(dialog), radio.isEmpty() ? QStringList() : QStringList{radio});
+}
+
+void TestChoiceDialogs::portButtonsExclusiveAndClearable() {
+  TSerialDialog dialog;
+  dialog.CheckChoice(2);
+  dialog.com3check->click();
+  QCOMPARE(CheckedNames(dialog), QStringList{"com3check"});
+  dialog.UncheckAll();
+  QVERIFY(CheckedNames(dialog).isEmpty());
+  QCOMPARE(dialog.CheckedChoice(), 0u);
+  // Still one group after clearing: a second check replaces the first.
+  dialog.CheckChoice(1);
+  dialog.CheckChoice(4);
+  QCOMPARE(CheckedNames(dialog), QStringList{"com4check"});
+  dialog.CheckChoice(5);
+  QCOMPARE(dialog.CheckedChoice(), 4u);
+}
+
+void TestChoiceDialogs::deviceDialogControls() {
+  TDeviceDialog dialog;
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("Select device"));
+  const QStringList captions = {"W78E516B", "W78LE516", "W78E58B", "W78LE58", "W78E858", "W77E532"};
+  for (int n = 1; n <= 6; ++n) {
+    auto* radio = dialog.findChild<QRadioButton*>(QStringLiteral("radio%1").arg(n));
+    QVERIFY(radio);
+    QCOMPARE(radio->text(), captions[n - 1]);
+  }
+  QVERIFY(dialog.OKBtn->isDefault());
+  QCOMPARE(dialog.Image1->objectName(), QStringLiteral("Image1"));
+  // The picture is drawn, not empty: its middle is the package's dark body.
+  const QImage picture = dialog.Image1->pixmap().toImage();
+  QVERIFY(!picture.isNull());
+  QVERIFY(qAlpha(picture.pixel(picture.width() / 2, picture.height() / 4)) == 255);
+  QVERIFY(qGray(picture.pixel(picture.width() / 2, picture.height() / 4)) < 80);
+  QVERIFY(CheckedNames(dialog).isEmpty());
+}
+
+// DeviceIndex of the main window, what the user does, ChooseDevice's result
+// and the button that was checked when the dialog came up.
+void TestChoiceDialogs::chooseDevice_data() {
+  QTest::addColumn<int>("deviceIndex");
+  QTest::addColumn<QString>("radio");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("result");
+  QTest::newRow("OK keeps the current chip 4") << 4 << "" << "OKBtn" << 4;
+  QTest::newRow("OK with W77E532") << 1 << "radio6" << "OKBtn" << 6;
+  QTest::newRow("OK with W78LE516") << 6 << "radio2" << "OKBtn" << 2;
+  QTest::newRow("Cancel after a click") << 3 << "radio5" << "CancelBtn" << 0;
+  QTest::newRow("Esc") << 2 << "" << "Esc" << 0;
+}
+
+void TestChoiceDialogs::chooseDevice() {
+  QFETCH(int, deviceIndex);
+  QFETCH(QString, radio);
+  QFETCH(QString, button);
+  QFETCH(int, result);
+  WindowSession s;
+  s.window->Image.DeviceIndex = std::uint8_t(deviceIndex);
+  ModalScript script;
+  QStringList checkedOnShow;
+  script.Then([&, radio, button](QDialog& d) {
+    checkedOnShow = CheckedNames(d);
+    if (button == "Esc") return PressEsc()(d);
+    ModalScript::Click(button, radio)(d);
+  });
+  QCOMPARE(int(DeviceDialog->ChooseDevice()), result);
+  QCOMPARE(checkedOnShow, QStringList{QStringLiteral("radio%1").arg(deviceIndex)});
+  QCOMPARE(script.AnswersLeft(), 0);
+}
+
+void TestChoiceDialogs::formActivateLeavesButtonsForOtherIndex() {
+  WindowSession s;
+  DeviceDialog->CheckChoice(3);
+  for (int index : {0, 7, 255}) {
+    s.window->Image.DeviceIndex = std::uint8_t(index);
+    DeviceDialog->FormActivate();
+    QCOMPARE(CheckedNames(*DeviceDialog), QStringList{"radio3"});
+  }
+  s.window->Image.DeviceIndex = 5;
+  DeviceDialog->FormActivate();
+  QCOMPARE(CheckedNames(*DeviceDialog), QStringList{"radio5"});
+}
+
+QTEST_MAIN(TestChoiceDialogs)
+#include "tst_choice_dialogs.moc"

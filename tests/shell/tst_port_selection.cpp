@@ -1,0 +1,159 @@
+// Choosing the serial port from the main window: every way through
+// Changeserialport1Click, with pseudo-terminals as COM1, COM2 and COM4 and a
+// path that does not exist as COM3.
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+#include "link/serial_comm.h"
+#include "link/serial_dialog.h"
+#include "modal_script.h"
+#include "pty_peer.h"
+#include "window_session.h"
+
+using namespace yelk;
+using yelk::test::ModalScript;
+using yelk::test::WindowSession;
+
+namespace {
+
+const QByteArray Header = "DORWANE ISP Configuration File\r\n";
+const QString Unavailable = QStringLiteral("Port szeregowy nie dostępny.");
+const char* MissingDevice = "/nonexistent/yelkisp-tty";
+
+QByteArray SettingsWithPort(int port) { return Header + QByteArray::number(port) + "\r\n1\r\n"; }
+
+QStringList CheckedNames() {
+  QStringList names;
+  for (const QRadioButton* radio : SerialDialog->findChildren<QRadioButton*>())
+    if (radio->isChecked()) names << radio->objectName();
+  return names;
+}
+
+}  // namespace
+
+class TestPortSelection : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void choose_data();
+  void choose();
+  void failedChoiceIsTriedAgain();
+  void deviceGoneShowsNotConnected();
+
+ private:
+  std::unique_ptr<PtyPeer> m_peers[4];
+};
+
+void TestPortSelection::initTestCase() {
+  for (int n : {1, 2, 4}) {
+    m_peers[n - 1] = std::make_unique<PtyPeer>();
+    QVERIFY(m_peers[n - 1]->isOpen());
+    qputenv(qPrintable(QStringLiteral("YELKISP_COM%1").arg(n)), m_peers[n - 1]->slavePath().toLocal8Bit());
+  }
+  qputenv("YELKISP_COM3", MissingDevice);
+}
+
+// `start`: the port of the settings file. The user checks `radio` (or
+// nothing) and leaves with `button`.
+void TestPortSelection::choose_data() {
+  QTest::addColumn<int>("start");
+  QTest::addColumn<QString>("radio");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QStringList>("shownChecked");
+  QTest::addColumn<QString>("panel");
+  QTest::addColumn<int>("portNum");
+  QTest::addColumn<QStringList>("messages");
+  QTest::addColumn<QStringList>("checkedAfter");
+  const QStringList none;
+  QTest::newRow("OK COM2 from COM1") << 1 << "com2check" << "OKBtn" << QStringList{"com1check"} << "Port: COM2" << 2
+                                     << none << QStringList{"com2check"};
+  QTest::newRow("OK the open port again") << 4 << "" << "OKBtn" << QStringList{"com4check"} << "Port: COM4" << 4
+                                          << none << QStringList{"com4check"};
+  QTest::newRow("OK missing COM3") << 1 << "com3check" << "OKBtn" << QStringList{"com1check"}
+                                   << "Port: nie podłączony" << 0 << QStringList{Unavailable} << none;
+  QTest::newRow("OK with none checked at first") << 0 << "" << "OKBtn" << none << "Port: nie podłączony" << 0
+                                                 << QStringList{Unavailable} << none;
+  QTest::newRow("Cancel while COM2 open") << 2 << "com4check" << "CancelBtn" << QStringList{"com2check"}
+                                          << "Port: COM2" << 2 << none << QStringList{"com4check"};
+  QTest::newRow("Cancel with no port open") << 0 << "com1check" << "CancelBtn" << none
+                                            << "Port: nie podłączony." << 0 << QStringList{Unavailable}
+                                            << QStringList{"com1check"};
+}
+
+void TestPortSelection::choose() {
+  QFETCH(int, start);
+  QFETCH(QString, radio);
+  QFETCH(QString, button);
+  QFETCH(QStringList, shownChecked);
+  QFETCH(QString, panel);
+  QFETCH(int, portNum);
+  QFETCH(QStringList, messages);
+  QFETCH(QStringList, checkedAfter);
+  const QByteArray settings = SettingsWithPort(start);
+  WindowSession s(&settings);
+  TFormularz& w = *s.window;
+  QCOMPARE(w.CommPort->Active(), start != 0);
+  ModalScript script;
+  bool openWhileShown = true;
+  QStringList checkedOnShow;
+  script.Then([&](QDialog& d) {
+    openWhileShown = w.CommPort->Active();
+    checkedOnShow = CheckedNames();
+    ModalScript::Click(button, radio)(d);
+  });
+  w.Changeserialport1Click();
+  QVERIFY(!openWhileShown);
+  QCOMPARE(checkedOnShow, shownChecked);
+  QCOMPARE(w.Panels[3]->text(), panel);
+  QCOMPARE(int(w.CommPort->PortNum()), portNum);
+  QCOMPARE(w.CommPort->Active(), portNum != 0);
+  if (portNum != 0) QCOMPARE(w.CommPort->DeviceName(), m_peers[portNum - 1]->slavePath());
+  QCOMPARE(script.MessageTexts(), messages);
+  QCOMPARE(CheckedNames(), checkedAfter);
+  QVERIFY(script.Unanswered().isEmpty());
+}
+
+// PortNumber keeps a failed choice: OK with no button checked tries that port
+// again, and finds it once the device is there.
+void TestPortSelection::failedChoiceIsTriedAgain() {
+  WindowSession s;
+  TFormularz& w = *s.window;
+  ModalScript script;
+  script.Then(ModalScript::Click("OKBtn", "com3check"));
+  script.Then(ModalScript::Click("OKBtn"));
+  script.Then(ModalScript::Click("OKBtn"));
+  w.Changeserialport1Click();
+  QCOMPARE(SerialDialog->PortNumber, 3);
+  QVERIFY(CheckedNames().isEmpty());
+  w.Changeserialport1Click();
+  QCOMPARE(script.MessageTexts(), QStringList(2, Unavailable));
+  QCOMPARE(w.Panels[3]->text(), QStringLiteral("Port: nie podłączony"));
+
+  PtyPeer third;
+  qputenv("YELKISP_COM3", third.slavePath().toLocal8Bit());
+  w.Changeserialport1Click();
+  QCOMPARE(script.MessageTexts().size(), 2);
+  QCOMPARE(w.Panels[3]->text(), QStringLiteral("Port: COM3"));
+  QCOMPARE(w.CommPort->DeviceName(), third.slavePath());
+  QVERIFY(w.CommPort->Active());
+  qputenv("YELKISP_COM3", MissingDevice);
+}
+
+void TestPortSelection::deviceGoneShowsNotConnected() {
+  PtyPeer peer;
+  qputenv("YELKISP_COM3", peer.slavePath().toLocal8Bit());
+  const QByteArray settings = SettingsWithPort(3);
+  WindowSession s(&settings);
+  qputenv("YELKISP_COM3", MissingDevice);
+  TFormularz& w = *s.window;
+  QCOMPARE(w.Panels[3]->text(), QStringLiteral("Port: COM3"));
+  peer.closeMaster();
+  QTRY_VERIFY(!w.CommPort->Active());
+  QCOMPARE(w.Panels[3]->text(), QStringLiteral("Port: nie podłączony"));
+  QCOMPARE(int(w.CommPort->PortNum()), 3);
+}
+
+QTEST_MAIN(TestPortSelection)
+#include "tst_port_selection.moc"
