@@ -1,0 +1,132 @@
+// Choosing the chip from the main window: the grid, the checksums, the chip
+// panel and the edit and fill dialogs follow; the image itself is kept.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "image/edit_dialog.h"
+#include "image/fill_dialog.h"
+#include "image/image_sums.h"
+#include "modal_script.h"
+#include "window_session.h"
+
+using namespace yelk;
+using yelk::test::ModalScript;
+using yelk::test::WindowSession;
+
+namespace {
+
+const QByteArray Header = "DORWANE ISP Configuration File\r\n";
+
+QByteArray SettingsWithChip(int chip) { return Header + "0\r\n" + QByteArray::number(chip) + "\r\n"; }
+
+void Choose(TFormularz& window, const QString& radio, const QString& button = "OKBtn") {
+  ModalScript script;
+  script.Then(ModalScript::Click(button, radio));
+  window.Selectdevice1Click();
+  QCOMPARE(script.AnswersLeft(), 0);
+  QVERIFY(script.MessageTexts().isEmpty());
+}
+
+}  // namespace
+
+class TestChipSelection : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void choose_data();
+  void choose();
+  void cancelChangesNothing();
+  void upperBytesComeBack();
+};
+
+void TestChipSelection::initTestCase() {
+  for (int n = 1; n <= 4; ++n) qputenv(qPrintable(QStringLiteral("YELKISP_COM%1").arg(n)), "/nonexistent/tty");
+}
+
+// From chip `from`, with the edit dialog's address at `address` and the fill
+// stop at 00123, choose `radio`.
+void TestChipSelection::choose_data() {
+  QTest::addColumn<int>("from");
+  QTest::addColumn<QString>("address");
+  QTest::addColumn<QString>("radio");
+  QTest::addColumn<QString>("panel");
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<QString>("lastRowLabel");
+  QTest::addColumn<QString>("addressAfter");
+  QTest::addColumn<QString>("fillStop");
+  QTest::newRow("W77E532 to W78E58B pulls the address in")
+      << 6 << "1FFF0" << "radio3" << "Układ: W78E58B" << 2049 << " 07FF0" << "07FFF" << "07FFF";
+  QTest::newRow("address in range is kept") << 6 << "00010" << "radio3" << "Układ: W78E58B" << 2049 << " 07FF0"
+                                            << "00010" << "07FFF";
+  QTest::newRow("address at the last one is kept") << 1 << "0FFFF" << "radio1" << "Układ: W78E516B" << 4097
+                                                   << " 0FFF0" << "0FFFF" << "0FFFF";
+  QTest::newRow("W78LE516 shows its B") << 3 << "07FFF" << "radio2" << "Układ: W78LE516B" << 4097 << " 0FFF0"
+                                        << "07FFF" << "0FFFF";
+  QTest::newRow("to W77E532") << 1 << "0ABCD" << "radio6" << "Układ: W77E532" << 8193 << " 1FFF0" << "0ABCD"
+                              << "1FFFF";
+}
+
+void TestChipSelection::choose() {
+  QFETCH(int, from);
+  QFETCH(QString, address);
+  QFETCH(QString, radio);
+  QFETCH(QString, panel);
+  QFETCH(int, rows);
+  QFETCH(QString, lastRowLabel);
+  QFETCH(QString, addressAfter);
+  QFETCH(QString, fillStop);
+  const QByteArray settings = SettingsWithChip(from);
+  WindowSession s(&settings);
+  TFormularz& w = *s.window;
+  // A byte in every chip's range and one only the large chip holds.
+  w.Image.Buffer[0x10] = 0x01;
+  w.Image.Buffer[0x1FFF0] = 0x02;
+  EditDialog->AdresEdit->setText(address);
+  FillDialog->FillStop->setText("00123");
+  Choose(w, radio);
+  QCOMPARE(w.Panels[0]->text(), panel);
+  QCOMPARE(w.GridRowCount(), rows);
+  QCOMPARE(w.CellText(0, rows - 1), lastRowLabel);
+  QCOMPARE(w.CellText(1, 2), QStringLiteral("01"));
+  QCOMPARE(w.Panels[1]->text(), QString::fromStdString(SumText(ComputeImageSums(w.Image))));
+  QCOMPARE(w.Panels[2]->text(), QString::fromStdString(CrcText(ComputeImageSums(w.Image))));
+  QCOMPARE(EditDialog->AdresEdit->text(), addressAfter);
+  QCOMPARE(FillDialog->FillStop->text(), fillStop);
+}
+
+void TestChipSelection::cancelChangesNothing() {
+  const QByteArray settings = SettingsWithChip(6);
+  WindowSession s(&settings);
+  TFormularz& w = *s.window;
+  EditDialog->AdresEdit->setText("1FFF0");
+  FillDialog->FillStop->setText("00123");
+  const QString sum = w.Panels[1]->text();
+  Choose(w, "radio3", "CancelBtn");
+  QCOMPARE(w.Image.DeviceIndex, 6);
+  QCOMPARE(w.Image.LastAddress, 0x1FFFFu);
+  QCOMPARE(w.GridRowCount(), 8193);
+  QCOMPARE(w.Panels[0]->text(), QStringLiteral("Układ: W77E532"));
+  QCOMPARE(w.Panels[1]->text(), sum);
+  QCOMPARE(EditDialog->AdresEdit->text(), QStringLiteral("1FFF0"));
+  QCOMPARE(FillDialog->FillStop->text(), QStringLiteral("00123"));
+}
+
+void TestChipSelection::upperBytesComeBack() {
+  const QByteArray settings = SettingsWithChip(6);
+  WindowSession s(&settings);
+  TFormularz& w = *s.window;
+  w.Image.Buffer[0x1FFF0] = 0x5A;
+  w.RefreshGrid();
+  const QString bigSum = w.Panels[1]->text();
+  Choose(w, "radio3");
+  QCOMPARE(w.Image.LastAddress, 0x7FFFu);
+  QVERIFY(w.Panels[1]->text() != bigSum);
+  Choose(w, "radio6");
+  QCOMPARE(w.Image.Buffer[0x1FFF0], 0x5A);
+  QCOMPARE(w.CellText(1, 0x1FFF + 1), QStringLiteral("5A"));
+  QCOMPARE(w.Panels[1]->text(), bigSum);
+}
+
+QTEST_MAIN(TestChipSelection)
+#include "tst_chip_selection.moc"
