@@ -1,14 +1,266 @@
 #include "files/load_dialog.h"
 
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/number_text.h"
+#include "image/dialog_fields.h"
+#include "image/hex_field_rule.h"
+#include "image/spin_button.h"
 #include "shell/captions.h"
+#include "shell/main_window.h"
 #include "shell/window_font.h"
 
 namespace yelk {
 
-TLoadDialog::TLoadDialog(QWidget* parent) : QDialog(parent) {
+namespace {
+
+QGroupBox* Group(const char* title) { return new QGroupBox(QString::fromUtf8(title)); }
+
+}  // namespace
+
+TLoadDialog::TLoadDialog(TFormularz* owner) : QDialog(owner), m_main(owner) {
   setObjectName(QStringLiteral("LoadDialog"));
   setWindowTitle(QString::fromUtf8(caption::LoadDialog));
   setFont(WindowFont());
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(CreateFileGroup());
+  layout->addWidget(CreateRangeRow());
+  auto* separator = new QFrame;
+  separator->setFrameShape(QFrame::HLine);
+  separator->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(separator);
+  layout->addWidget(CreateOffsetRow());
+  layout->addLayout(CreateButtonRow());
+  SetDialogFrame(this, false);
+  ConnectHandlers();
+  FormCreate();
+}
+
+QWidget* TLoadDialog::CreateFileGroup() {
+  QGroupBox* group = Group(caption::FileNameGroup);
+  auto* row = new QHBoxLayout(group);
+  FileName = new QLineEdit;
+  FileName->setObjectName(QStringLiteral("FileName"));
+  // Shows the path; nothing reads it back.
+  FileName->setReadOnly(true);
+  FileName->setMinimumWidth(300);
+  FileType = new QLabel;
+  FileType->setObjectName(QStringLiteral("FileType"));
+  FileType->setMinimumWidth(FileType->fontMetrics().horizontalAdvance(QStringLiteral("HEXX")));
+  row->addWidget(FileName, 1);
+  row->addWidget(FileType);
+  return group;
+}
+
+QWidget* TLoadDialog::CreateRangeRow() {
+  auto* box = new QWidget;
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  QGroupBox* start = Group(caption::InputStartGroup);
+  auto* startGrid = new QGridLayout(start);
+  InputStart = AddField(startGrid, 0, "InputStart", 5, caption::HexLabel);
+  const SpinPair startSpin = AddSpinPair(startGrid, 0, "SpeedButton1", "SpeedButton2");
+  QGroupBox* stop = Group(caption::InputStopGroup);
+  auto* stopGrid = new QGridLayout(stop);
+  InputStop = AddField(stopGrid, 0, "InputStop", 5, caption::HexLabel);
+  const SpinPair stopSpin = AddSpinPair(stopGrid, 0, "SpeedButton3", "SpeedButton4");
+  QGroupBox* size = Group(caption::DataSizeGroup);
+  auto* sizeGrid = new QGridLayout(size);
+  DataSize = AddField(sizeGrid, 0, "DataSize", 6, caption::DecLabel);
+  // Read-only, on the button face rather than the fields' tooltip colour.
+  DataSize->setPalette(palette());
+  SpeedButton1 = startSpin.up, SpeedButton2 = startSpin.down;
+  SpeedButton3 = stopSpin.up, SpeedButton4 = stopSpin.down;
+  row->addWidget(start);
+  row->addWidget(stop);
+  row->addWidget(size);
+  return box;
+}
+
+QWidget* TLoadDialog::CreateOffsetRow() {
+  auto* box = new QWidget;
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  QGroupBox* offset = Group(caption::BufferOffsetGroup);
+  auto* grid = new QGridLayout(offset);
+  BufferOffset = AddField(grid, 0, "BufferOffset", 5, caption::HexLabel);
+  const SpinPair spin = AddSpinPair(grid, 0, "SpeedButton5", "SpeedButton6");
+  SpeedButton5 = spin.up, SpeedButton6 = spin.down;
+  RadioBank0 = new QRadioButton(QString::fromUtf8(caption::RadioBank0));
+  RadioBank0->setObjectName(QStringLiteral("RadioBank0"));
+  RadioBank1 = new QRadioButton(QString::fromUtf8(caption::RadioBank1));
+  RadioBank1->setObjectName(QStringLiteral("RadioBank1"));
+  grid->addWidget(RadioBank0, 0, 4);
+  grid->addWidget(RadioBank1, 0, 5);
+  grid->setColumnMinimumWidth(3, 12);
+  ClearBuff = new QCheckBox(QString::fromUtf8(caption::ClearBuff));
+  ClearBuff->setObjectName(QStringLiteral("ClearBuff"));
+  row->addWidget(offset);
+  row->addSpacing(12);
+  row->addWidget(ClearBuff);
+  row->addStretch();
+  return box;
+}
+
+QLayout* TLoadDialog::CreateButtonRow() {
+  const auto button = [](const char* name, const char* text) {
+    auto* b = new QPushButton(QString::fromUtf8(text));
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+  };
+  Button2 = button("Button2", caption::Button2);
+  OKBtn = button("OKBtn", caption::OKBtn);
+  Button1 = button("Button1", caption::Button1);
+  OKBtn->setDefault(true);
+  auto* row = new QHBoxLayout;
+  row->addWidget(Button2);
+  row->addStretch();
+  row->addWidget(OKBtn);
+  row->addWidget(Button1);
+  return row;
+}
+
+void TLoadDialog::ConnectHandlers() {
+  const auto loadLimit = [this] { return LoadLimit; };
+  m_start = new HexFieldRule(InputStart, loadLimit, [this] { InputStartChange(); });
+  m_stop = new HexFieldRule(InputStop, loadLimit, [this] { InputStopChange(); });
+  m_offset = new HexFieldRule(BufferOffset, [this] { return OffsetLimit(); }, [this] { BufferOffsetChange(); });
+  connect(SpeedButton1, &SpinButton::MouseDown, this, &TLoadDialog::SpeedButton1MouseDown);
+  connect(SpeedButton2, &SpinButton::MouseDown, this, &TLoadDialog::SpeedButton2MouseDown);
+  connect(SpeedButton3, &SpinButton::MouseDown, this, &TLoadDialog::SpeedButton3MouseDown);
+  connect(SpeedButton4, &SpinButton::MouseDown, this, &TLoadDialog::SpeedButton4MouseDown);
+  connect(SpeedButton5, &SpinButton::MouseDown, this, &TLoadDialog::SpeedButton5MouseDown);
+  connect(SpeedButton6, &SpinButton::MouseDown, this, &TLoadDialog::SpeedButton6MouseDown);
+  connect(Button2, &QPushButton::clicked, this, &TLoadDialog::Button2Click);
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// The field lengths and the upper case hold for the whole run, so they are
+// set once here rather than at every activation.
+void TLoadDialog::FormCreate() {
+  for (QLineEdit* field : {InputStart, InputStop, DataSize, BufferOffset}) ConvertTypingToUpperCase(field);
+  DataSize->setReadOnly(true);
+  RadioBank0->setEnabled(false);
+  RadioBank1->setEnabled(false);
+  RadioBank0->setChecked(true);
+  ClearBuff->setChecked(true);
+}
+
+// Every activation, including the one that follows the dialog's own message
+// boxes, starts again from the defaults; only ClearBuff keeps the user's
+// choice.
+void TLoadDialog::FormActivate() {
+  LoadLimit = NothingStaged() ? 0 : m_main->DataLength - 1;
+  SetDefaultTexts();
+  StartValue = 0, StopValue = LoadLimit, OffsetValue = 0;
+  ObliczRozmiar();
+  const bool banked = m_main->Image.DeviceIndex == BankedDeviceIndex;
+  RadioBank0->setEnabled(banked);
+  RadioBank1->setEnabled(banked);
+  RadioBank0->setChecked(true);
+  UpdateOk();
+}
+
+void TLoadDialog::SetDefaultTexts() {
+  InputStart->setText(AddressText(0));
+  InputStop->setText(AddressText(LoadLimit));
+  BufferOffset->setText(AddressText(0));
+}
+
+// A start above the stop pulls the stop up with it.
+void TLoadDialog::InputStartChange() {
+  StartValue = m_start->Value();
+  ObliczRozmiar();
+  if (StartValue > StopValue) {
+    StopValue = StartValue;
+    InputStop->setText(AddressText(StopValue));
+  }
+  UpdateOk();
+}
+
+// A stop below the start pulls the start down with it.
+void TLoadDialog::InputStopChange() {
+  StopValue = m_stop->Value();
+  if (StopValue < StartValue) {
+    StartValue = StopValue;
+    InputStart->setText(AddressText(StartValue));
+  }
+  ObliczRozmiar();
+  UpdateOk();
+}
+
+void TLoadDialog::BufferOffsetChange() {
+  OffsetValue = m_offset->Value();
+  UpdateOk();
+}
+
+void TLoadDialog::ObliczRozmiar() {
+  SizeValue = NothingStaged() ? 0 : std::int32_t(StopValue - StartValue + 1);
+  DataSize->setText(QString::fromStdString(Dec6(SizeValue)));
+}
+
+void TLoadDialog::Button2Click() {
+  StartValue = 0, StopValue = LoadLimit, OffsetValue = 0;
+  ObliczRozmiar();
+  SetDefaultTexts();
+  ClearBuff->setChecked(true);
+  UpdateOk();
+}
+
+void TLoadDialog::SpeedButton1MouseDown() { Step(InputStart, m_start, LoadLimit, true); }
+void TLoadDialog::SpeedButton2MouseDown() { Step(InputStart, m_start, LoadLimit, false); }
+void TLoadDialog::SpeedButton3MouseDown() { Step(InputStop, m_stop, LoadLimit, true); }
+void TLoadDialog::SpeedButton4MouseDown() { Step(InputStop, m_stop, LoadLimit, false); }
+void TLoadDialog::SpeedButton5MouseDown() { Step(BufferOffset, m_offset, OffsetLimit(), true); }
+void TLoadDialog::SpeedButton6MouseDown() { Step(BufferOffset, m_offset, OffsetLimit(), false); }
+
+void TLoadDialog::Step(QLineEdit* field, const HexFieldRule* rule, std::uint32_t limit, bool up) {
+  std::uint32_t value = rule->Value();
+  if (up && value < limit) ++value;
+  if (!up && value > 0) --value;
+  field->setText(AddressText(value));
+}
+
+LoadChoice TLoadDialog::Choice() const {
+  return {ClearBuff->isChecked(), StartValue, StopValue, OffsetValue, RadioBank1->isChecked()};
+}
+
+// The 128 KiB chip takes the offset within a bank; the smaller ones within
+// the staged range.
+std::uint32_t TLoadDialog::OffsetLimit() const {
+  return m_main->Image.DeviceIndex == BankedDeviceIndex ? BankSize - 1 : LoadLimit;
+}
+
+// An empty file, or a HEX file without an accepted record: nothing to load.
+// The fields then show 00000 and a size of 000000, and OK stays disabled.
+bool TLoadDialog::NothingStaged() const { return m_main->DataLength == 0; }
+
+void TLoadDialog::UpdateOk() {
+  bool filled = !NothingStaged();
+  for (const QLineEdit* field : {InputStart, InputStop, DataSize, BufferOffset}) filled &= !field->text().isEmpty();
+  OKBtn->setEnabled(filled);
+}
+
+bool TLoadDialog::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) FormActivate();
+  return QDialog::event(event);
+}
+
+void TLoadDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!isActiveWindow()) activateWindow();
 }
 
 }  // namespace yelk

@@ -1,22 +1,63 @@
 #pragma once
-// The cell edit dialog "Edycja". For now it holds the fields that the hex
-// grid fills when a cell is selected; writing bytes comes with the dialog's
-// own rules.
+// The cell edit dialog "Edycja": shows the byte at one address of the image,
+// in hex and as a character, and writes a new value there with "Wpisz".
+// Modeless and always on top; closing it only hides it.
 #include <QDialog>
+#include <cstdint>
 
 class QLineEdit;
+class QPushButton;
 
 namespace yelk {
+
+class HexFieldRule;
+class SpinButton;
+class TFormularz;
 
 class TEditDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TEditDialog(QWidget* parent = nullptr);
+  explicit TEditDialog(TFormularz* owner);
+
+  // The chip changed: an address above the new LastAddress becomes LastAddress.
+  void DeviceChanged();
+
+  // Handlers.
+  void FormCreate();
+  void FormActivate();
+  void AdresEditChange();
+  void NewEditChange();
+  void NewAsciiChange();
+  void SpeedButton1MouseDown();
+  void SpeedButton2MouseDown();
+  void KlawiszSetClick();
 
   QLineEdit* AdresEdit = nullptr;     // the address, "%05hlX"
+  SpinButton* SpeedButton1 = nullptr;  // address up
+  SpinButton* SpeedButton2 = nullptr;  // address down
   QLineEdit* CurrentEdit = nullptr;   // the byte at the address, "%02hX"
   QLineEdit* CurrentAscii = nullptr;  // the byte as a character
+  QLineEdit* NewEdit = nullptr;       // the new value, hex
+  QLineEdit* NewAscii = nullptr;      // the new value as a character
+  QPushButton* KlawiszSet = nullptr;  // "Wpisz"
+
+  // The address whose byte is shown and written; always within 0..LastAddress.
+  std::uint32_t EditAddress = 0;
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CreateControls();
+  void ConnectHandlers();
+  void ShowCurrentByte(QString zeroText);
+  void StepAddress(bool up);
+
+  TFormularz* m_main;
+  HexFieldRule* m_address = nullptr;
+  HexFieldRule* m_new = nullptr;
 };
 
 }  // namespace yelk

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
 #include <array>
 
 #include "common/number_text.h"
@@ -36,6 +37,13 @@ void HexGridModel::Layout() {
 void HexGridModel::Refresh() {
   if (m_rows == 0) return;
   emit dataChanged(index(0, 1), index(m_rows - 1, AsciiColumn), {Qt::DisplayRole});
+}
+
+void HexGridModel::RefreshRange(std::uint32_t first, std::uint32_t last) {
+  const int firstRow = int(first / BytesPerRow);
+  const int lastRow = std::min(int(last / BytesPerRow), m_rows - 1);
+  if (firstRow > lastRow) return;
+  emit dataChanged(index(firstRow, 1), index(lastRow, AsciiColumn), {Qt::DisplayRole});
 }
 
 QString HexGridModel::AsciiText(std::uint32_t rowAddress) const {

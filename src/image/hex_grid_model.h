@@ -23,6 +23,8 @@ class HexGridModel : public QAbstractTableModel {
   void Layout();
   // Every byte and character cell is out of date (the image changed).
   void Refresh();
+  // The byte and character cells of the rows holding addresses first..last.
+  void RefreshRange(std::uint32_t first, std::uint32_t last);
 
   // The text of grid cell (column, row), row 0 being the fixed row.
   QString CellText(int column, int row) const;

@@ -29,4 +29,12 @@ QChar Windows1250Char(std::uint8_t byte) { return Table()[byte]; }
 
 QString ByteAsChar(std::uint8_t byte) { return byte == 0 ? QStringLiteral(".") : QString(Windows1250Char(byte)); }
 
+std::optional<std::uint8_t> Windows1250Byte(QChar character) {
+  if (character == QChar(QChar::ReplacementCharacter)) return std::nullopt;
+  const auto& table = Table();
+  for (int b = 0; b < 256; ++b)
+    if (table[std::size_t(b)] == character) return std::uint8_t(b);
+  return std::nullopt;
+}
+
 }  // namespace yelk

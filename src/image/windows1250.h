@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace yelk {
 
@@ -13,5 +14,8 @@ QChar Windows1250Char(std::uint8_t byte);
 // The text the grid and the edit dialog show for a byte: its character, or
 // "." for 0x00.
 QString ByteAsChar(std::uint8_t byte);
+// The byte that stands for a typed character; none for a character the code
+// page does not have.
+std::optional<std::uint8_t> Windows1250Byte(QChar character);
 
 }  // namespace yelk

@@ -56,6 +56,31 @@ inline constexpr const char* AddressGroup = "Adres";
 inline constexpr const char* CurrentGroup = "Aktualne dane";
 inline constexpr const char* HexLabel = "HEX";
 inline constexpr const char* AsciiLabel = "ASCII";
+inline constexpr const char* NewGroup = "Nowe dane";
+inline constexpr const char* KlawiszSet = "Wpisz";
+
+// Fill dialog.
+inline constexpr const char* FillDataGroup = "Dane";
+inline constexpr const char* FillStartGroup = "Od adresu";
+inline constexpr const char* FillStopGroup = "Do adresu";
+inline constexpr const char* KlawiszFill = "Wypełniaj";
+
+// Load dialog.
+inline constexpr const char* FileNameGroup = "Nazwa pliku";
+inline constexpr const char* InputStartGroup = "Odczyt od adresu";
+inline constexpr const char* InputStopGroup = "Odczyt do adresu";
+inline constexpr const char* DataSizeGroup = "Ilość danych";
+inline constexpr const char* DecLabel = "DEC";
+inline constexpr const char* BufferOffsetGroup = "Offset bufora";
+inline constexpr const char* RadioBank0 = "Bank 0";
+inline constexpr const char* RadioBank1 = "Bank 1";
+inline constexpr const char* ClearBuff = "Wyczyść bufor";
+inline constexpr const char* Button2 = "Domyślne";
+inline constexpr const char* OKBtn = "OK";
+inline constexpr const char* Button1 = "Cancel";
+// The kind of the file read, as the load dialog shows it.
+inline constexpr const char* FileTypeHex = "HEX";
+inline constexpr const char* FileTypeBin = "BIN";
 
 // About box: five short lines beside the picture on what the program is and
 // how this copy was built (Qt's version and the build date are filled in

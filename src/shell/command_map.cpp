@@ -152,16 +152,6 @@ void TFormularz::ConnectCommands() {
   });
 }
 
-void TFormularz::SpeedButton1Click() {
-  Trace("SpeedButton1Click");
-  // Open: the open dialog, the HEX or binary reader and the load dialog.
-}
-
-void TFormularz::SpeedButton2Click() {
-  Trace("SpeedButton2Click");
-  // Save: the save dialog and the HEX or binary writer.
-}
-
 void TFormularz::Exit1Click() {
   Trace("Exit1Click");
   close();
@@ -170,16 +160,6 @@ void TFormularz::Exit1Click() {
 void TFormularz::EditCellClick() {
   Trace("EditCellClick");
   if (EditDialog) EditDialog->show();
-}
-
-void TFormularz::FillBufferClick() {
-  Trace("FillBufferClick");
-  // Fill: shows the fill dialog.
-}
-
-void TFormularz::Clear1Click() {
-  Trace("Clear1Click");
-  // Clear: erases the image and refreshes the grid.
 }
 
 void TFormularz::About1Click() {

@@ -8,6 +8,8 @@
 
 #include "common/texts.h"
 #include "image/memory_image.h"
+#include "files/file_status.h"
+#include "shell/file_dialogs.h"
 
 class QAction;
 class QFrame;
@@ -43,6 +45,9 @@ class TFormularz : public QMainWindow {
   void LayoutGrid();
   void RefreshGrid();
   void Skalowanie();
+  // Grid rows of addresses first..last are out of date (a byte written or a
+  // range filled); the checksums are the caller's.
+  void RefreshGridRange(std::uint32_t first, std::uint32_t last);
 
   // The text of grid cell (column, row), row 0 being the fixed row; and the
   // grid's row count, the fixed row included.
@@ -69,6 +74,17 @@ class TFormularz : public QMainWindow {
   // Grid events.
   void TablicaClick();
   void TablicaDblClick();
+
+  // The save dialog's file type changed to filter `filterIndex` (1-based).
+  void SaveTypeChange(int filterIndex);
+
+  // The extent of the data the open command staged last: one past its
+  // highest address. The load dialog takes its limits from it.
+  std::uint32_t DataLength = 0;
+
+  // Runs the open or save dialog; the real QFileDialog unless a test puts
+  // its own choice here.
+  FileDialogRunner RunFileDialog;
 
   // The memory image: Buffer, DeviceIndex, LastAddress.
   MemoryImage Image;
@@ -129,6 +145,9 @@ class TFormularz : public QMainWindow {
   void ClosePort();
   std::uint8_t PortNumber() const;
   void Trace(const char* handler);
+  FileChoice ChooseFile(FileDialogState& state, FileDialogMode mode);
+  void LoadStagedFile(const QString& path, FileKind kind);
+  void MakeLoadRowCurrent(int row);
 
   QString m_settingsPath;
   HexGridModel* m_grid = nullptr;

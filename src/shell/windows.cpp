@@ -6,6 +6,7 @@
 #include "link/device_dialog.h"
 #include "link/serial_dialog.h"
 #include "shell/about_box.h"
+#include "shell/main_window.h"
 
 namespace yelk {
 
@@ -16,7 +17,7 @@ TSerialDialog* SerialDialog = nullptr;
 TDeviceDialog* DeviceDialog = nullptr;
 TAboutBox* AboutBox = nullptr;
 
-void CreateSecondaryWindows(QWidget* owner) {
+void CreateSecondaryWindows(TFormularz* owner) {
   EditDialog = new TEditDialog(owner);
   FillDialog = new TFillDialog(owner);
   LoadDialog = new TLoadDialog(owner);

@@ -11,6 +11,7 @@ class TLoadDialog;
 class TSerialDialog;
 class TDeviceDialog;
 class TAboutBox;
+class TFormularz;
 
 extern TEditDialog* EditDialog;
 extern TFillDialog* FillDialog;
@@ -21,7 +22,7 @@ extern TAboutBox* AboutBox;
 
 // Creates the six secondary windows, hidden, owned by `owner` (the main
 // window), and sets the instances above.
-void CreateSecondaryWindows(QWidget* owner);
+void CreateSecondaryWindows(TFormularz* owner);
 // Forgets the instances; the windows go with their owner.
 void ForgetSecondaryWindows();
 

@@ -61,6 +61,8 @@ void TestCommandMap::commands() {
   s.window->show();
   QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
   MessageBoxCloser closer;
+  // The file commands' dialogs are cancelled: only the dispatch counts here.
+  s.window->RunFileDialog = [](FileDialogState&, FileDialogMode) { return FileChoice{}; };
   QSignalSpy calls(s.window.get(), &TFormularz::HandlerCalled);
   if (auto* button = s.window->findChild<QToolButton*>(control)) {
     QVERIFY(button->isEnabled());

@@ -1,0 +1,32 @@
+#include "common/hex_field.h"
+
+namespace yelk {
+
+namespace {
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+HexFieldCheck CheckHexField(std::string_view text, std::uint32_t limit) {
+  if (text.empty()) return {HexFieldVerdict::Empty, 0};
+  // The character check comes first and covers the whole text: "1X" is a
+  // format error even though its first digit alone would be a fine value.
+  for (char c : text)
+    if (HexDigitValue(c) < 0) return {HexFieldVerdict::BadCharacter, 0};
+  std::uint64_t value = 0;
+  bool tooLarge = false;
+  for (char c : text) {
+    value = value * 16 + std::uint64_t(HexDigitValue(c));
+    if (value > NoHexLimit) tooLarge = true, value = NoHexLimit;
+  }
+  if (tooLarge || value > limit) return {HexFieldVerdict::OutOfRange, 0};
+  return {HexFieldVerdict::Accepted, std::uint32_t(value)};
+}
+
+}  // namespace yelk

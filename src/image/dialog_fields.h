@@ -1,0 +1,46 @@
+#pragma once
+// Building blocks shared by the edit, fill and load dialogs: text fields on
+// the pale tooltip background, the "HEX"/"ASCII" labels beside them, the
+// spin-button pairs, and the window frame the dialogs share.
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+
+class QDialog;
+class QGridLayout;
+class QLineEdit;
+class QWidget;
+
+namespace yelk {
+
+class SpinButton;
+
+// A field named `name`, at most `maxLength` characters, with `label` to its
+// right, placed in row `row` of `grid` from column 0.
+QLineEdit* AddField(QGridLayout* grid, int row, const char* name, int maxLength, const char* label);
+
+// The up and down buttons, one above the other, in column 2 of `grid` beside
+// the field of row `row`.
+struct SpinPair {
+  SpinButton* up;
+  SpinButton* down;
+};
+SpinPair AddSpinPair(QGridLayout* grid, int row, const char* upName, const char* downName);
+
+// The pale tooltip background of the dialogs' text fields.
+void UseTooltipBackground(QWidget* widget);
+
+// Fixed size with a close box only; `onTop` keeps a modeless dialog above the
+// other windows.
+void SetDialogFrame(QDialog* dialog, bool onTop);
+
+// Where the two modeless dialogs appear on the screen, side by side with the
+// main window at its design size.
+inline constexpr QPoint EditDialogPosition(620, 120);
+inline constexpr QPoint FillDialogPosition(620, 380);
+
+// Text forms of the fields: "%05hlX" and "%02hX".
+QString AddressText(std::uint32_t address);
+QString ByteText(std::uint8_t byte);
+
+}  // namespace yelk

@@ -1,0 +1,107 @@
+// The main window's file commands: open (the open dialog, the HEX or binary
+// read into the staging image, the load dialog and the copy) and save (the
+// save dialog and the HEX or binary writer). The file kind always follows the
+// filter chosen in the dialog, never the file name.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <memory>
+
+#include "files/binary_writer.h"
+#include "files/intel_hex_writer.h"
+#include "files/load_dialog.h"
+#include "files/stage_file.h"
+#include "image/hex_grid_model.h"
+#include "shell/captions.h"
+#include "shell/file_dialog_state.h"
+#include "shell/main_window.h"
+#include "shell/show_message.h"
+#include "shell/windows.h"
+
+namespace yelk {
+
+namespace {
+
+constexpr int HexFilter = 1;  // 2 "BINARY Files" and 3 "All Files" both mean binary
+
+FileKind KindOfFilter(int filterIndex) { return filterIndex == HexFilter ? FileKind::Hex : FileKind::Binary; }
+
+}  // namespace
+
+void TFormularz::SpeedButton1Click() {
+  Trace("SpeedButton1Click");
+  const FileChoice choice = ChooseFile(*Open, FileDialogMode::Open);
+  if (!choice.accepted) return;
+  Open->FileName = choice.path;
+  Open->FilterIndex = choice.filterIndex;
+  LoadStagedFile(choice.path, KindOfFilter(choice.filterIndex));
+}
+
+// Reads the file into a staging image of its own, then lets the load dialog
+// choose what of it reaches the image.
+void TFormularz::LoadStagedFile(const QString& path, FileKind kind) {
+  if (kind == FileKind::Hex) LoadDialog->FileType->setText(QString::fromUtf8(caption::FileTypeHex));
+  auto FileBuffer = std::make_unique<StagingBuffer>();
+  // The checksum message appears while the reading waits, once per file.
+  const HexReadResult read = StageFile(path.toStdString(), kind, Image.LastAddress, *FileBuffer, DataLength,
+                                       [this] { ShowMessage(this, text::HexChecksumError); });
+  const bool opened = read.status == FileStatus::Ok;
+  if (!opened && kind == FileKind::Hex) return ShowMessage(this, text::HexCantOpen);
+  if (!opened) ShowMessage(this, text::FileCantOpen);
+  if (opened && kind == FileKind::Binary) LoadDialog->FileType->setText(QString::fromUtf8(caption::FileTypeBin));
+  LoadDialog->FileName->setText(path);
+  if (!opened || LoadDialog->exec() != QDialog::Accepted) return;
+  MakeLoadRowCurrent(CopyStagedRange(LoadDialog->Choice(), *FileBuffer, DataLength, Image));
+  RefreshGrid();
+}
+
+// Row `row` (1 = addresses 0..0xF) becomes the grid's current row, in view;
+// the current column stays.
+void TFormularz::MakeLoadRowCurrent(int row) {
+  const QModelIndex current = Tablica->currentIndex();
+  const int column = current.isValid() ? current.column() : 1;
+  const QModelIndex cell = m_grid->index(row - 1, column);
+  Tablica->setCurrentIndex(cell);
+  Tablica->scrollTo(cell);
+}
+
+void TFormularz::SpeedButton2Click() {
+  Trace("SpeedButton2Click");
+  const FileChoice choice = ChooseFile(*Save, FileDialogMode::Save);
+  if (!choice.accepted) return;
+  Save->FileName = choice.path;
+  Save->FilterIndex = choice.filterIndex;
+  FileStatus status;
+  if (KindOfFilter(choice.filterIndex) == FileKind::Binary) {
+    // Holds for the next run of the dialog, whatever type was chosen.
+    Save->DefaultExt = QStringLiteral("bin");
+    status = WriteBinaryFile(choice.path.toStdString(), Image.Buffer);
+  } else {
+    status = WriteIntelHexFile(choice.path.toStdString(), Image.Buffer);
+  }
+  if (status == FileStatus::CantOpen) ShowMessage(this, text::FileCantOpen);
+  if (status == FileStatus::WriteFailed) ShowMessage(this, text::FileWriteError);
+}
+
+void TFormularz::SaveTypeChange(int filterIndex) {
+  switch (filterIndex) {
+    case 1:
+      Save->DefaultExt = QStringLiteral("hex");
+      break;
+    case 2:
+      Save->DefaultExt = QStringLiteral("bin");
+      break;
+    default:
+      Save->DefaultExt.clear();
+      break;
+  }
+}
+
+FileChoice TFormularz::ChooseFile(FileDialogState& state, FileDialogMode mode) {
+  if (RunFileDialog) return RunFileDialog(state, mode);
+  std::function<void(int)> typeChanged;
+  if (mode == FileDialogMode::Save) typeChanged = [this](int index) { SaveTypeChange(index); };
+  return RunQtFileDialog(this, state, mode, typeChanged);
+}
+
+}  // namespace yelk
