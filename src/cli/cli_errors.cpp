@@ -28,6 +28,9 @@ int TranslateErrors(const std::function<int()>& command) {
   } catch (const UsageError& error) {
     std::cerr << text::CliProgram << ": " << error.what() << '\n' << text::CliTryHelp << std::endl;
     return ExitUsage;
+  } catch (const PortError& error) {
+    std::cerr << error.what() << std::endl;
+    return ExitFailure;
   } catch (const FileError& error) {
     std::cerr << error.what() << std::endl;
     return ExitFile;

@@ -9,7 +9,8 @@
 
 namespace yelk::cli {
 
-enum ExitStatus { ExitOk = 0, ExitUsage = 2, ExitFile = 3 };
+// 1: the chip or the link reported a failure (the message says which).
+enum ExitStatus { ExitOk = 0, ExitFailure = 1, ExitUsage = 2, ExitFile = 3 };
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -18,6 +19,12 @@ struct UsageError : std::runtime_error {
 // A file that could not be read or written; the message is the text the GUI
 // shows for the same problem.
 struct FileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The serial port could not be opened; the message says why (absent, busy,
+// no permission).
+struct PortError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 

@@ -10,5 +10,11 @@ using CommandArgs = std::span<const std::string>;
 
 int RunSum(CommandArgs args);
 int RunConvert(CommandArgs args);
+int RunProgram(CommandArgs args);
+int RunVerify(CommandArgs args);
+int RunErase(CommandArgs args);
+int RunBlank(CommandArgs args);
+int RunExecute(CommandArgs args);
+int RunPorts(CommandArgs args);
 
 }  // namespace yelk::cli

@@ -1,4 +1,4 @@
-// yelkisp-cli: the image and file commands of Yelk ISP for scripts and
+// yelkisp-cli: the image, file and chip commands of Yelk ISP for scripts and
 // production lines. A command is one row of the table below.
 #include <algorithm>
 #include <iostream>
@@ -23,6 +23,12 @@ struct Command {
 constexpr Command Commands[] = {
     {"sum", cli::RunSum, text::CliUsageSum},
     {"convert", cli::RunConvert, text::CliUsageConvert},
+    {"program", cli::RunProgram, text::CliUsageProgram},
+    {"verify", cli::RunVerify, text::CliUsageVerify},
+    {"erase", cli::RunErase, text::CliUsageErase},
+    {"blank", cli::RunBlank, text::CliUsageBlank},
+    {"run", cli::RunExecute, text::CliUsageRun},
+    {"ports", cli::RunPorts, text::CliUsagePorts},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -55,7 +55,24 @@ inline constexpr const char* CliUsageFooter =
     "\nLOAD: --format hex|bin (default: .bin files are binary, all else HEX), --from ADDR --to ADDR\n"
     "      --offset ADDR --bank 0|1 --keep (do not erase the image first); addresses in hex\n"
     "C: 1..6 or a chip name (W78E516B, W78LE516, W78E58B, W78LE58, W78E858, W77E532), default 1.\n"
-    "Exit status: 0 success, 2 usage error, 3 file error.\n";
+    "P: COM1..COM4 (the device in YELKISP_COMn, else /dev/ttyS0..3) or a device path.\n"
+    "--trace prints every frame sent and every reply received, in hex with the time, on stderr.\n"
+    "Exit status: 0 success, 1 the chip or the link reported a failure (or the port cannot be\n"
+    "opened), 2 usage error, 3 file error.\n";
+inline constexpr const char* CliUsageProgram =
+    "  program FILE --port P [--chip C] [--erase] [--verify] [LOAD] [--trace]\n"
+    "                                    load FILE and program the chip (erase first, verify after)\n";
+inline constexpr const char* CliUsageVerify =
+    "  verify FILE --port P [--chip C] [LOAD] [--trace]\n"
+    "                                    compare the chip with FILE\n";
+inline constexpr const char* CliUsageErase = "  erase --port P [--chip C] [--trace]\n"
+                                             "                                    erase the chip\n";
+inline constexpr const char* CliUsageBlank = "  blank --port P [--chip C] [--trace]\n"
+                                             "                                    check that the chip is erased\n";
+inline constexpr const char* CliUsageRun = "  run --port P [--chip C] [--trace]\n"
+                                           "                                    start the program in the chip\n";
+inline constexpr const char* CliUsagePorts =
+    "  ports                             list serial devices and the COM1..COM4 mapping\n";
 inline constexpr const char* CliTryHelp = "Try 'yelkisp-cli --help'.";
 inline constexpr const char* CliUnknownCommand = "unknown command";
 inline constexpr const char* CliUnknownOption = "unknown option";
@@ -68,6 +85,9 @@ inline constexpr const char* CliBadBank = "bank must be 0 or 1";
 inline constexpr const char* CliStartAboveStop = "--from is above --to";
 inline constexpr const char* CliStopAboveData = "--to is beyond the data in the file";
 inline constexpr const char* CliOffsetTooHigh = "--offset is above its limit";
+inline constexpr const char* CliPortRequired = "--port is required";
+inline constexpr const char* CliStalled =
+    "yelkisp-cli: the chip's reply left the operation without a result; reset the chip and try again";
 inline constexpr const char* CliBankNeedsBankedChip = "--bank 1 needs the 128 KiB chip (W77E532)";
 
 // Operation engine (message line)

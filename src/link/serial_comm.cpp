@@ -79,6 +79,13 @@ bool SerialComm::WriteBuf(const std::uint8_t* buffer, std::size_t count) {
   return queued == static_cast<qint64>(count);
 }
 
+bool SerialComm::Flush(int timeoutMs) {
+  while (m_port.isOpen() && m_port.bytesToWrite() > 0) {
+    if (!m_port.waitForBytesWritten(timeoutMs)) return false;
+  }
+  return m_port.bytesToWrite() == 0;
+}
+
 // A vanished device keeps raising ReadError (or ResourceError) for as long as
 // the port stays open, tens of thousands of times a second: close at the first.
 void SerialComm::HandleError(QSerialPort::SerialPortError error) {

@@ -39,6 +39,11 @@ class SerialComm : public QObject, public LinkPort {
   void ReadText() override;
   bool WriteBuf(const std::uint8_t* buffer, std::size_t count) override;
 
+  // Waits until every queued byte has been handed to the device, for a
+  // program that ends right after its last write. False on a time-out or a
+  // closed port with bytes still queued.
+  bool Flush(int timeoutMs);
+
  signals:
   // Bytes have arrived; `count` is the number waiting.
   void OnRxChar(int count);

@@ -1,0 +1,55 @@
+// yelkisp-cli ports: the serial devices of this machine and the devices
+// COM1..COM4 stand for, with whether each can be opened.
+#include <unistd.h>
+
+#include <QSerialPortInfo>
+#include <iostream>
+
+#include "cli/arguments.h"
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/port_survey.h"
+#include "link/port_naming.h"
+
+namespace yelk::cli {
+
+namespace {
+
+std::string Hex4Text(quint16 value) { return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toStdString(); }
+
+void PrintDevice(const QSerialPortInfo& info) {
+  const QString path = info.systemLocation();
+  std::cout << path.toStdString() << "  " << AccessText(SurveyDevice(path)).toStdString() << '\n';
+  if (!info.description().isEmpty()) std::cout << "    " << info.description().toStdString() << '\n';
+  if (!info.manufacturer().isEmpty()) std::cout << "    manufacturer: " << info.manufacturer().toStdString() << '\n';
+  if (info.hasVendorIdentifier() && info.hasProductIdentifier())
+    std::cout << "    USB " << Hex4Text(info.vendorIdentifier()) << ':' << Hex4Text(info.productIdentifier()) << '\n';
+  if (!info.serialNumber().isEmpty()) std::cout << "    serial number: " << info.serialNumber().toStdString() << '\n';
+  for (const QString& name : StableNames(path)) std::cout << "    " << name.toStdString() << '\n';
+}
+
+void PrintComPort(unsigned n) {
+  const QString variable = QStringLiteral("YELKISP_COM%1").arg(n);
+  const QString device = DeviceForPort(n);
+  const bool fromEnvironment = !qEnvironmentVariable(qPrintable(variable)).isEmpty();
+  std::cout << "COM" << n << "  " << device.toStdString() << "  (" << (fromEnvironment ? variable.toStdString() : "default")
+            << ")  " << AccessText(SurveyDevice(device)).toStdString() << '\n';
+}
+
+}  // namespace
+
+int RunPorts(CommandArgs args) {
+  const Arguments arguments = ParseArguments(args, {});
+  RequirePositional(arguments, 0, 0);
+  const auto ports = QSerialPortInfo::availablePorts();
+  std::cout << "Serial devices:\n";
+  if (ports.isEmpty()) std::cout << "  (none found)\n";
+  for (const QSerialPortInfo& info : ports) PrintDevice(info);
+  std::cout << "\nCOM ports:\n";
+  for (unsigned n = FirstPortNum; n <= LastPortNum; ++n) PrintComPort(n);
+  if (::geteuid() != 0 && !InDialoutGroup()) std::cout << "\nYou are not in the dialout group: sudo adduser $USER dialout, then log in again.\n";
+  std::cout << std::flush;
+  return ExitOk;
+}
+
+}  // namespace yelk::cli

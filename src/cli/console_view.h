@@ -1,0 +1,36 @@
+#pragma once
+// The engine's view on a terminal: message lines and the counter report on
+// stdout, errors on stderr, and a progress bar on stderr when stderr is a
+// terminal (a script reading the output gets the messages alone).
+#include <iosfwd>
+#include <string>
+
+#include "link/engine_seams.h"
+
+namespace yelk::cli {
+
+class ConsoleView : public EngineView {
+ public:
+  ConsoleView(std::ostream& out, std::ostream& err, bool showProgress);
+
+  void SetMessage(const std::string& text) override;
+  void SetProgress(int position) override;
+  void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  void RefreshGrid() override {}
+
+  // The last message line, which names the result of an operation.
+  const std::string& Message() const { return m_message; }
+
+ private:
+  void ClearBar();
+
+  std::ostream& m_out;
+  std::ostream& m_err;
+  bool m_showProgress;
+  bool m_barShown = false;
+  int m_lastDrawn = -1;
+  std::string m_message;
+};
+
+}  // namespace yelk::cli

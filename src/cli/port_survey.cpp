@@ -1,0 +1,72 @@
+#include "cli/port_survey.h"
+
+#include <grp.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <vector>
+
+namespace yelk::cli {
+
+namespace {
+
+// Where serial programs (QSerialPort among them, minicom, picocom) leave
+// their "LCK..ttyUSB0" files.
+const char* const LockDirectories[] = {"/var/lock", "/run/lock", "/var/spool/locks", "/tmp"};
+
+qint64 LiveLockHolder(const QString& device) {
+  const QString name = QStringLiteral("LCK..") + QFileInfo(device).fileName();
+  for (const char* directory : LockDirectories) {
+    QFile lock(QDir(QString::fromLatin1(directory)).filePath(name));
+    if (!lock.open(QIODevice::ReadOnly)) continue;
+    const qint64 pid = lock.readLine().trimmed().toLongLong();
+    if (pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM)) return pid;
+  }
+  return 0;
+}
+
+}  // namespace
+
+DeviceAccess SurveyDevice(const QString& path) {
+  DeviceAccess access;
+  const QByteArray native = QFile::encodeName(path);
+  access.exists = QFileInfo::exists(path);
+  if (!access.exists) return access;
+  access.readWrite = ::access(native.constData(), R_OK | W_OK) == 0;
+  access.lockHolder = LiveLockHolder(QFileInfo(path).canonicalFilePath());
+  return access;
+}
+
+QStringList StableNames(const QString& path) {
+  QStringList names;
+  const QString target = QFileInfo(path).canonicalFilePath();
+  const QDir byId(QStringLiteral("/dev/serial/by-id"));
+  for (const QFileInfo& link : byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+    if (link.canonicalFilePath() == target) names << link.absoluteFilePath();
+  return names;
+}
+
+bool InDialoutGroup() {
+  const group* dialout = ::getgrnam("dialout");
+  if (!dialout) return true;
+  if (::getegid() == dialout->gr_gid) return true;
+  std::vector<gid_t> groups(std::size_t(::getgroups(0, nullptr)));
+  const int count = ::getgroups(int(groups.size()), groups.data());
+  for (int i = 0; i < count; ++i)
+    if (groups[std::size_t(i)] == dialout->gr_gid) return true;
+  return false;
+}
+
+QString AccessText(const DeviceAccess& access) {
+  if (!access.exists) return QStringLiteral("absent");
+  if (!access.readWrite)
+    return InDialoutGroup() ? QStringLiteral("no permission (no read/write access)")
+                            : QStringLiteral("no permission (not in the dialout group)");
+  if (access.lockHolder) return QStringLiteral("in use by process %1").arg(access.lockHolder);
+  return QStringLiteral("ok");
+}
+
+}  // namespace yelk::cli

@@ -1,0 +1,24 @@
+#pragma once
+// What `ports` tells about a serial device: whether it is there, whether we
+// may open it, whether another program holds it, and its stable names.
+#include <QString>
+#include <QStringList>
+
+namespace yelk::cli {
+
+struct DeviceAccess {
+  bool exists = false;
+  bool readWrite = false;  // our rights on the device file
+  qint64 lockHolder = 0;   // the live process named by a lock file, or 0
+};
+
+DeviceAccess SurveyDevice(const QString& path);
+// The /dev/serial/by-id names that lead to `path`.
+QStringList StableNames(const QString& path);
+// True when the user is in the dialout group (or no such group exists).
+bool InDialoutGroup();
+
+// "ok", "absent", "no permission (...)", "in use by process N".
+QString AccessText(const DeviceAccess& access);
+
+}  // namespace yelk::cli

@@ -1,0 +1,244 @@
+// yelkisp-cli's chip commands against yelkisp-chipsim on a pty: what a
+// script reads on stdout and stderr, the exit status, and the simulated flash.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "sim_process.h"
+
+namespace {
+
+constexpr int RunMs = 60000;
+const QByteArray Erasing = "Kasowanie...\n";
+const QByteArray Erased = "Układ skasowany.\n";
+const QByteArray Programming = "Programowanie...\n";
+const QByteArray Programmed = "Układ zaprogramowany.\n";
+const QByteArray Verifying = "Porównywanie z zawartością bufora...\n";
+const QByteArray Verified = "Wynik sprawdzenia pozytywny.\n";
+
+struct Run {
+  int exitCode;
+  QByteArray out, err;
+};
+
+// A HEX file of `bytes` at address 0, 16 bytes a record.
+QByteArray HexOf(const QByteArray& bytes) {
+  QByteArray hex;
+  for (int at = 0; at < bytes.size(); at += 16) {
+    const QByteArray chunk = bytes.mid(at, 16);
+    QByteArray record;
+    record.append(char(chunk.size())).append(char(at >> 8)).append(char(at & 0xFF)).append('\0').append(chunk);
+    unsigned sum = 0;
+    for (char c : record) sum += std::uint8_t(c);
+    record.append(char(-sum & 0xFF));
+    hex += ":" + record.toHex().toUpper() + "\r\n";
+  }
+  return hex + ":00000001FF\r\n";
+}
+
+QByteArray Pattern(int size, int seed) {
+  QByteArray bytes(size, '\0');
+  for (int i = 0; i < size; ++i) bytes[i] = char(i * 13 + seed + (i >> 7));
+  return bytes;
+}
+
+}  // namespace
+
+class TestCliChip : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void programEraseVerify_data();
+  void programEraseVerify();
+  void verifyFindsDifference();
+  void eraseAndBlankCheck();
+  void stopsAtFirstFailure();
+  void comPortFromEnvironment();
+  void traceShowsFramesAndReplies();
+  void stalledRunEndsWithFailure();
+  void portFailures_data();
+  void portFailures();
+  void silentChipTimesOut();
+
+ private:
+  Run Cli(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+  QString Write(const QString& name, const QByteArray& content);
+  QTemporaryDir dir_;
+};
+
+Run TestCliChip::Cli(const QStringList& args, const QProcessEnvironment& env) {
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.setWorkingDirectory(dir_.path());
+  process.start(YELKISP_CLI_PATH, args);
+  if (!process.waitForFinished(RunMs)) {
+    process.kill();
+    process.waitForFinished();
+    return {-1, process.readAllStandardOutput(), "did not finish"};
+  }
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+          process.readAllStandardError()};
+}
+
+QString TestCliChip::Write(const QString& name, const QByteArray& content) {
+  QFile file(dir_.filePath(name));
+  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) qFatal("cannot write a fixture");
+  return file.fileName();
+}
+
+void TestCliChip::initTestCase() { QVERIFY(dir_.isValid()); }
+
+void TestCliChip::programEraseVerify_data() {
+  QTest::addColumn<QStringList>("form");
+  QTest::newRow("full replies") << QStringList{};
+  QTest::newRow("short replies") << QStringList{"--short"};
+}
+
+// The chip starts full of another program; erase, program and verify leave
+// exactly the file's bytes, the rest erased.
+void TestCliChip::programEraseVerify() {
+  QFETCH(QStringList, form);
+  const QByteArray data = Pattern(0x1234, 1);
+  const QString old = Write("old.bin", Pattern(0x8000, 7));
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start(QStringList{"--chip", "3", "--fill-file", old} + form));
+  const Run run = Cli({"program", Write("app.hex", HexOf(data)), "--port", sim.device(), "--chip", "W78E58B",
+                       "--erase", "--verify"});
+  QCOMPARE(run.err, QByteArray());
+  QCOMPARE(run.out, Erasing + Erased + Programming + Programmed + Verifying + Verified);
+  QCOMPARE(run.exitCode, 0);
+  QVERIFY(sim.stop());
+  QCOMPARE(sim.dump(), data + QByteArray(0x8000 - data.size(), '\xFF'));
+  QCOMPARE(sim.report().value("violations"), 0u);
+}
+
+void TestCliChip::verifyFindsDifference() {
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3"}));
+  QByteArray data = Pattern(0x800, 3);
+  QCOMPARE(Cli({"program", Write("a.hex", HexOf(data)), "--port", sim.device(), "--chip", "3"}).exitCode, 0);
+  QCOMPARE(Cli({"verify", Write("a.hex", HexOf(data)), "--port", sim.device(), "--chip", "3"}).exitCode, 0);
+  data[0x432] = char(data[0x432] ^ 0x10);
+  const Run run = Cli({"verify", Write("b.hex", HexOf(data)), "--port", sim.device(), "--chip", "3"});
+  QCOMPARE(run.out, Verifying + "Błąd sprawdzenia.\n");
+  QCOMPARE(run.exitCode, 1);
+}
+
+void TestCliChip::eraseAndBlankCheck() {
+  SimProcess sim(YELKISP_CHIPSIM);
+  QByteArray flash(0x8000, '\xFF');
+  flash[0x1000] = 0;
+  QVERIFY(sim.start({"--chip", "3", "--fill-file", Write("flash.bin", flash)}));
+  const QStringList port = {"--port", sim.device(), "--chip", "3"};
+  const Run dirty = Cli(QStringList{"blank"} + port);
+  QCOMPARE(dirty.exitCode, 1);
+  QVERIFY2(dirty.out.endsWith("Pamięc układu nie skasowana w adresie: 01000\n"), dirty.out);
+  const Run erase = Cli(QStringList{"erase"} + port);
+  QCOMPARE(erase.out, Erasing + Erased);
+  QCOMPARE(erase.exitCode, 0);
+  const Run clean = Cli(QStringList{"blank"} + port);
+  QCOMPARE(clean.out, "Sprawdzanie poprawności skasowania...\nPamięć układu czysta.\n");
+  QCOMPARE(clean.exitCode, 0);
+}
+
+// An erase that fails ends the run before anything is programmed.
+void TestCliChip::stopsAtFirstFailure() {
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3", "--status-for", "6:8"}));
+  const Run run = Cli({"program", Write("c.hex", HexOf(Pattern(0x100, 5))), "--port", sim.device(), "--chip", "3",
+                       "--erase", "--verify"});
+  QCOMPARE(run.exitCode, 1);
+  QVERIFY2(run.out.startsWith(Erasing + "Układ nie skasowany w adresie: "), run.out);
+  QVERIFY(!run.out.contains("Programowanie"));
+  QVERIFY(sim.stop());
+  QCOMPARE(sim.dump(), QByteArray(0x8000, '\xFF'));
+}
+
+void TestCliChip::comPortFromEnvironment() {
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "1"}));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("YELKISP_COM2", sim.device());
+  const Run run = Cli({"erase", "--port", "COM2"}, env);
+  QCOMPARE(run.out, Erasing + Erased);
+  QCOMPARE(run.exitCode, 0);
+}
+
+// Every frame the engine sends, and every piece of a reply it takes in, with
+// seconds since the start.
+void TestCliChip::traceShowsFramesAndReplies() {
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3"}));
+  const Run blank = Cli({"blank", "--port", sim.device(), "--chip", "3", "--trace"});
+  QCOMPARE(blank.exitCode, 0);
+  const QStringList lines = QString::fromUtf8(blank.err).split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), 3);
+  const QRegularExpression sent(R"(^\[ *\d+\.\d{6}\] -> 55 87 09( [0-9A-F]{2}){133}$)");
+  QVERIFY2(sent.match(lines[0]).hasMatch(), qPrintable(lines[0]));
+  QVERIFY2(QRegularExpression(R"(^\[ *\d+\.\d{6}\] <- 09$)").match(lines[1]).hasMatch(), qPrintable(lines[1]));
+  QVERIFY2(QRegularExpression(R"(^\[ *\d+\.\d{6}\] <-( [0-9A-F]{2}){133}$)").match(lines[2]).hasMatch(),
+           qPrintable(lines[2]));
+
+  // The simulator stops listening while no one holds the line open, so keep
+  // it open here: the execute frame must still arrive after the tool is gone.
+  const int holder = ::open(QFile::encodeName(sim.device()).constData(), O_RDWR | O_NOCTTY);
+  QVERIFY(holder >= 0);
+  const Run run = Cli({"run", "--port", sim.device(), "--trace"});
+  QCOMPARE(run.exitCode, 0);
+  QCOMPARE(run.out, QByteArray("Gotowy.\n"));
+  QVERIFY2(QRegularExpression(R"(^\[ *\d+\.\d{6}\] -> 55 87 07( [0-9A-F]{2}){133}\n$)").match(run.err).hasMatch(),
+           run.err);
+  QTest::qWait(200);
+  QVERIFY(sim.stop());
+  ::close(holder);
+  QCOMPARE(sim.report().value("executes"), 1u);
+}
+
+// A status the engine has no rule for leaves it waiting for ever: the tool
+// says so and fails instead of hanging.
+void TestCliChip::stalledRunEndsWithFailure() {
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3", "--status-for", "9:4"}));
+  const Run run = Cli({"blank", "--port", sim.device(), "--chip", "3"});
+  QCOMPARE(run.exitCode, 1);
+  QVERIFY2(run.err.contains("without a result"), run.err);
+}
+
+void TestCliChip::portFailures_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QByteArray>("errPart");
+  QTest::newRow("absent device") << QStringList{"erase", "--port", "/nonexistent/ttyX"} << 1
+                                 << QByteArray("Port szeregowy nie dostępny. (absent: no such device: /nonexistent/ttyX)");
+  QTest::newRow("no --port") << QStringList{"blank"} << 2 << QByteArray("--port is required");
+  QTest::newRow("missing file before the port") << QStringList{"program", "missing.hex", "--port", "/nonexistent/ttyX"}
+                                                << 3 << QByteArray("Can't open file");
+  QTest::newRow("verify needs a file") << QStringList{"verify", "--port", "COM1"} << 2
+                                       << QByteArray("wrong number of arguments");
+}
+
+void TestCliChip::portFailures() {
+  QFETCH(QStringList, args);
+  QFETCH(int, exitCode);
+  QFETCH(QByteArray, errPart);
+  const Run run = Cli(args);
+  QCOMPARE(run.exitCode, exitCode);
+  QVERIFY2(run.err.contains(errPart), run.err);
+}
+
+// The one test that waits out the real 8-second reply time-out: the chip
+// takes the first block and then says nothing more.
+void TestCliChip::silentChipTimesOut() {
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3", "--silence-after", "1"}));
+  const Run run = Cli({"program", Write("d.hex", HexOf(Pattern(0x200, 9))), "--port", sim.device(), "--chip", "3"});
+  QCOMPARE(run.out, Programming + "Mikrokontroler nie odpowiada.\n");
+  QCOMPARE(run.exitCode, 1);
+}
+
+QTEST_MAIN(TestCliChip)
+#include "tst_cli_chip.moc"
