@@ -260,7 +260,12 @@ bool TLoadDialog::event(QEvent* event) {
 
 void TLoadDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!isActiveWindow()) activateWindow();
+  ActivateOnShow(this);
+}
+
+void TLoadDialog::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  ReturnActivationToOwner(this);
 }
 
 }  // namespace yelk

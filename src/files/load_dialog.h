@@ -73,6 +73,7 @@ class TLoadDialog : public QDialog {
  protected:
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   QWidget* CreateFileGroup();

@@ -49,6 +49,15 @@ void SetDialogFrame(QDialog* dialog, bool onTop) {
   dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void ActivateOnShow(QWidget* dialog) {
+  if (!dialog->isActiveWindow()) dialog->activateWindow();
+}
+
+void ReturnActivationToOwner(QWidget* dialog) {
+  QWidget* owner = dialog->parentWidget();
+  if (owner && owner->isVisible()) owner->activateWindow();
+}
+
 QString AddressText(std::uint32_t address) { return QString::fromStdString(Hex5(address)); }
 
 QString ByteText(std::uint8_t byte) { return QString::fromStdString(Hex2(byte)); }

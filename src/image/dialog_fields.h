@@ -39,6 +39,14 @@ void SetDialogFrame(QDialog* dialog, bool onTop);
 inline constexpr QPoint EditDialogPosition(620, 120);
 inline constexpr QPoint FillDialogPosition(620, 380);
 
+// A dialog's activation handler runs on its activation event alone. Showing
+// asks for that activation where the platform does not give it by itself;
+// hiding hands it back to the main window, so that the next showing is a new
+// activation on every platform (the offscreen one keeps a hidden window
+// active otherwise).
+void ActivateOnShow(QWidget* dialog);
+void ReturnActivationToOwner(QWidget* dialog);
+
 // Text forms of the fields: "%05hlX" and "%02hX".
 QString AddressText(std::uint32_t address);
 QString ByteText(std::uint8_t byte);

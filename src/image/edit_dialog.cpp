@@ -167,7 +167,12 @@ bool TEditDialog::event(QEvent* event) {
 
 void TEditDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!isActiveWindow()) activateWindow();
+  ActivateOnShow(this);
+}
+
+void TEditDialog::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  ReturnActivationToOwner(this);
 }
 
 }  // namespace yelk

@@ -145,7 +145,12 @@ bool TFillDialog::event(QEvent* event) {
 
 void TFillDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!isActiveWindow()) activateWindow();
+  ActivateOnShow(this);
+}
+
+void TFillDialog::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  ReturnActivationToOwner(this);
 }
 
 }  // namespace yelk

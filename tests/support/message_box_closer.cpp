@@ -6,7 +6,9 @@
 
 namespace yelk::test {
 
-MessageBoxCloser::MessageBoxCloser(QObject* parent) : QObject(parent) { startTimer(10); }
+MessageBoxCloser::MessageBoxCloser(Closes what, QObject* parent) : QObject(parent), m_what(what) {
+  startTimer(10);
+}
 
 void MessageBoxCloser::timerEvent(QTimerEvent*) {
   QWidget* modal = QApplication::activeModalWidget();
@@ -14,6 +16,8 @@ void MessageBoxCloser::timerEvent(QTimerEvent*) {
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     m_texts << box->text();
     box->accept();
+  } else if (m_what == Closes::MessageBoxesOnly) {
+    return;
   } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
     m_texts << dialog->windowTitle();
     dialog->accept();

@@ -10,8 +10,13 @@ namespace yelk::test {
 
 class MessageBoxCloser : public QObject {
  public:
-  // Starts watching; every modal widget that shows up is closed.
-  explicit MessageBoxCloser(QObject* parent = nullptr);
+  enum class Closes {
+    AnyModal,          // every modal widget that shows up
+    MessageBoxesOnly,  // message boxes; a modal dialog under test stays up
+  };
+
+  // Starts watching.
+  explicit MessageBoxCloser(Closes what = Closes::AnyModal, QObject* parent = nullptr);
 
   // Texts of the closed message boxes, or the titles of other modal windows.
   const QStringList& Texts() const { return m_texts; }
@@ -21,6 +26,7 @@ class MessageBoxCloser : public QObject {
   void timerEvent(QTimerEvent* event) override;
 
  private:
+  Closes m_what;
   QStringList m_texts;
 };
 
