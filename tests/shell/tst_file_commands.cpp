@@ -1,0 +1,320 @@
+// The open and save commands through their real code paths, with files on
+// disk: the file dialogs answer through the window's seam (or, in the last
+// tests, are Qt's real dialogs driven by the test).
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "common/texts.h"
+#include "files/load_dialog.h"
+#include "image/image_sums.h"
+#include "message_box_closer.h"
+#include "shell/file_dialog_state.h"
+#include "window_session.h"
+
+using namespace yelk;
+using yelk::test::MessageBoxCloser;
+using yelk::test::WindowSession;
+
+namespace {
+
+QByteArray SettingsForChip(int chip) {
+  return "DORWANE ISP Configuration File\r\n0\r\n" + QByteArray::number(chip) + "\r\n";
+}
+
+// The file dialogs answer `path` with `filter`, as if the user chose them.
+void Choose(TFormularz& w, const QString& path, int filter) {
+  w.RunFileDialog = [path, filter](FileDialogState&, FileDialogMode) { return FileChoice{true, path, filter}; };
+}
+
+// Runs `step` once the modal widget the command opens is up and active.
+std::unique_ptr<QTimer> WhenModal(std::function<void(QWidget*)> step) {
+  auto timer = std::make_unique<QTimer>();
+  QTimer* t = timer.get();
+  QObject::connect(t, &QTimer::timeout, [t, step] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isActiveWindow() || qobject_cast<QMessageBox*>(modal)) return;
+    t->stop();
+    step(modal);
+  });
+  t->start(10);
+  return timer;
+}
+
+// The load dialog: `work` in it, then OK.
+std::unique_ptr<QTimer> ConfirmLoad(std::function<void()> work = {}) {
+  return WhenModal([work](QWidget*) {
+    if (work) work();
+    QTest::mouseClick(LoadDialog->OKBtn, Qt::LeftButton);
+  });
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QString SumPanel(const TFormularz& w) { return QString::fromStdString(SumText(ComputeImageSums(w.Image))); }
+
+}  // namespace
+
+class TestFileCommands : public QObject {
+  Q_OBJECT
+ private slots:
+  void roundTrip_data();
+  void roundTrip();
+  void bankOneLoad();
+  void cancelChangesNothing();
+  void openErrors_data();
+  void openErrors();
+  void saveErrors_data();
+  void saveErrors();
+  void saveTypeChange_data();
+  void saveTypeChange();
+  void nameFilters();
+  void realOpenDialogStartsInTheSettingsDirectory();
+  void realSaveDialogTakesTheChosenType();
+};
+
+void TestFileCommands::roundTrip_data() {
+  QTest::addColumn<int>("chip");
+  QTest::addColumn<int>("filter");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("fileSize");  // -1: not fixed
+  QTest::newRow("HEX, 64 KiB chip") << 1 << 1 << "image.hex" << -1;
+  QTest::newRow("HEX, 32 KiB chip") << 3 << 1 << "image.hex" << -1;
+  QTest::newRow("binary") << 1 << 2 << "image.bin" << 0x20000;
+  QTest::newRow("All Files: binary under a .hex name") << 3 << 3 << "image.hex" << 0x20000;
+}
+
+// Save, clear, open with the load dialog's defaults: the same image, grid and
+// sums; the directory of the opened file goes to the settings file.
+void TestFileCommands::roundTrip() {
+  QFETCH(int, chip);
+  QFETCH(int, filter);
+  QFETCH(QString, name);
+  QFETCH(int, fileSize);
+  const QByteArray settings = SettingsForChip(chip);
+  WindowSession s(&settings);
+  TFormularz& w = *s.window;
+  for (int k = 0; k < 16; ++k) w.Image.Buffer[std::size_t(0x100 + k)] = std::uint8_t(k);
+  w.Image.Buffer[w.Image.LastAddress] = 0x5A;
+  w.RefreshGrid();
+  const auto before = w.Image.Buffer;
+  const QString path = s.dir.filePath(name);
+  Choose(w, path, filter);
+  w.SpeedButton2Click();
+  const QByteArray file = ReadAll(path);
+  if (fileSize >= 0) QCOMPARE(file.size(), fileSize);
+  if (filter == 1) QVERIFY(file.startsWith(":1001000000010203"));
+
+  w.Clear1Click();
+  MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
+  const auto load = ConfirmLoad();
+  w.SpeedButton1Click();
+  QVERIFY(closer.Texts().isEmpty());
+  QCOMPARE(LoadDialog->FileName->text(), path);
+  QCOMPARE(LoadDialog->FileType->text(), filter == 1 ? QStringLiteral("HEX") : QStringLiteral("BIN"));
+  QVERIFY(w.Image.Buffer == before);
+  QCOMPARE(w.CellText(2, 0x11), QStringLiteral("01"));
+  QCOMPARE(w.Panels[1]->text(), SumPanel(w));
+  QCOMPARE(w.Tablica->currentIndex().row(), 0);
+  const QByteArray written = s.CloseAndReadSettings();
+  QVERIFY2(written.endsWith("\r\n" + (s.dir.path() + "/").toUtf8() + "\r\n"), written.constData());
+}
+
+// Bank 1 of the 128 KiB chip: the data lands 0x10000 up, the grid's current
+// row shows its start, in view, and the current column stays.
+void TestFileCommands::bankOneLoad() {
+  const QByteArray settings = SettingsForChip(6);
+  WindowSession s(&settings);
+  TFormularz& w = *s.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.Tablica->setCurrentIndex(w.Tablica->model()->index(3, 5));
+  QByteArray bytes;
+  for (int k = 0; k < 0x100; ++k) bytes.append(char(k));
+  const QString path = s.dir.filePath("bank.bin");
+  WriteFile(path, bytes);
+  Choose(w, path, 2);
+  const auto load = ConfirmLoad([] {
+    QVERIFY(LoadDialog->RadioBank1->isEnabled());
+    LoadDialog->RadioBank1->click();
+    LoadDialog->BufferOffset->setText("00010");
+  });
+  w.SpeedButton1Click();
+  QCOMPARE(int(w.Image.Buffer[0x10010]), 0x00);
+  QCOMPARE(int(w.Image.Buffer[0x1010F]), 0xFF);
+  QCOMPARE(int(w.Image.Buffer[0x1010E]), 0xFE);
+  QCOMPARE(int(w.Image.Buffer[0x1000F]), 0xFF);
+  QCOMPARE(int(w.Image.Buffer[0x00010]), 0xFF);
+  const QModelIndex current = w.Tablica->currentIndex();
+  QCOMPARE(current.row(), 0x1001);
+  QCOMPARE(current.column(), 5);
+  QVERIFY(w.Tablica->viewport()->rect().contains(w.Tablica->visualRect(current).center()));
+  QCOMPARE(w.CellText(1, 0x1002), QStringLiteral("00"));
+}
+
+void TestFileCommands::cancelChangesNothing() {
+  WindowSession s;
+  TFormularz& w = *s.window;
+  const QString path = s.dir.filePath("data.bin");
+  WriteFile(path, QByteArray(0x40, '\0'));
+  const QString sum = w.Panels[1]->text();
+  Choose(w, path, 2);
+  const auto cancel = WhenModal([](QWidget*) { QTest::mouseClick(LoadDialog->Button1, Qt::LeftButton); });
+  w.SpeedButton1Click();
+  QCOMPARE(w.DataLength, 0x40u);
+  QCOMPARE(int(w.Image.Buffer[0]), 0xFF);
+  QCOMPARE(w.Panels[1]->text(), sum);
+  w.RunFileDialog = [](FileDialogState&, FileDialogMode) { return FileChoice{}; };
+  w.SpeedButton1Click();
+  QCOMPARE(w.DataLength, 0x40u);
+  QCOMPARE(w.Open->FileName, path);
+}
+
+void TestFileCommands::openErrors_data() {
+  QTest::addColumn<int>("filter");
+  QTest::addColumn<QByteArray>("content");  // "<missing>": no file
+  QTest::addColumn<QStringList>("messages");
+  QTest::addColumn<bool>("loaded");  // the load dialog followed and loaded
+  QTest::newRow("HEX file missing") << 1 << QByteArray("<missing>") << QStringList{"Can't open file"} << false;
+  QTest::newRow("binary file missing") << 2 << QByteArray("<missing>") << QStringList{"Nie mogę otworzyć pliku."}
+                                       << false;
+  QTest::newRow("two bad checksums: one message, then the dialog")
+      << 1 << QByteArray(":0100000011EF\r\n:0100010022FF\r\n:00000001FF\r\n")
+      << QStringList{"Błąd sumy kontrolnej w pliku HEX !"} << true;
+}
+
+void TestFileCommands::openErrors() {
+  QFETCH(int, filter);
+  QFETCH(QByteArray, content);
+  QFETCH(QStringList, messages);
+  QFETCH(bool, loaded);
+  WindowSession s;
+  TFormularz& w = *s.window;
+  const QString path = s.dir.filePath("in.hex");
+  if (content != "<missing>") WriteFile(path, content);
+  Choose(w, path, filter);
+  bool dialogShown = false;
+  const auto load = ConfirmLoad([&dialogShown] { dialogShown = true; });
+  MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
+  w.SpeedButton1Click();
+  QCOMPARE(closer.Texts(), messages);
+  QCOMPARE(dialogShown, loaded);
+  QCOMPARE(w.DataLength, loaded ? 2u : 0u);
+  QCOMPARE(int(w.Image.Buffer[1]), loaded ? 0x22 : 0xFF);
+}
+
+void TestFileCommands::saveErrors_data() {
+  QTest::addColumn<int>("filter");
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("HEX into a missing directory") << 1 << "/nonexistent-dir/x.hex" << "Nie mogę otworzyć pliku.";
+  QTest::newRow("binary into a missing directory") << 2 << "/nonexistent-dir/x.bin" << "Nie mogę otworzyć pliku.";
+  QTest::newRow("binary onto a full disk") << 2 << "/dev/full" << QString::fromUtf8(text::FileWriteError);
+}
+
+void TestFileCommands::saveErrors() {
+  QFETCH(int, filter);
+  QFETCH(QString, path);
+  QFETCH(QString, message);
+  WindowSession s;
+  Choose(*s.window, path, filter);
+  MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
+  s.window->SpeedButton2Click();
+  QCOMPARE(closer.Texts(), QStringList{message});
+}
+
+void TestFileCommands::saveTypeChange_data() {
+  QTest::addColumn<int>("filter");
+  QTest::addColumn<QString>("extension");
+  QTest::addColumn<QString>("afterSave");  // after a save with that filter
+  QTest::newRow("HEX Files") << 1 << "hex" << "hex";
+  QTest::newRow("BINARY Files") << 2 << "bin" << "bin";
+  QTest::newRow("All Files: none, then bin after the binary save") << 3 << "" << "bin";
+}
+
+void TestFileCommands::saveTypeChange() {
+  QFETCH(int, filter);
+  QFETCH(QString, extension);
+  QFETCH(QString, afterSave);
+  WindowSession s;
+  TFormularz& w = *s.window;
+  QCOMPARE(w.Save->DefaultExt, QStringLiteral("hex"));
+  w.SaveTypeChange(filter);
+  QCOMPARE(w.Save->DefaultExt, extension);
+  Choose(w, s.dir.filePath("out"), filter);
+  w.SpeedButton2Click();
+  QCOMPARE(w.Save->DefaultExt, afterSave);
+  QCOMPARE(w.Save->FilterIndex, filter);
+}
+
+void TestFileCommands::nameFilters() {
+  QCOMPARE(QtNameFilters(QString::fromUtf8(text::FileFilter)),
+           (QStringList{"HEX Files (*.hex *.HEX)", "BINARY Files (*.bin *.BIN)", "All Files (*)"}));
+}
+
+void TestFileCommands::realOpenDialogStartsInTheSettingsDirectory() {
+  WindowSession s;
+  TFormularz& w = *s.window;
+  w.Open->InitialDir = s.dir.path();
+  const QString before = QDir::currentPath();
+  QString shownDirectory;
+  QString shownFilter;
+  const auto look = WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    QVERIFY(dialog);
+    shownDirectory = dialog->directory().path();
+    shownFilter = dialog->selectedNameFilter();
+    dialog->reject();
+  });
+  w.SpeedButton1Click();
+  QCOMPARE(shownDirectory, s.dir.path());
+  QCOMPARE(shownFilter, QStringLiteral("HEX Files (*.hex *.HEX)"));
+  QCOMPARE(QDir::currentPath(), before);
+  QVERIFY(w.Open->FileName.isEmpty());
+}
+
+// The user picks "BINARY Files" in the running dialog and types a name
+// without an extension: the default extension follows, the binary writer runs.
+void TestFileCommands::realSaveDialogTakesTheChosenType() {
+  WindowSession s;
+  TFormularz& w = *s.window;
+  w.Save->InitialDir = s.dir.path();
+  const auto save = WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->defaultSuffix(), QStringLiteral("hex"));
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types);
+    types->setCurrentIndex(1);
+    emit types->textActivated(types->currentText());
+    QCOMPARE(dialog->defaultSuffix(), QStringLiteral("bin"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(s.dir.filePath("out"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  w.SpeedButton2Click();
+  QCOMPARE(ReadAll(s.dir.filePath("out.bin")).size(), 0x20000);
+  QCOMPARE(w.Save->FilterIndex, 2);
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_file_commands.moc"
