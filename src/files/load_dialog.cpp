@@ -78,7 +78,10 @@ QWidget* TLoadDialog::CreateRangeRow() {
   auto* sizeGrid = new QGridLayout(size);
   DataSize = AddField(sizeGrid, 0, "DataSize", 6, caption::DecLabel);
   // Read-only, on the button face rather than the fields' tooltip colour.
-  DataSize->setPalette(palette());
+  QPalette face = DataSize->palette();
+  face.setColor(QPalette::Base, face.color(QPalette::Button));
+  face.setColor(QPalette::Text, face.color(QPalette::ButtonText));
+  DataSize->setPalette(face);
   SpeedButton1 = startSpin.up, SpeedButton2 = startSpin.down;
   SpeedButton3 = stopSpin.up, SpeedButton4 = stopSpin.down;
   row->addWidget(start);

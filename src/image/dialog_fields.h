@@ -34,10 +34,10 @@ void UseTooltipBackground(QWidget* widget);
 // other windows.
 void SetDialogFrame(QDialog* dialog, bool onTop);
 
-// Where the two modeless dialogs appear on the screen, side by side with the
-// main window at its design size.
-inline constexpr QPoint EditDialogPosition(620, 120);
-inline constexpr QPoint FillDialogPosition(620, 380);
+// Where the two modeless dialogs appear on the screen: one above the other,
+// clear of each other, within a 1024 x 768 screen.
+inline constexpr QPoint EditDialogPosition(640, 60);
+inline constexpr QPoint FillDialogPosition(640, 390);
 
 // A dialog's activation handler runs on its activation event alone. Showing
 // asks for that activation where the platform does not give it by itself;
