@@ -20,16 +20,16 @@ std::string Hex4(std::uint32_t value) { return Printf("%04X", static_cast<unsign
 std::string Dec6(std::int64_t value) { return Printf("%06lld", static_cast<long long>(value)); }
 
 std::string FormatMessage(const char* format, std::int64_t value) {
-  struct Spec { const char* token; std::string (*render)(std::int64_t); };
-  static const Spec specs[] = {
+  struct Placeholder { const char* token; std::string (*render)(std::int64_t); };
+  static const Placeholder placeholders[] = {
       {"%05hlX", [](std::int64_t v) { return Hex5(static_cast<std::uint32_t>(v)); }},
       {"%04hX", [](std::int64_t v) { return Hex4(static_cast<std::uint32_t>(v)); }},
       {"%d", [](std::int64_t v) { return std::to_string(v); }},
   };
   std::string text(format);
-  for (const Spec& spec : specs) {
-    if (auto at = text.find(spec.token); at != std::string::npos)
-      return text.replace(at, std::strlen(spec.token), spec.render(value));
+  for (const Placeholder& placeholder : placeholders) {
+    if (auto at = text.find(placeholder.token); at != std::string::npos)
+      return text.replace(at, std::strlen(placeholder.token), placeholder.render(value));
   }
   return text;
 }
