@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace yelk::sim {
 
@@ -88,7 +89,7 @@ void PtyLink::ReadMaster() {
       emit BytesReceived(bytes);
       return;
     }
-    Enqueue(m_rx, m_rxClock, bytes, 0ns);
+    Enqueue(m_rx, m_rxClock, Clock::now(), bytes, 0ns);
     Schedule();
     return;
   }
@@ -114,22 +115,25 @@ void PtyLink::CheckHostBack() {
 
 void PtyLink::Send(const QByteArray& reply) {
   if (reply.isEmpty() || m_hostPoll.isActive()) return;  // nobody to hear it
+  const Clock::time_point from = m_byteTime.count() != 0 ? m_arrival : Clock::now();
   if (!m_timing.splitReplies) {
-    Enqueue(m_tx, m_txClock, reply, 0ns);
+    Enqueue(m_tx, m_txClock, from, reply, 0ns);
   } else {
     // Status byte alone, then the body in two halves.
     const qsizetype half = 1 + (reply.size() - 1) / 2;
-    Enqueue(m_tx, m_txClock, reply.left(1), 0ns);
-    Enqueue(m_tx, m_txClock, reply.mid(1, half - 1), PiecePause);
-    Enqueue(m_tx, m_txClock, reply.mid(half), PiecePause);
+    Enqueue(m_tx, m_txClock, from, reply.left(1), 0ns);
+    Enqueue(m_tx, m_txClock, from, reply.mid(1, half - 1), PiecePause);
+    Enqueue(m_tx, m_txClock, from, reply.mid(half), PiecePause);
   }
   Tick();
 }
 
-void PtyLink::Enqueue(std::deque<Timed>& queue, Clock::time_point& clock, const QByteArray& bytes,
-                      std::chrono::nanoseconds pause) {
+// A byte goes on the wire at `from` at the earliest, after the bytes queued
+// before it.
+void PtyLink::Enqueue(std::deque<Timed>& queue, Clock::time_point& clock, Clock::time_point from,
+                      const QByteArray& bytes, std::chrono::nanoseconds pause) {
   if (bytes.isEmpty()) return;
-  clock = std::max(clock, Clock::now()) + pause;
+  clock = std::max(clock, from) + pause;
   for (const char byte : bytes) {
     clock += m_byteTime;
     queue.push_back({clock, byte});
@@ -137,16 +141,28 @@ void PtyLink::Enqueue(std::deque<Timed>& queue, Clock::time_point& clock, const 
 }
 
 void PtyLink::Tick() {
+  WaitOutLastMillisecond();
   const auto now = Clock::now();
   DeliverDue(now);
   WriteDue(now);
   Schedule();
 }
 
+// The timer counts whole milliseconds and fires up to one early (see
+// Schedule); the rest is slept here, so that every exchange is not stretched
+// by up to a millisecond at each end.
+void PtyLink::WaitOutLastMillisecond() {
+  Clock::time_point next = Clock::time_point::max();
+  if (!m_rx.empty()) next = m_rx.front().due;
+  if (!m_tx.empty() && !m_outputBlocked) next = std::min(next, m_tx.front().due);
+  if (next != Clock::time_point::max() && next - Clock::now() <= 1ms) std::this_thread::sleep_until(next);
+}
+
 void PtyLink::DeliverDue(Clock::time_point now) {
   QByteArray due;
   while (!m_rx.empty() && m_rx.front().due <= now) {
     due.append(m_rx.front().byte);
+    m_arrival = m_rx.front().due;
     m_rx.pop_front();
   }
   if (!due.isEmpty()) emit BytesReceived(due);
@@ -172,7 +188,7 @@ void PtyLink::Schedule() {
   if (next == Clock::time_point::max()) return;
   // A host that does not read fills the pty; retry now and then, not at once.
   if (m_outputBlocked) next = std::max(next, Clock::now() + BlockedRetry);
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+  const auto wait = std::chrono::floor<std::chrono::milliseconds>(next - Clock::now());
   m_tick.start(static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
 }
 

@@ -52,8 +52,9 @@ class PtyLink : public QObject {
   void DeliverDue(Clock::time_point now);
   void WriteDue(Clock::time_point now);
   void Schedule();
-  void Enqueue(std::deque<Timed>& queue, Clock::time_point& clock, const QByteArray& bytes,
-               std::chrono::nanoseconds pause);
+  void Enqueue(std::deque<Timed>& queue, Clock::time_point& clock, Clock::time_point from,
+               const QByteArray& bytes, std::chrono::nanoseconds pause);
+  void WaitOutLastMillisecond();
 
   Timing m_timing;
   std::chrono::nanoseconds m_byteTime{0};
@@ -67,6 +68,9 @@ class PtyLink : public QObject {
   std::deque<Timed> m_tx;
   Clock::time_point m_rxClock{};
   Clock::time_point m_txClock{};
+  // When the bytes being delivered finished arriving on the wire: the chip
+  // starts its reply then, not when the simulator's timer came round to it.
+  Clock::time_point m_arrival{};
   bool m_outputBlocked = false;
 };
 
