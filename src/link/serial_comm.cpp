@@ -76,6 +76,9 @@ void SerialComm::ReadText() {
 bool SerialComm::WriteBuf(const std::uint8_t* buffer, std::size_t count) {
   if (!m_port.isOpen()) return true;
   const qint64 queued = m_port.write(reinterpret_cast<const char*>(buffer), static_cast<qint64>(count));
+  // QSerialPort would hand the bytes to the device only on the next pass of
+  // the event loop; the chip waits for every byte of a frame, so start now.
+  if (queued > 0) m_port.flush();
   return queued == static_cast<qint64>(count);
 }
 
