@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 inline constexpr int BitsPerByte = 10;  // start, 8 data, stop
 inline constexpr auto PiecePause = 5ms;
-inline constexpr int HostPollMs = 50;
+inline constexpr int HostPollMs = 10;  // how soon a host's first frame is heard
 inline constexpr auto BlockedRetry = 10ms;
 
 // Raw mode before the host opens the slave, so nothing is cooked or echoed
