@@ -8,8 +8,8 @@
 
 namespace yelk {
 
-// The byte as a Windows-1250 character; bytes the code page leaves unassigned
-// come out as U+FFFD.
+// The byte as a Windows-1250 character; the five bytes the code page leaves
+// unassigned come out as the C1 control of the same number.
 QChar Windows1250Char(std::uint8_t byte);
 // The text the grid and the edit dialog show for a byte: its character, or
 // "." for 0x00.
