@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "common/texts.h"
@@ -44,6 +44,12 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
   return value;
 }
 
+// C stdio rather than iostreams: the file streams would set up the C++ locale
+// machinery at start-up, in the GUI's time and memory, for four short lines.
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+File OpenFile(const std::string& path, const char* mode) { return File(std::fopen(path.c_str(), mode), &std::fclose); }
+
 std::string LineAt(const std::vector<std::string>& lines, std::size_t index) {
   return index < lines.size() ? lines[index] : std::string();
 }
@@ -61,9 +67,11 @@ Settings ParseSettings(std::string_view content) {
 }
 
 SettingsRead ReadSettings(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  File file = OpenFile(path, "rb");
   if (!file) return {};
-  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string content;
+  char block[512];
+  while (std::size_t got = std::fread(block, 1, sizeof block, file.get())) content.append(block, got);
   return {ParseSettings(content), true};
 }
 
@@ -73,14 +81,14 @@ std::string DirectoryPart(std::string_view fileName) {
 }
 
 bool WriteSettings(const std::string& path, const Settings& settings, std::string_view lastOpenedFile) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  const std::string content = std::string(text::SettingsHeader) + "\r\n" + std::to_string(settings.PortNum) +
+                              "\r\n" + std::to_string(settings.DeviceIndex) + "\r\n" +
+                              DirectoryPart(lastOpenedFile) + "\r\n";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
-  file << text::SettingsHeader << "\r\n"
-       << unsigned(settings.PortNum) << "\r\n"
-       << unsigned(settings.DeviceIndex) << "\r\n"
-       << DirectoryPart(lastOpenedFile) << "\r\n";
-  file.close();
-  return !file.fail();
+  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  // fclose flushes: a full disk shows here.
+  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace yelk
