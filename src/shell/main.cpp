@@ -5,6 +5,7 @@
 
 #include "common/texts.h"
 #include "shell/main_window.h"
+#include "shell/startup_clock.h"
 #include "shell/windows.h"
 
 namespace {
@@ -18,6 +19,7 @@ void ShowError(const char* what) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  yelk::StartStartupClock();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(yelk::text::AppTitle));
   try {

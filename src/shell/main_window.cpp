@@ -21,6 +21,7 @@
 #include "link/engine.h"
 #include "shell/captions.h"
 #include "shell/header_style.h"
+#include "shell/startup_clock.h"
 #include "shell/status_panel.h"
 #include "shell/window_engine_view.h"
 #include "shell/window_font.h"
@@ -200,10 +201,17 @@ void TFormularz::resizeEvent(QResizeEvent* event) {
 // shown, so the first showing takes it off the client area.
 void TFormularz::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  ReportStartupStage(StartupStage::Show);
   if (m_sizedToFrame) return;
   m_sizedToFrame = true;
   const QSize frame = frameGeometry().size() - size();
   if (frame != QSize(0, 0)) resize(DesignSize - frame);
+}
+
+// The first painting is when the user sees the window: the end of start-up.
+void TFormularz::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  ReportStartupStage(StartupStage::Paint);
 }
 
 void TFormularz::closeEvent(QCloseEvent* event) {
