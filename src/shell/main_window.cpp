@@ -240,6 +240,10 @@ bool TFormularz::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+// QMainWindow offers a menu on a right click on the menu bar that hides the
+// toolbar; no command may ever be hidden, so there is no such menu.
+QMenu* TFormularz::createPopupMenu() { return nullptr; }
+
 void TFormularz::Trace(const char* handler) { emit HandlerCalled(QString::fromLatin1(handler)); }
 
 }  // namespace yelk

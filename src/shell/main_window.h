@@ -122,6 +122,7 @@ class TFormularz : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  QMenu* createPopupMenu() override;
 
  private:
   void CreateControls();

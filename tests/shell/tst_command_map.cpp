@@ -2,6 +2,8 @@
 // the menus are laid out as the program shows them, and the edit dialog opens
 // from each of its three starting points.
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -28,6 +30,7 @@ class TestCommandMap : public QObject {
   void aboutShownModally();
   void editDialogOpeners_data();
   void editDialogOpeners();
+  void toolbarCannotBeHidden();
 };
 
 void TestCommandMap::initTestCase() {
@@ -145,6 +148,24 @@ void TestCommandMap::editDialogOpeners() {
   }
   QVERIFY(EditDialog->isVisible());
   QVERIFY(!EditDialog->isModal());
+}
+
+// A right click on the menu bar or the toolbar offers nothing that would hide
+// the toolbar's commands.
+void TestCommandMap::toolbarCannotBeHidden() {
+  WindowSession s;
+  TFormularz& w = *s.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  for (QWidget* target : {static_cast<QWidget*>(w.menuBar()), static_cast<QWidget*>(w.ToolBar1)}) {
+    const QPoint at(target->width() - 2, target->height() / 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &click);
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup) popup->close();
+    QVERIFY2(!popup, qPrintable(target->objectName()));
+    QVERIFY(w.ToolBar1->isVisible());
+  }
 }
 
 QTEST_MAIN(TestCommandMap)
