@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::size_t LineLimit = 600;  // a line this long (or longer) ends the reading
 constexpr char EndOfText = 0x1A;        // text mode: nothing after it is read
+// Editors on other systems may start a UTF-8 text with a byte order mark; it
+// is no character of the text, and taking it as one would lose the first record.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // Record types the reader tells apart. Any other type goes through the data
 // record steps, as the records the writer produces do.
@@ -140,6 +143,7 @@ HexReadResult ReadIntelHex(std::string_view text, std::uint32_t LastAddress, Sta
   DataLength = 0;
   HexRecordTaker taker(LastAddress, FileBuffer, DataLength, report);
   text = text.substr(0, text.find(EndOfText));  // text mode: nothing after 0x1A is read
+  if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
   std::array<char, LineLimit> withoutCr;        // only lines holding a CR are copied
   while (!text.empty()) {
     const std::size_t lineEnd = text.find('\n');
@@ -162,7 +166,25 @@ HexReadResult ReadIntelHexFile(const std::string& path, std::uint32_t LastAddres
                                StagingBuffer& FileBuffer, std::uint32_t& DataLength,
                                const ChecksumErrorReport& report) {
   std::string text;
-  if (!ReadWholeFile(path, text)) return {FileStatus::CantOpen, false};
+  std::size_t lineLength = 0;  // characters of the last line so far, CRs not counted
+  // The reading ends at 0x1A or at an over-long line, so nothing past either
+  // is taken from the file; ReadIntelHex applies the exact rules to what was
+  // taken (the slack lets a byte order mark count as no character).
+  const auto take = [&](std::string_view chunk) {
+    for (std::size_t i = 0; i < chunk.size(); ++i) {
+      const char c = chunk[i];
+      const bool last = c == EndOfText ||
+                        (c != '\n' && c != '\r' && ++lineLength >= LineLimit + ByteOrderMark.size());
+      if (c == '\n') lineLength = 0;
+      if (last) {
+        text.append(chunk.substr(0, i));
+        return false;
+      }
+    }
+    text.append(chunk);
+    return true;
+  };
+  if (!ReadFileChunks(path, take)) return {FileStatus::CantOpen, false};
   return ReadIntelHex(text, LastAddress, FileBuffer, DataLength, report);
 }
 

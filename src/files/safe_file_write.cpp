@@ -51,6 +51,15 @@ fs::path ResolveTarget(const std::string& path) {
   return target;
 }
 
+// Renaming needs only the directory's permission, so a file the user may not
+// write would be replaced all the same; it is refused as its opening would be.
+bool MayWrite(const fs::path& target) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 }  // namespace
 
 FileStatus WriteWholeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -58,6 +67,7 @@ FileStatus WriteWholeFileSafely(const std::string& path, std::span<const std::ui
   std::error_code ec;
   const fs::file_status status = fs::status(target, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) return WriteInPlace(target, bytes);
+  if (fs::exists(status) && !MayWrite(target)) return FileStatus::CantOpen;
 
   const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();

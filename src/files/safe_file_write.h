@@ -14,7 +14,8 @@ namespace yelk {
 // Targets that are not regular files (devices such as /dev/full, pipes), and
 // targets in a directory where no temporary file can be made but the target
 // itself is writable, are written in place with every write and the close
-// checked. CantOpen: nothing could be opened or created. WriteFailed: the data
+// checked. An existing file that may not be written is refused (CantOpen),
+// never replaced. CantOpen: nothing could be opened or created. WriteFailed: the data
 // did not all reach the file (the temporary file is removed again).
 FileStatus WriteWholeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes);
 

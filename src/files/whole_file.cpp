@@ -23,16 +23,13 @@ FilePtr OpenForReading(const std::string& path) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& content) {
+bool ReadFileChunks(const std::string& path, const std::function<bool(std::string_view)>& take) {
   FilePtr file = OpenForReading(path);
   if (!file) return false;
-  content.clear();
-  struct stat info {};
-  if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode))
-    content.reserve(static_cast<std::size_t>(info.st_size));
   char chunk[65536];
   std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) content.append(chunk, n);
+  while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+    if (!take(std::string_view(chunk, n))) break;
   return true;
 }
 

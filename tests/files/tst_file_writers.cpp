@@ -1,6 +1,7 @@
 // The HEX and binary writers: the exact file format, round trips through the
 // readers and the load copy, interop with srec_cat, and failed saves.
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -8,6 +9,8 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -32,6 +35,9 @@ class TestFileWriters : public QObject {
   void failedSave();
   void failedSaveKeepsTheGoodFile_data();
   void failedSaveKeepsTheGoodFile();
+  void readOnlyFileIsNotReplaced_data();
+  void readOnlyFileIsNotReplaced();
+  void symlinkStaysALink();
 };
 
 namespace {
@@ -78,6 +84,20 @@ MemoryImage LoadWithDefaults(const QString& path, FileKind kind, int device) {
 FileStatus Save(const QString& path, FileKind kind, const MemoryImage& image) {
   return kind == FileKind::Hex ? WriteIntelHexFile(path.toStdString(), image.Buffer)
                                : WriteBinaryFile(path.toStdString(), image.Buffer);
+}
+
+// Root may write any file, so a save that must be refused for want of write
+// permission runs in a child process as the unprivileged user "nobody".
+FileStatus SaveUnprivileged(const QString& path, FileKind kind, const MemoryImage& image) {
+  if (::geteuid() != 0) return Save(path, kind, image);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    ::_exit(dropped ? int(Save(path, kind, image)) : 100);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return FileStatus(99);
+  return FileStatus(WEXITSTATUS(status));
 }
 
 }  // namespace
@@ -214,6 +234,36 @@ void TestFileWriters::failedSaveKeepsTheGoodFile() {
   QCOMPARE(status, FileStatus::WriteFailed);
   QCOMPARE(ReadAll(path), good);
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"image"});
+}
+
+void TestFileWriters::readOnlyFileIsNotReplaced_data() { failedSaveKeepsTheGoodFile_data(); }
+
+// A file the user may not write is refused as at its opening, even though the
+// directory would let a new file be renamed over it.
+void TestFileWriters::readOnlyFileIsNotReplaced() {
+  QFETCH(FileKind, kind);
+  QTemporaryDir dir;
+  QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+  const QString path = dir.filePath("image");
+  QCOMPARE(Save(path, kind, ErasedImage(1)), FileStatus::Ok);
+  const QByteArray good = ReadAll(path);
+  QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+  QCOMPARE(SaveUnprivileged(path, kind, RandomImage(1, 3)), FileStatus::CantOpen);
+  QCOMPARE(ReadAll(path), good);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"image"});
+}
+
+// Saving through a symbolic link writes the file it points to.
+void TestFileWriters::symlinkStaysALink() {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("real.bin"), link = dir.filePath("link.bin");
+  QCOMPARE(Save(target, FileKind::Binary, ErasedImage(1)), FileStatus::Ok);
+  QVERIFY(QFile::link("real.bin", link));
+  const MemoryImage image = RandomImage(1, 9);
+  QCOMPARE(Save(link, FileKind::Binary, image), FileStatus::Ok);
+  QVERIFY(QFileInfo(link).isSymLink());
+  QCOMPARE(ReadAll(target), AsBytes(image));
 }
 
 QTEST_APPLESS_MAIN(TestFileWriters)

@@ -15,11 +15,14 @@ class TestHexReader : public QObject {
  private slots:
   void grammar_data();
   void grammar();
+  void grammarFromFile_data() { grammar_data(); }
+  void grammarFromFile();
   void checksumReportedOnceAtFirstBadRecord();
   void eachReadReportsAgain();
   void fileThatCannotBeOpened_data();
   void fileThatCannotBeOpened();
   void stagingPreparesOnlyTheChip();
+  void endlessDeviceStopsAtTheLongLine();
 };
 
 namespace {
@@ -73,6 +76,9 @@ void TestHexReader::grammar_data() {
       << HexRecord(0, 0x1000, {}, 1) << Chip64K << 0x1000 << 0 << QByteArray("\xFF") << 1;
   QTest::newRow("text after the checksum ignored, 599-char line read")
       << (rec10 + " ").leftJustified(599, 'x') << Chip64K << 0x14 << 0x10 << deadbeef << 0;
+  QTest::newRow("599-char line with CRs in it read, and the records after it")
+      << (rec10 + "\r ").leftJustified(599, 'x') + "\r\r\r\n" + DataRecord(0x20, {1}) << Chip64K << 0x21 << 0x10
+      << deadbeef << 0;
   QTest::newRow("600-char line ends the reading")
       << DataRecord(0, {7}) + "\n" + rec10.leftJustified(600, 'x') + "\n" + DataRecord(0x20, {1})
       << Chip64K << 1 << 0x10 << erased4 << 0;
@@ -108,6 +114,10 @@ void TestHexReader::grammar_data() {
       << Chip64K << 0 << 0 << QByteArray("\xFF") << 0;
   QTest::newRow("type 0x11 passed over like the end record")
       << HexRecord(0x11, 0, {0x12}) << Chip64K << 0 << 0 << QByteArray("\xFF") << 0;
+  QTest::newRow("UTF-8 byte order mark before the first record")
+      << "\xEF\xBB\xBF" + rec10 + "\r\n" << Chip64K << 0x14 << 0x10 << deadbeef << 0;
+  QTest::newRow("byte order mark only at the start of the text")
+      << rec10 + "\n\xEF\xBB\xBF" + DataRecord(0x20, {1}) << Chip64K << 0x14 << 0x20 << QByteArray("\xFF") << 0;
   QTest::newRow("no record at all") << QByteArray("hello\n\n") << Chip64K << 0 << 0 << QByteArray("\xFF") << 0;
 }
 
@@ -123,6 +133,30 @@ void TestHexReader::grammar() {
   QCOMPARE(BytesAt(s, at, int(bytes.size())), bytes);
   QCOMPARE(s.reports, reports);
   QCOMPARE(s.result.checksumError, reports > 0);
+}
+
+// Read from a file the text goes through the reading that stops early at
+// 0x1A and at an over-long line; every rule must come out the same.
+void TestHexReader::grammarFromFile() {
+  QFETCH(QByteArray, text);
+  QFETCH(int, lastAddress);
+  QFETCH(int, dataLength);
+  QFETCH(int, at);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, reports);
+  QTemporaryDir dir;
+  QFile file(dir.filePath("in.hex"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(text);
+  file.close();
+  Staged s;
+  s.FileBuffer.fill(0xFF);
+  s.result = ReadIntelHexFile(file.fileName().toStdString(), std::uint32_t(lastAddress), s.FileBuffer,
+                              s.DataLength, [&s] { ++s.reports; });
+  QCOMPARE(s.result.status, FileStatus::Ok);
+  QCOMPARE(int(s.DataLength), dataLength);
+  QCOMPARE(BytesAt(s, at, int(bytes.size())), bytes);
+  QCOMPARE(s.reports, reports);
 }
 
 // The GUI shows its message box from the report, while the reading waits: at
@@ -177,6 +211,17 @@ void TestHexReader::stagingPreparesOnlyTheChip() {
   QCOMPARE(FileBuffer[0x10], 0x42);
   QCOMPARE(FileBuffer[0x7FFF], 0xFF);
   QCOMPARE(FileBuffer[0x8000], 0x55);  // above the chip: neither prepared nor read
+}
+
+// A device without line ends (or a huge file) must not be read to its end:
+// the reading stops at the over-long line, as it would line by line.
+void TestHexReader::endlessDeviceStopsAtTheLongLine() {
+  StagingBuffer FileBuffer;
+  FileBuffer.fill(0xFF);
+  std::uint32_t DataLength = 0x1234;
+  const HexReadResult result = ReadIntelHexFile("/dev/zero", Chip64K, FileBuffer, DataLength);
+  QCOMPARE(result.status, FileStatus::Ok);
+  QCOMPARE(int(DataLength), 0);
 }
 
 QTEST_APPLESS_MAIN(TestHexReader)
