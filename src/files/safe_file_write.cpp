@@ -40,13 +40,18 @@ mode_t ModeForTarget(const fs::file_status& status) {
   return 0666 & ~mask;
 }
 
-// Symbolic links stay links: the file they point to is the one replaced.
+// Symbolic links stay links: the file they point to is the one replaced, or
+// created when the link dangles, as opening the link for writing would do.
+// Links are followed one at a time, because canonical paths give up on a
+// dangling one; the bound stops a loop of links.
 fs::path ResolveTarget(const std::string& path) {
-  std::error_code ec;
+  constexpr int MaxLinks = 40;
   fs::path target = path;
-  if (fs::is_symlink(target, ec)) {
-    fs::path resolved = fs::weakly_canonical(target, ec);
-    if (!ec) return resolved;
+  std::error_code ec;
+  for (int hop = 0; hop < MaxLinks && fs::is_symlink(target, ec); ++hop) {
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
   }
   return target;
 }
@@ -65,6 +70,7 @@ bool MayWrite(const fs::path& target) {
 FileStatus WriteWholeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes) {
   const fs::path target = ResolveTarget(path);
   std::error_code ec;
+  if (fs::is_symlink(target, ec)) return FileStatus::CantOpen;  // a loop of links
   const fs::file_status status = fs::status(target, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) return WriteInPlace(target, bytes);
   if (fs::exists(status) && !MayWrite(target)) return FileStatus::CantOpen;

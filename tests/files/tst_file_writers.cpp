@@ -37,7 +37,9 @@ class TestFileWriters : public QObject {
   void failedSaveKeepsTheGoodFile();
   void readOnlyFileIsNotReplaced_data();
   void readOnlyFileIsNotReplaced();
+  void symlinkStaysALink_data();
   void symlinkStaysALink();
+  void loopOfLinksCannotBeOpened();
 };
 
 namespace {
@@ -254,16 +256,33 @@ void TestFileWriters::readOnlyFileIsNotReplaced() {
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"image"});
 }
 
+void TestFileWriters::symlinkStaysALink_data() {
+  QTest::addColumn<bool>("targetExists");
+  QTest::newRow("to an existing file") << true;
+  QTest::newRow("dangling: the file it names is created") << false;
+}
+
 // Saving through a symbolic link writes the file it points to.
 void TestFileWriters::symlinkStaysALink() {
+  QFETCH(bool, targetExists);
   QTemporaryDir dir;
   const QString target = dir.filePath("real.bin"), link = dir.filePath("link.bin");
-  QCOMPARE(Save(target, FileKind::Binary, ErasedImage(1)), FileStatus::Ok);
+  if (targetExists) QCOMPARE(Save(target, FileKind::Binary, ErasedImage(1)), FileStatus::Ok);
   QVERIFY(QFile::link("real.bin", link));
   const MemoryImage image = RandomImage(1, 9);
   QCOMPARE(Save(link, FileKind::Binary, image), FileStatus::Ok);
   QVERIFY(QFileInfo(link).isSymLink());
   QCOMPARE(ReadAll(target), AsBytes(image));
+}
+
+void TestFileWriters::loopOfLinksCannotBeOpened() {
+  QTemporaryDir dir;
+  const QString one = dir.filePath("one.hex"), two = dir.filePath("two.hex");
+  QVERIFY(QFile::link("two.hex", one));
+  QVERIFY(QFile::link("one.hex", two));
+  QCOMPARE(Save(one, FileKind::Hex, RandomImage(1, 2)), FileStatus::CantOpen);
+  QVERIFY(QFileInfo(one).isSymLink());
+  QVERIFY(QFileInfo(two).isSymLink());
 }
 
 QTEST_APPLESS_MAIN(TestFileWriters)
