@@ -4,6 +4,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/image_options.h"
+#include "common/texts.h"
 #include "image/image_sums.h"
 
 namespace yelk::cli {
@@ -16,6 +17,8 @@ int RunSum(CommandArgs args) {
   if (!arguments.positional.empty()) LoadFileIntoImage(arguments.positional[0], load, image);
   const ImageSums sums = ComputeImageSums(image);
   std::cout << SumText(sums) << '\n' << CrcText(sums) << std::endl;
+  // Sums redirected into a file on a full disk are lost: not a success.
+  if (!std::cout) throw FileError(text::FileWriteError);
   return ExitOk;
 }
 

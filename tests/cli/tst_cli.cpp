@@ -15,19 +15,21 @@ class TestCli : public QObject {
   void failures_data();
   void failures();
   void checksumErrorStillLoads();
+  void sumsToAFullDisk();
 
  private:
   struct Run {
     int exitCode;
     QByteArray out, err;
   };
-  Run Cli(const QStringList& args);
+  Run Cli(const QStringList& args, const QString& outputFile = {});
   QString Write(const QString& name, const QByteArray& content);
   QTemporaryDir dir_;
 };
 
-TestCli::Run TestCli::Cli(const QStringList& args) {
+TestCli::Run TestCli::Cli(const QStringList& args, const QString& outputFile) {
   QProcess process;
+  if (!outputFile.isEmpty()) process.setStandardOutputFile(outputFile);
   process.setWorkingDirectory(dir_.path());
   process.start(YELKISP_CLI_PATH, args);
   if (!process.waitForFinished(30000)) return {-1, {}, "did not finish"};
@@ -142,6 +144,13 @@ void TestCli::checksumErrorStillLoads() {
   QCOMPARE(run.exitCode, 0);
   QCOMPARE(run.err, QByteArray("Błąd sumy kontrolnej w pliku HEX !\n"));
   QCOMPARE(run.out.split('\n').first(), QByteArray("Suma kontrolna: 7E04"));
+}
+
+// "sum > sums.txt" on a full disk must not pass for a success.
+void TestCli::sumsToAFullDisk() {
+  const Run run = Cli({"sum"}, "/dev/full");
+  QCOMPARE(run.exitCode, 3);
+  QVERIFY2(run.err.contains("Błąd zapisu pliku."), run.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)
