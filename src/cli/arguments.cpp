@@ -23,13 +23,13 @@ Arguments ParseArguments(std::span<const std::string> args, std::span<const Opti
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    auto spec = std::find_if(allowed.begin(), allowed.end(), [&](const OptionSpec& s) { return s.name == name; });
-    if (spec == allowed.end()) ThrowUsage(text::CliUnknownOption, name);
+    auto option = std::find_if(allowed.begin(), allowed.end(), [&](const OptionSpec& s) { return s.name == name; });
+    if (option == allowed.end()) ThrowUsage(text::CliUnknownOption, name);
     std::string value;
     if (equals != std::string::npos) {
-      if (!spec->takesValue) ThrowUsage(text::CliUnknownOption, arg);
+      if (!option->takesValue) ThrowUsage(text::CliUnknownOption, arg);
       value = arg.substr(equals + 1);
-    } else if (spec->takesValue) {
+    } else if (option->takesValue) {
       if (i + 1 == args.size()) ThrowUsage(text::CliMissingValue, name);
       value = args[++i];
     }

@@ -12,6 +12,10 @@ namespace yelk {
 
 namespace {
 
+// The directory line is written whole however long it is, so it is read
+// whole too; the line limit applies to the lines before it.
+constexpr std::size_t DirectoryLine = 3;
+
 // Splits text-mode content into lines: 0x1A ends the text, a CR before the LF
 // is dropped, and a line longer than the limit is cut and ends the reading
 // (every later line reads as empty).
@@ -22,7 +26,7 @@ std::vector<std::string> SplitLines(std::string_view content) {
     std::size_t end = content.find('\n');
     std::string_view line = content.substr(0, end);
     if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() > SettingsLineLimit) {
+    if (line.size() > SettingsLineLimit && lines.size() < DirectoryLine) {
       lines.emplace_back(line.substr(0, SettingsLineLimit));
       break;
     }

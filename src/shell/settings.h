@@ -20,7 +20,8 @@ struct SettingsRead {
   bool opened = false;
 };
 
-// Longest line the reader keeps; a longer line is cut and ends the reading.
+// Longest line the reader keeps of lines 1 to 3; a longer line is cut and ends
+// the reading. The directory line (4) is read whole, as it is written.
 inline constexpr std::size_t SettingsLineLimit = 99;
 
 SettingsRead ReadSettings(const std::string& path);

@@ -90,6 +90,9 @@ void TestSettings::longDirectoryWrittenWhole() {
   const std::string longDir = "/" + std::string(150, 'd') + "/";
   QVERIFY(WriteSettings(path.toStdString(), {1, 1, {}}, longDir + "f.hex"));
   QVERIFY(ReadAll(path).contains(QByteArray::fromStdString(longDir) + "\r\n"));
+  // ... and reads back whole, so the open dialog starts where the user left.
+  SettingsRead back = ReadSettings(path.toStdString());
+  QCOMPARE(QString::fromStdString(back.settings.InitialDir.value_or("")), QString::fromStdString(longDir));
 }
 
 void TestSettings::directoryPart_data() {
