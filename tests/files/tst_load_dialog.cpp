@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "dialog_input.h"
 #include "dialog_session.h"
 #include "files/load_dialog.h"
 #include "image/spin_button.h"
@@ -15,16 +16,9 @@
 using namespace yelk;
 using yelk::test::ChipSession;
 using yelk::test::MessageBoxCloser;
+using yelk::test::TypeOver;
 
 namespace {
-
-void TypeOver(QLineEdit* field, const QString& text) {
-  field->selectAll();
-  if (text.isEmpty())
-    QTest::keyClick(field, Qt::Key_Backspace);
-  else
-    QTest::keyClicks(field, text);
-}
 
 // The dialog as the open command shows it after staging `dataLength` bytes,
 // modeless here so the test can work in it.

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "dialog_input.h"
 #include "common/number_text.h"
 #include "dialog_session.h"
 #include "image/edit_dialog.h"
@@ -17,25 +18,13 @@
 using namespace yelk;
 using yelk::test::ChipSession;
 using yelk::test::MessageBoxCloser;
+using yelk::test::TypeOver;
+using yelk::test::ShowActive;
 
 namespace {
 
 void SelectCell(TFormularz& w, int column, int row) {
   w.Tablica->setCurrentIndex(w.Tablica->model()->index(row - 1, column));
-}
-
-// Replaces the field's text as the user would: select all, then type.
-void TypeOver(QLineEdit* field, const QString& text) {
-  field->selectAll();
-  if (text.isEmpty())
-    QTest::keyClick(field, Qt::Key_Backspace);
-  else
-    QTest::keyClicks(field, text);
-}
-
-void ShowActive(QWidget* dialog) {
-  dialog->show();
-  QTRY_VERIFY(dialog->isActiveWindow());
 }
 
 QString SumPanel(const TFormularz& w) { return QString::fromStdString(SumText(ComputeImageSums(w.Image))); }

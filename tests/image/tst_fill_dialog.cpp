@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "dialog_input.h"
 #include "dialog_session.h"
 #include "image/fill_dialog.h"
 #include "image/image_sums.h"
@@ -13,21 +14,10 @@
 
 using namespace yelk;
 using yelk::test::ChipSession;
+using yelk::test::TypeOver;
+using yelk::test::ShowActive;
 
 namespace {
-
-void TypeOver(QLineEdit* field, const QString& text) {
-  field->selectAll();
-  if (text.isEmpty())
-    QTest::keyClick(field, Qt::Key_Backspace);
-  else
-    QTest::keyClicks(field, text);
-}
-
-void ShowActive(QWidget* window) {
-  window->show();
-  QTRY_VERIFY(window->isActiveWindow());
-}
 
 QString SumPanel(const TFormularz& w) { return QString::fromStdString(SumText(ComputeImageSums(w.Image))); }
 
