@@ -147,7 +147,9 @@ void TestHexGrid::selection() {
   QVERIFY(!EditDialog->isVisible());
 }
 
-void TestHexGrid::scale_data() {
+// The widths Skalowanie gives at the design width and at 800 pixels; the
+// tables of the pure formula and of the real window both start with them.
+static void AddWidthRows() {
   QTest::addColumn<int>("width");
   QTest::addColumn<int>("byteColumn");
   QTest::addColumn<int>("asciiColumn");
@@ -155,6 +157,10 @@ void TestHexGrid::scale_data() {
   QTest::addColumn<int>("toolButton");
   QTest::newRow("design width") << 501 << 16 << 149 << 479 << 81;
   QTest::newRow("800") << 800 << 28 << 256 << 778 << 131;
+}
+
+void TestHexGrid::scale_data() {
+  AddWidthRows();
   QTest::newRow("101: bytes vanish") << 101 << 0 << 5 << 79 << 15;
   QTest::newRow("96: ASCII column at 0") << 96 << 0 << 0 << 74 << 14;
   QTest::newRow("90: held at 0, not negative") << 90 << 0 << 0 << 68 << 13;
@@ -173,13 +179,7 @@ void TestHexGrid::scale() {
 }
 
 void TestHexGrid::windowWidths_data() {
-  QTest::addColumn<int>("width");
-  QTest::addColumn<int>("byteColumn");
-  QTest::addColumn<int>("asciiColumn");
-  QTest::addColumn<int>("messageLine");
-  QTest::addColumn<int>("toolButton");
-  QTest::newRow("design width") << 501 << 16 << 149 << 479 << 81;
-  QTest::newRow("800") << 800 << 28 << 256 << 778 << 131;
+  AddWidthRows();
 }
 
 // The window first shows at its design outer size; a resize runs Skalowanie,
