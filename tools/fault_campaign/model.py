@@ -1,0 +1,360 @@
+"""The outcome a CLI step must have, worked out before the step runs.
+
+Two small machines play the step frame by frame: the simulated boot loader
+with its fault injection (what yelkisp-chipsim answers to each frame) and the
+host's link rules (what a programmer must do with each answer: resend after
+a damaged reply or a status 3, give up after too many errors in a row, time
+out after 8 s of silence, end with the message a status calls for). The
+result is the exact stdout, stderr and exit status of the CLI, the flash the
+chip holds afterwards, the simulator's frame and reply counts, and how long
+the step waits on time-outs.
+"""
+import os
+import re
+from dataclasses import dataclass, field
+
+BLOCK = 128
+FULL_REPLY = 134
+SHORT_REPLY = 3
+FRAME = 136
+ERASED = 0xFF
+
+REPLY_TIMEOUT_S = 8.0
+RESEND_LIMIT = 100          # status 3 and damaged short replies in a row
+BAD_FULL_REPLY_LIMIT = 20   # damaged full replies (counted with the above)
+
+PROGRAM, VERIFY, ERASE, BLANK = 1, 2, 6, 9
+COMMAND_OF = {"program": PROGRAM, "verify": VERIFY, "erase": ERASE, "blank": BLANK}
+
+OK, OUTSIDE, RESEND, COUNTERS, PROGRAM_ERROR, ERASE_ERROR = 1, 2, 3, 6, 7, 8
+BLANK_OK, NOT_BLANK, SHORT_OK, VERIFY_ERROR = 9, 10, 11, 12
+
+# Statuses by which a chip would claim success without doing the work; a
+# fault mix never asks the simulator for them, since no host can tell.
+LYING_STATUSES = {PROGRAM: {OK, SHORT_OK}, VERIFY: {OK, SHORT_OK}, ERASE: {OK}, BLANK: {BLANK_OK}}
+
+
+def reported_counters(top):
+    """The counter values the simulator puts in its status-6 report."""
+    with open(os.path.join(top, "tools", "chipsim", "chip_simulator.h"), encoding="utf-8") as f:
+        match = re.search(r"ReportedCounters\s*=\s*\{([^}]*)\}", f.read())
+    return [int(value, 0) for value in match.group(1).split(",")]
+
+
+@dataclass
+class Faults:
+    """What yelkisp-chipsim is told to do wrong in one step."""
+    bad_crc_every: int = 0
+    status3_burst: int = 0
+    status3_every: bool = False
+    silence_after: int = 0
+    drop_byte_reply: int = 0
+    status6: bool = False
+    status_for: dict = field(default_factory=dict)
+    short: bool = False
+    split: bool = False
+
+    def options(self):
+        args = []
+        if self.short:
+            args.append("--short")
+        if self.split:
+            args.append("--split-replies")
+        if self.bad_crc_every:
+            args += ["--bad-crc-every", str(self.bad_crc_every)]
+        if self.status3_burst:
+            args += ["--status3-burst", str(self.status3_burst),
+                     "--status3-scope", "every" if self.status3_every else "first"]
+        if self.silence_after:
+            args += ["--silence-after", str(self.silence_after)]
+        if self.drop_byte_reply == 1:
+            args.append("--drop-byte")
+        elif self.drop_byte_reply:
+            args += ["--drop-byte-reply", str(self.drop_byte_reply)]
+        if self.status6:
+            args.append("--status6")
+        for command, status in sorted(self.status_for.items()):
+            args += ["--status-for", f"{command}:{status}"]
+        return args
+
+
+@dataclass
+class Reply:
+    status: int
+    address: int = 0
+    accepts: bool = False
+    damaged: bool = False
+    dropped: bool = False
+
+    def size(self):
+        return (SHORT_REPLY if self.status == SHORT_OK else FULL_REPLY) - self.dropped
+
+
+@dataclass
+class _Run:
+    active: bool = False
+    command: int = 0
+    block: int = 0
+    accepted: bool = False
+    last_was_full: bool = False
+
+
+class BootLoader:
+    """What the simulated chip answers, fault injection included."""
+
+    def __init__(self, last_address, faults, flash, counters):
+        self.last = last_address
+        self.faults = faults
+        self.flash = bytearray(flash)
+        self.counters = counters
+        self.frames = 0
+        self.replies = 0
+        self.violations = 0
+        self._burst_left = 0
+        self._last_frame = None
+        self._run = _Run()
+
+    def answer(self, frame):
+        """The reply to a frame (command, address, data), or None for silence."""
+        self.frames += 1
+        if self.faults.silence_after and self.frames > self.faults.silence_after:
+            return None
+        command, address, _ = frame
+        resend = frame == self._last_frame and not self._run.accepted
+        block = self._locate(command, address, resend)
+        reply = self._decide(frame, resend, block)
+        self._last_frame = frame
+        self.replies += 1
+        reply.damaged = bool(self.faults.bad_crc_every) and self.replies % self.faults.bad_crc_every == 0
+        reply.dropped = self.faults.drop_byte_reply == self.replies
+        self._note_acceptance(command, reply)
+        return reply
+
+    def _locate(self, command, address, resend):
+        run = self._run
+        if command not in (PROGRAM, VERIFY):
+            run.active = False
+            return 0
+        if resend:
+            return run.block
+        if address == 0:
+            self._run = _Run(True, command)
+            return 0
+        if not run.active or run.command != command:
+            self.violations += 1
+            return address
+        if not run.accepted:
+            self.violations += 1
+            return run.block
+        following = run.block + BLOCK
+        if address != (following + BLOCK if run.last_was_full else following):
+            self.violations += 1
+        run.block = following
+        return following
+
+    def _decide(self, frame, resend, block):
+        command, address, data = frame
+        if self.faults.status6 and self.frames == 1:
+            return Reply(COUNTERS)
+        run_start = command not in (PROGRAM, VERIFY) or address == 0
+        if not resend and (run_start or self.faults.status3_every):
+            self._burst_left = self.faults.status3_burst
+        if self._burst_left > 0:
+            self._burst_left -= 1
+            return Reply(RESEND)
+        if command in self.faults.status_for:
+            status = self.faults.status_for[command]
+            return Reply(status, block, command in (PROGRAM, VERIFY) and status in (OK, SHORT_OK))
+        return self._carry(command, data, block)
+
+    def _carry(self, command, data, block):
+        done = SHORT_OK if self.faults.short else OK
+        if command in (PROGRAM, VERIFY) and block > self.last - (BLOCK - 1):
+            return Reply(OUTSIDE, block)
+        if command == PROGRAM:
+            for i in range(BLOCK):
+                self.flash[block + i] &= data[i]
+            return Reply(done, block, True)
+        if command == VERIFY:
+            for i in range(BLOCK):
+                if self.flash[block + i] != data[i]:
+                    return Reply(VERIFY_ERROR, block + i)
+            return Reply(done, block, True)
+        if command == ERASE:
+            self.flash[:] = bytes([ERASED]) * len(self.flash)
+            return Reply(OK)
+        used = next((i for i, byte in enumerate(self.flash) if byte != ERASED), None)
+        return Reply(BLANK_OK) if used is None else Reply(NOT_BLANK, used)
+
+    def _note_acceptance(self, command, reply):
+        run = self._run
+        run.accepted = reply.accepts and not reply.damaged and not reply.dropped
+        if not run.accepted or not run.active:
+            return
+        run.last_was_full = reply.status != SHORT_OK
+        if run.block + BLOCK - 1 >= self.last:
+            run.active = False
+
+
+@dataclass
+class Operation:
+    """One engine operation of a step and how it ended."""
+    name: str
+    lines: list
+    outcome: str          # "success", "failure", "stalled", "timeout"
+    wait_s: float = 0.0   # time spent waiting for the reply time-out
+    frames: int = 0       # frames the operation sent
+
+
+class Host:
+    """The link rules a programmer keeps, for one CLI invocation."""
+
+    START_TEXT = {"program": "Programming", "verify": "Verifying", "erase": "Erasing", "blank": "BlankChecking"}
+
+    def __init__(self, chip, texts, image, last_address):
+        self.chip = chip
+        self.texts = texts
+        self.image = image
+        self.last = last_address
+        self.transfer = 0  # the engine's TransferAddress, kept between operations
+        self.wire_bytes = 0
+
+    def operate(self, name):
+        """Plays one operation to its end against the chip."""
+        t = self.texts
+        lines = [getattr(t, self.START_TEXT[name])]
+        command = COMMAND_OF[name]
+        if command in (PROGRAM, VERIFY):
+            frame = (command, 0, self._block(0))
+            self.transfer = BLOCK
+        else:
+            frame = (command, 0, bytes(BLOCK))
+        errors, interval = 0, REPLY_TIMEOUT_S
+        while True:
+            reply = self.chip.answer(frame)
+            self.wire_bytes += FRAME + (reply.size() if reply else 0)
+            if reply is None or reply.dropped:
+                return Operation(name, lines + [t.NoResponse], "timeout", interval)
+            if reply.status == SHORT_OK:
+                if reply.damaged:
+                    errors += 1
+                    if errors >= RESEND_LIMIT:
+                        return Operation(name, lines + [t.TooManyErrors], "failure")
+                    continue
+                errors, interval = 0, REPLY_TIMEOUT_S
+                if command not in (PROGRAM, VERIFY):
+                    return Operation(name, lines, "stalled")
+                frame = self._next_frame(frame, short=True)
+            else:
+                if reply.damaged:
+                    errors += 1
+                    if errors >= BAD_FULL_REPLY_LIMIT:
+                        return Operation(name, lines + [t.TooManyErrors], "failure")
+                    interval += REPLY_TIMEOUT_S
+                    continue
+                interval = REPLY_TIMEOUT_S
+                if reply.status == RESEND:
+                    errors += 1
+                    if errors >= RESEND_LIMIT:
+                        return Operation(name, lines + [t.TooManyErrors], "failure")
+                    continue
+                if not self._has_rule(reply.status, command):
+                    return Operation(name, lines, "stalled")
+                errors = 0
+                ending = self._ending(reply, command, name)
+                if ending:
+                    return Operation(name, lines + ending[1], ending[0])
+                frame = self._next_frame(frame, short=False)
+            if frame is None:
+                done = t.Programmed if command == PROGRAM else t.VerifyPassed
+                return Operation(name, lines + [done], "success")
+
+    def _block(self, address):
+        return bytes(self.image[address:address + BLOCK])
+
+    def _next_frame(self, frame, short):
+        """The frame after an accepted block; None when the chip's last block
+        was accepted. A full reply moves the frame's address one block on."""
+        if self.transfer > self.last:
+            return None
+        block = self.transfer
+        self.transfer += BLOCK
+        return (frame[0], block if short else self.transfer, self._block(block))
+
+    @staticmethod
+    def _has_rule(status, command):
+        if status in (OUTSIDE, COUNTERS, PROGRAM_ERROR, VERIFY_ERROR):
+            return True
+        if status == OK:
+            return command in (PROGRAM, ERASE, VERIFY)
+        if status == ERASE_ERROR:
+            return command == ERASE
+        if status in (BLANK_OK, NOT_BLANK):
+            return command == BLANK
+        return False
+
+    def _ending(self, reply, command, name):
+        """(outcome, lines) when the status ends the operation; None to go on."""
+        t = self.texts
+        status = reply.status
+        if status == OK:
+            return ("success", [t.Erased]) if command == ERASE else None
+        if status == COUNTERS:
+            return "failure", t.counters(self.chip.counters)
+        if status == PROGRAM_ERROR:
+            return "failure", [t.at("ProgramErrorAt", reply.address)]
+        if status == OUTSIDE:
+            return "failure", [t.at("AddressOutsideChip", (self.transfer - BLOCK) & 0xFFFFFFFF)]
+        if status == ERASE_ERROR:
+            return "failure", [t.at("NotErasedAt", reply.address)]
+        if status == BLANK_OK:
+            return "success", [t.Blank]
+        if status == NOT_BLANK:
+            return "failure", [t.at("NotBlankAt", reply.address)]
+        return "failure", [t.VerifyFailed]
+
+
+@dataclass
+class StepPrediction:
+    stdout: list
+    stderr: list
+    exit: int
+    operations: list
+    flash: bytes
+    frames: int
+    replies: int
+    violations: int
+    wait_s: float
+    wire_bytes: int
+
+    @property
+    def timed_out(self):
+        return any(op.outcome == "timeout" for op in self.operations)
+
+
+def predict_step(step, texts, counters, last_address, image, flash):
+    """Plays a CLI step (its operations one after another, stopping at the
+    first that does not succeed) and returns what it must give."""
+    chip = BootLoader(last_address, step.faults, flash, counters)
+    host = Host(chip, texts, image, last_address)
+    operations = []
+    for name in step.operations():
+        frames_before = chip.frames
+        operations.append(host.operate(name))
+        operations[-1].frames = chip.frames - frames_before
+        if operations[-1].outcome != "success":
+            break
+    ended = operations[-1].outcome
+    stderr = [texts.CliStalled] if ended == "stalled" else []
+    return StepPrediction(
+        stdout=[line for op in operations for line in op.lines],
+        stderr=stderr,
+        exit=0 if ended == "success" else 1,
+        operations=operations,
+        flash=bytes(chip.flash),
+        frames=chip.frames,
+        replies=chip.replies,
+        violations=chip.violations,
+        wait_s=sum(op.wait_s for op in operations),
+        wire_bytes=host.wire_bytes,
+    )

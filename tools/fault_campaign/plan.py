@@ -1,0 +1,171 @@
+"""A run's plan, drawn from its own seeded generator: the chip, the image and
+its file, the flash the chip starts with, the CLI steps, each step's fault
+mix, and the outcome of every step worked out in advance.
+
+Each run draws from Random(f"{seed}:{index}"), so one run is reproduced
+alone (--only) exactly as it was drawn within the whole campaign.
+"""
+import random
+from dataclasses import dataclass, field
+
+from . import images
+from .model import (BLANK, ERASE, LYING_STATUSES, PROGRAM, VERIFY, COMMAND_OF, Faults,
+                    StepPrediction, predict_step)
+
+CHIP_SIZES = {1: 0x10000, 2: 0x10000, 3: 0x8000, 4: 0x8000, 5: 0x8000, 6: 0x20000}
+BANKED_CHIP = 6
+
+TIMEOUT_RUN_SHARE = 0.12  # runs with one step that waits out the 8 s reply time-out
+KILL_RUN_SHARE = 0.08     # runs whose last step loses its chip mid-run
+MAX_STEP_SECONDS = 8.0    # a fault mix whose transfer would take longer is drawn again
+MAX_STEP_FRAMES = 6000
+SECONDS_PER_FRAME = 0.0008  # one unpaced exchange over a pty, measured
+SPLIT_PAUSES_S = 0.010      # a split reply's two 5 ms pauses
+
+# Statuses a fault may make the chip answer with; those that would claim
+# success without the work are left out per command.
+WRONG_STATUSES = [0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0x55, 0xFF]
+
+
+@dataclass
+class Kill:
+    after_line: int   # stop the simulator once the CLI printed this many lines ...
+    delay_s: float    # ... and this long after
+
+
+@dataclass
+class Step:
+    command: str  # program, verify, erase, blank
+    erase: bool = False
+    verify: bool = False
+    faults: Faults = field(default_factory=Faults)
+    kill: Kill = None
+    prediction: StepPrediction = None
+
+    def operations(self):
+        if self.command != "program":
+            return [self.command]
+        return ["erase"] * self.erase + ["program"] + ["verify"] * self.verify
+
+    def cli_args(self, file, port, chip):
+        args = [self.command] + ([file] if self.command in ("program", "verify") else [])
+        args += ["--port", port, "--chip", str(chip)]
+        return args + ["--erase"] * self.erase + ["--verify"] * self.verify
+
+    def describe(self):
+        flags = "".join([" --erase"] * self.erase + [" --verify"] * self.verify)
+        faults = " ".join(self.faults.options()) or "no faults"
+        kill = f", simulator stopped {self.kill.delay_s * 1000:.0f} ms after line {self.kill.after_line}" \
+            if self.kill else ""
+        return f"{self.command}{flags} [{faults}{kill}]"
+
+
+@dataclass
+class RunPlan:
+    index: int
+    chip: int
+    image_kind: str
+    image: bytes
+    file_kind: str  # hex or bin
+    file_bytes: bytes
+    fill_kind: str
+    fill: bytes
+    steps: list
+
+    def expected_seconds(self, baud):
+        """Transfer and time-outs the steps should take, for the run's time limit."""
+        total = 0.0
+        for step in self.steps:
+            p = step.prediction
+            wire = p.wire_bytes * 10 / baud if baud else 0.0
+            total += p.wait_s + max(wire, _transfer_seconds(p, step.faults))
+        return total
+
+
+def _transfer_seconds(prediction, faults):
+    return prediction.frames * (SECONDS_PER_FRAME + (SPLIT_PAUSES_S if faults.split else 0.0))
+
+
+def _draw_steps(rng):
+    steps = []
+    for _ in range(rng.randint(1, 4)):
+        command = rng.choices(["program", "verify", "erase", "blank"], weights=[40, 20, 20, 20])[0]
+        program = command == "program"
+        steps.append(Step(command, erase=program and rng.random() < 0.5, verify=program and rng.random() < 0.5))
+    return steps
+
+
+def _draw_faults(rng, step):
+    """A mix of the faults that do not silence the chip, or none."""
+    faults = Faults()
+    if rng.random() < 0.3:
+        return faults
+    faults.short = rng.random() < 0.25
+    faults.split = rng.random() < 0.12
+    if rng.random() < 0.4:
+        faults.bad_crc_every = rng.choice([1, 2, 3, 4, 5, 7, 10, 19, 20, 21, 50, 200])
+    if rng.random() < 0.4:
+        faults.status3_every = rng.random() < 0.4
+        faults.status3_burst = rng.choice([1, 2, 3, 5, 18, 19, 20, 50, 98, 99, 100, 101, 150])
+    faults.status6 = rng.random() < 0.1
+    if rng.random() < 0.15:
+        command = rng.choice([COMMAND_OF[name] for name in step.operations()] + [PROGRAM, VERIFY, ERASE, BLANK])
+        faults.status_for[command] = rng.choice([s for s in WRONG_STATUSES if s not in LYING_STATUSES[command]])
+    return faults
+
+
+def _add_silence(rng, faults, prediction):
+    """Silence after a frame the step really sends, or a byte dropped from a
+    reply it really gets, so that the step waits out the time-out."""
+    if prediction.replies and rng.random() < 0.5:
+        faults.drop_byte_reply = rng.randint(1, prediction.replies)
+    else:
+        faults.silence_after = rng.randint(1, max(prediction.frames, 1))
+
+
+def _affordable(prediction, faults):
+    return prediction.frames <= MAX_STEP_FRAMES and _transfer_seconds(prediction, faults) <= MAX_STEP_SECONDS
+
+
+def _predict_with_faults(rng, step, silent, context, flash):
+    for _ in range(20):
+        step.faults = _draw_faults(rng, step)
+        prediction = predict_step(step, *context, flash)
+        if silent:
+            _add_silence(rng, step.faults, prediction)
+            prediction = predict_step(step, *context, flash)
+        if _affordable(prediction, step.faults):
+            return prediction
+    step.faults = Faults()
+    return predict_step(step, *context, flash)
+
+
+def _draw_kill(rng, step):
+    """Stop the simulator while one of the step's operations runs (or just
+    after it ended, when the delay outlasts the operation)."""
+    p = step.prediction
+    index = rng.randrange(len(p.operations))
+    after_line = sum(len(op.lines) for op in p.operations[:index]) + 1
+    duration = _transfer_seconds(p, step.faults) * p.operations[index].frames / max(p.frames, 1)
+    step.kill = Kill(after_line, rng.uniform(0.0, 1.2 * duration + 0.002))
+
+
+def draw_run(seed, index, texts, counters):
+    rng = random.Random(f"{seed}:{index}")
+    chip = rng.randint(1, 6)
+    size = CHIP_SIZES[chip]
+    image_kind, image = images.draw_image(rng, size, chip == BANKED_CHIP)
+    file_kind = rng.choice(["hex", "bin"])
+    file_bytes = images.hex_file(rng, image) if file_kind == "hex" else images.binary_file(image)
+    fill_kind, fill = images.draw_fill(rng, image)
+    steps = _draw_steps(rng)
+    silent_step = rng.randrange(len(steps)) if rng.random() < TIMEOUT_RUN_SHARE else None
+    killed = rng.random() < KILL_RUN_SHARE
+    context = (texts, counters, size - 1, bytes(image.data))
+    flash = fill
+    for number, step in enumerate(steps):
+        step.prediction = _predict_with_faults(rng, step, number == silent_step, context, flash)
+        flash = step.prediction.flash
+    if killed:
+        _draw_kill(rng, steps[-1])
+    return RunPlan(index, chip, image_kind, bytes(image.data), file_kind, file_bytes, fill_kind, fill, steps)

@@ -1,0 +1,162 @@
+"""Runs a plan's steps with the real programs: for each step a fresh
+yelkisp-chipsim on a pty (its flash filled with what the chip should hold by
+then), the CLI against it, then the simulator stopped and its flash dump and
+counts read back.
+
+Each child is reaped with os.wait4 so that its CPU time is known; a watchdog
+kills a CLI that outlives the run's time limit, and that step is a hang.
+"""
+import os
+import signal
+import subprocess
+import threading
+import time
+from dataclasses import dataclass, field
+
+SIM_READY_S = 10.0  # the simulator prints its device once the pty is up
+SIM_STOP_S = 10.0   # and writes its dump promptly when told to stop
+
+
+@dataclass
+class StepResult:
+    sim_command: list
+    cli_command: list
+    link: str
+    stdout: list = field(default_factory=list)
+    stderr: list = field(default_factory=list)
+    exit: int = None
+    hang: bool = False
+    killed: bool = False       # the simulator was stopped while the CLI ran
+    wall_s: float = 0.0
+    cpu_s: float = 0.0
+    dump: bytes = None
+    report: dict = field(default_factory=dict)
+    sim_problem: str = ""      # the simulator did not start, stop or write its files
+    sim_errors: list = field(default_factory=list)
+
+
+class Programs:
+    def __init__(self, build):
+        self.sim = os.path.join(build, "tools", "chipsim", "yelkisp-chipsim")
+        self.cli = os.path.join(build, "yelkisp-cli")
+
+    def missing(self):
+        return [path for path in (self.sim, self.cli) if not os.access(path, os.X_OK)]
+
+
+def _reap(process):
+    """Waits for the child; returns its exit code and CPU seconds."""
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    return process.returncode, usage.ru_utime + usage.ru_stime
+
+
+def _signal(process, number):
+    if process.returncode is None:
+        try:
+            os.kill(process.pid, number)
+        except ProcessLookupError:
+            pass
+
+
+def _collect(stream, into, on_line=None):
+    for raw in stream:
+        into.append(raw.decode("utf-8", "replace").rstrip("\r\n"))
+        if on_line:
+            on_line(len(into))
+    stream.close()
+
+
+def _start_sim(command):
+    sim = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    ready = []
+    reader = threading.Thread(target=lambda: ready.append(sim.stdout.readline()), daemon=True)
+    reader.start()
+    reader.join(SIM_READY_S)
+    err_lines = []
+    threading.Thread(target=_collect, args=(sim.stderr, err_lines), daemon=True).start()
+    return sim, bool(ready and ready[0].strip()), err_lines
+
+
+def _stop_sim(sim, result):
+    _signal(sim, signal.SIGTERM)
+    timer = threading.Timer(SIM_STOP_S, lambda: _signal(sim, signal.SIGKILL))
+    timer.start()
+    code, _ = _reap(sim)
+    timer.cancel()
+    if code != 0:
+        result.sim_problem = result.sim_problem or f"the simulator ended with status {code}"
+
+
+def _read_files(work, result):
+    try:
+        with open(os.path.join(work, "dump.bin"), "rb") as f:
+            result.dump = f.read()
+        with open(os.path.join(work, "report.txt"), encoding="utf-8") as f:
+            result.report = dict(line.strip().split("=", 1) for line in f if "=" in line)
+    except OSError as error:
+        result.sim_problem = result.sim_problem or f"no dump or report: {error}"
+
+
+def _run_cli(command, kill, sim, result, deadline):
+    """Runs the CLI; stops the simulator when the step's kill comes due."""
+    cli = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    started = time.monotonic()
+
+    timers = []
+
+    def stop_chip():
+        result.killed = cli.returncode is None
+        _signal(sim, signal.SIGTERM)
+
+    def on_line(count):
+        if kill and count == kill.after_line:
+            timers.append(threading.Timer(kill.delay_s, stop_chip))
+            timers[-1].start()
+
+    readers = [threading.Thread(target=_collect, args=(cli.stdout, result.stdout, on_line), daemon=True),
+               threading.Thread(target=_collect, args=(cli.stderr, result.stderr), daemon=True)]
+    for reader in readers:
+        reader.start()
+
+    def overdue():
+        result.hang = True
+        _signal(cli, signal.SIGKILL)
+
+    watchdog = threading.Timer(max(deadline - started, 0.0), overdue)
+    watchdog.start()
+    result.exit, result.cpu_s = _reap(cli)
+    result.wall_s = time.monotonic() - started
+    watchdog.cancel()
+    for reader in readers:
+        reader.join(5.0)
+    for timer in timers:
+        timer.cancel()
+
+
+def run_step(programs, work, plan, number, step, fill, baud, deadline):
+    """Runs one step in `work`; `fill` is the flash the chip starts with."""
+    base = os.path.join(work, f"step{number}")
+    os.makedirs(base, exist_ok=True)
+    fill_path, link = os.path.join(base, "fill.bin"), os.path.join(base, "chip")
+    with open(fill_path, "wb") as f:
+        f.write(fill)
+    file_path = os.path.join(work, f"image.{plan.file_kind}")
+    sim_command = [programs.sim, "--chip", str(plan.chip), "--link", link, "--fill-file", fill_path,
+                   "--dump", os.path.join(base, "dump.bin"), "--report", os.path.join(base, "report.txt"),
+                   "--baud", str(baud)] + step.faults.options()
+    cli_command = [programs.cli] + step.cli_args(file_path, link, plan.chip)
+    result = StepResult(sim_command, cli_command, link)
+    sim, ready, result.sim_errors = _start_sim(sim_command)
+    if not ready:
+        result.sim_problem = "the simulator did not come up"
+    else:
+        _run_cli(cli_command, step.kill, sim, result, deadline)
+    _stop_sim(sim, result)
+    _read_files(base, result)
+    return result
+
+
+def write_image_file(work, plan):
+    with open(os.path.join(work, f"image.{plan.file_kind}"), "wb") as f:
+        f.write(plan.file_bytes)
