@@ -41,6 +41,17 @@ const char* ProblemText(LoadChoiceProblem problem) {
   return nullptr;
 }
 
+// A script cannot see a warning the way a person at the window does: a
+// damaged file, or one of which nothing landed in the chip (empty, not HEX,
+// all above the chip), stops before any output or any byte to the chip.
+void RefuseDoubtfulFile(const std::string& path, const HexReadResult& read, std::uint32_t DataLength, bool force) {
+  if (force) return;
+  const char* reason = read.checksumError ? text::CliChecksumRefused
+                       : DataLength == 0    ? text::CliNothingLoaded
+                                            : nullptr;
+  if (reason) throw FileError(std::string(text::CliProgram) + ": " + path + ": " + reason);
+}
+
 }  // namespace
 
 MemoryImage ImageForChip(const Arguments& arguments) {
@@ -67,6 +78,7 @@ LoadOptions LoadOptionsFrom(const Arguments& arguments) {
     options.bank1 = *bank == "1";
   }
   options.keep = arguments.Has("--keep");
+  options.force = arguments.Has("--force");
   return options;
 }
 
@@ -89,6 +101,7 @@ void LoadFileIntoImage(const std::string& path, const LoadOptions& options, Memo
   const HexReadResult read =
       StageFile(path, kind, image.LastAddress, *FileBuffer, DataLength, ReportHexChecksumError);
   CheckRead(read.status, kind);
+  RefuseDoubtfulFile(path, read, DataLength, options.force);
 
   LoadChoice choice = DefaultLoadChoice(DataLength);
   choice.ClearBuff = !options.keep;

@@ -12,7 +12,7 @@
 
 namespace yelk::cli {
 
-inline constexpr std::array<OptionSpec, 7> ImageOptionSpecs{{
+inline constexpr std::array<OptionSpec, 8> ImageOptionSpecs{{
     {"--chip", true},
     {"--format", true},
     {"--from", true},
@@ -20,6 +20,7 @@ inline constexpr std::array<OptionSpec, 7> ImageOptionSpecs{{
     {"--offset", true},
     {"--bank", true},
     {"--keep", false},
+    {"--force", false},
 }};
 
 struct LoadOptions {
@@ -27,6 +28,7 @@ struct LoadOptions {
   std::optional<std::uint32_t> from, to, offset;
   bool bank1 = false;
   bool keep = false;  // do not erase the image first
+  bool force = false;  // act on a file with checksum errors or no byte for the chip
 };
 
 // An erased image of the chip named by --chip (default chip 1).

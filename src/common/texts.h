@@ -54,6 +54,7 @@ inline constexpr const char* CliUsageConvert =
 inline constexpr const char* CliUsageFooter =
     "\nLOAD: --format hex|bin (default: .bin files are binary, all else HEX), --from ADDR --to ADDR\n"
     "      --offset ADDR --bank 0|1 --keep (do not erase the image first); addresses in hex\n"
+    "      --force: go on with a HEX file with checksum errors or a file with no byte for the chip\n"
     "C: 1..6 or a chip name (W78E516B, W78LE516, W78E58B, W78LE58, W78E858, W77E532), default 1.\n"
     "P: COM1..COM4 (the device in YELKISP_COMn, else /dev/ttyS0..3) or a device path.\n"
     "--trace prints every frame sent and every reply received, in hex with the time, on stderr.\n"
@@ -89,6 +90,12 @@ inline constexpr const char* CliPortRequired = "--port is required";
 inline constexpr const char* CliStalled =
     "yelkisp-cli: the chip's reply left the operation without a result; reset the chip and try again";
 inline constexpr const char* CliBankNeedsBankedChip = "--bank 1 needs the 128 KiB chip (W77E532)";
+// A file the tool will not act on without --force; the GUI shows the checksum
+// warning to a person, a script would go on unseen. Preceded by "yelkisp-cli: FILE: ".
+inline constexpr const char* CliChecksumRefused =
+    "the HEX file has checksum errors; nothing was done (--force to go on)";
+inline constexpr const char* CliNothingLoaded =
+    "no byte of the file falls within the chip; nothing was done (--force to go on)";
 
 // Operation engine (message line)
 inline constexpr const char* Programming = "Programowanie...";

@@ -137,10 +137,11 @@ void TestCli::failures() {
   QCOMPARE(run.out, QByteArray());
 }
 
-// As in the GUI, the checksum message is shown and the data still loads.
+// With --force, as in the GUI, the checksum message is shown and the data
+// still loads.
 void TestCli::checksumErrorStillLoads() {
   Write("bad.hex", ":0100100001EF\r\n:0100200001DF\r\n");
-  const Run run = Cli({"sum", "bad.hex", "--chip", "3"});
+  const Run run = Cli({"sum", "bad.hex", "--chip", "3", "--force"});
   QCOMPARE(run.exitCode, 0);
   QCOMPARE(run.err, QByteArray("Błąd sumy kontrolnej w pliku HEX !\n"));
   QCOMPARE(run.out.split('\n').first(), QByteArray("Suma kontrolna: 7E04"));
