@@ -15,9 +15,14 @@ std::optional<std::string> Arguments::Value(std::string_view name) const {
 
 Arguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> allowed) {
   Arguments parsed;
+  bool optionsEnded = false;  // by a bare "--": a file may be named "--x"
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.size() < 3 || !arg.starts_with("--")) {
+    if (arg == "--" && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || arg.size() < 3 || !arg.starts_with("--")) {
       parsed.positional.push_back(arg);
       continue;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Splits a command's arguments into positional ones and --options (given as
 // "--name value" or "--name=value"); anything not allowed is a usage error.
+// Every argument after a bare "--" is positional; a lone "-" is one anywhere.
 #include <map>
 #include <optional>
 #include <span>

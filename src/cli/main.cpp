@@ -39,11 +39,18 @@ void PrintUsage(std::ostream& out) {
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h" || arg == "help"; }
 
+// "--help" anywhere among the options; after "--" it names a file.
+bool AsksForHelp(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+  return IsHelp(args[0]) || std::find(args.begin(), optionsEnd, "--help") != optionsEnd;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (IsHelp(args[0]) || std::find(args.begin(), args.end(), "--help") != args.end())) {
+  if (AsksForHelp(args)) {
     PrintUsage(std::cout);
     return cli::ExitOk;
   }

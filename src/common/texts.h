@@ -58,6 +58,7 @@ inline constexpr const char* CliUsageFooter =
     "C: 1..6 or a chip name (W78E516B, W78LE516, W78E58B, W78LE58, W78E858, W77E532), default 1.\n"
     "P: COM1..COM4 (the device in YELKISP_COMn, else /dev/ttyS0..3) or a device path.\n"
     "--trace prints every frame sent and every reply received, in hex with the time, on stderr.\n"
+    "-- ends the options: every argument after it is a file name, even one that starts with -.\n"
     "Exit status: 0 success, 1 the chip or the link reported a failure (or the port cannot be\n"
     "opened), 2 usage error, 3 file error.\n";
 inline constexpr const char* CliUsageProgram =

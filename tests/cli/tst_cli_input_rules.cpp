@@ -1,5 +1,6 @@
-// What yelkisp-cli takes from its files before it acts: a damaged or empty
-// file stops every command that loads it (unless --force).
+// What yelkisp-cli takes from its command line and its files before it acts:
+// a damaged or empty file stops every command that loads it (unless
+// --force), and "--" ends the options.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,8 @@ class TestCliInputRules : public QObject {
   void doubtfulFileStops();
   void forceGoesOn_data();
   void forceGoesOn();
+  void doubleDashEndsOptions_data();
+  void doubleDashEndsOptions();
 
  private:
   Run Cli(const QStringList& args);
@@ -150,6 +153,30 @@ void TestCliInputRules::forceGoesOn() {
   QCOMPARE(run.exitCode, 0);
   QCOMPARE(run.out, out);
   QCOMPARE(Read("kept.bin"), written);
+}
+
+// Names that look like options are files after "--"; a lone "-" is a file
+// anywhere. Each file holds one byte 0x01 at 0x10 (sum 7F02 on chip 3).
+void TestCliInputRules::doubleDashEndsOptions_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArray>("sumLine");
+  const QByteArray loaded = "Suma kontrolna: 7F02";
+  QTest::newRow("a file named like an option") << QStringList{"sum", "--chip", "3", "--", "--from.hex"} << loaded;
+  QTest::newRow("a file named --help") << QStringList{"sum", "--chip", "3", "--", "--help"} << loaded;
+  QTest::newRow("a file named --") << QStringList{"sum", "--chip", "3", "--", "--"} << loaded;
+  QTest::newRow("nothing after --: no file") << QStringList{"sum", "--chip", "3", "--"}
+                                             << QByteArray("Suma kontrolna: 8000");
+  QTest::newRow("a lone - is a file") << QStringList{"sum", "-", "--chip", "3"} << loaded;
+}
+
+void TestCliInputRules::doubleDashEndsOptions() {
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, sumLine);
+  for (const char* name : {"--from.hex", "--help", "--", "-"}) Write(name, OneByteHex);
+  const Run run = Cli(args);
+  QCOMPARE(run.err, QByteArray());
+  QCOMPARE(run.exitCode, 0);
+  QCOMPARE(run.out.split('\n').first(), sumLine);
 }
 
 QTEST_GUILESS_MAIN(TestCliInputRules)
