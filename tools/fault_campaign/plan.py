@@ -74,16 +74,14 @@ class RunPlan:
 
     def expected_seconds(self, baud):
         """Transfer and time-outs the steps should take, for the run's time limit."""
-        total = 0.0
-        for step in self.steps:
-            p = step.prediction
-            wire = p.wire_bytes * 10 / baud if baud else 0.0
-            total += p.wait_s + max(wire, _transfer_seconds(p, step.faults))
-        return total
+        return sum(step.prediction.wait_s + _transfer_seconds(step.prediction, step.faults, baud)
+                   for step in self.steps)
 
 
-def _transfer_seconds(prediction, faults):
-    return prediction.frames * (SECONDS_PER_FRAME + (SPLIT_PAUSES_S if faults.split else 0.0))
+def _transfer_seconds(prediction, faults, baud):
+    """Unpaced, the exchanges' own cost; paced, the time on the wire."""
+    unpaced = prediction.frames * (SECONDS_PER_FRAME + (SPLIT_PAUSES_S if faults.split else 0.0))
+    return max(unpaced, prediction.wire_bytes * 10 / baud if baud else 0.0)
 
 
 def _draw_steps(rng):
@@ -123,34 +121,44 @@ def _add_silence(rng, faults, prediction):
         faults.silence_after = rng.randint(1, max(prediction.frames, 1))
 
 
-def _affordable(prediction, faults):
-    return prediction.frames <= MAX_STEP_FRAMES and _transfer_seconds(prediction, faults) <= MAX_STEP_SECONDS
-
-
-def _predict_with_faults(rng, step, silent, context, flash):
+def _predict_with_faults(rng, step, silent, context, flash, baud):
+    """Draws fault mixes until one costs at most a little more than the step
+    without faults (on a paced line) or MAX_STEP_SECONDS (unpaced)."""
+    step.faults = Faults()
+    clean = predict_step(step, *context, flash)
+    budget = max(MAX_STEP_SECONDS, 1.5 * _transfer_seconds(clean, step.faults, baud))
     for _ in range(20):
         step.faults = _draw_faults(rng, step)
         prediction = predict_step(step, *context, flash)
         if silent:
             _add_silence(rng, step.faults, prediction)
             prediction = predict_step(step, *context, flash)
-        if _affordable(prediction, step.faults):
+        if prediction.frames <= MAX_STEP_FRAMES and _transfer_seconds(prediction, step.faults, baud) <= budget:
             return prediction
     step.faults = Faults()
+    return clean
+
+
+def _plant_lie(step, context, flash):
+    """A chip that claims its first operation succeeded without doing it."""
+    command = COMMAND_OF[step.operations()[0]]
+    step.faults = Faults(status_for={command: min(LYING_STATUSES[command])})
     return predict_step(step, *context, flash)
 
 
-def _draw_kill(rng, step):
+def _draw_kill(rng, step, baud):
     """Stop the simulator while one of the step's operations runs (or just
     after it ended, when the delay outlasts the operation)."""
     p = step.prediction
     index = rng.randrange(len(p.operations))
     after_line = sum(len(op.lines) for op in p.operations[:index]) + 1
-    duration = _transfer_seconds(p, step.faults) * p.operations[index].frames / max(p.frames, 1)
+    duration = _transfer_seconds(p, step.faults, baud) * p.operations[index].frames / max(p.frames, 1)
     step.kill = Kill(after_line, rng.uniform(0.0, 1.2 * duration + 0.002))
 
 
-def draw_run(seed, index, texts, counters):
+def draw_run(seed, index, texts, counters, baud=0, plant_lie=False):
+    """The run's plan. With `plant_lie` every step's chip lies instead (a
+    check of the campaign itself: it must report false successes)."""
     rng = random.Random(f"{seed}:{index}")
     chip = rng.randint(1, 6)
     size = CHIP_SIZES[chip]
@@ -164,8 +172,10 @@ def draw_run(seed, index, texts, counters):
     context = (texts, counters, size - 1, bytes(image.data))
     flash = fill
     for number, step in enumerate(steps):
-        step.prediction = _predict_with_faults(rng, step, number == silent_step, context, flash)
+        step.prediction = _predict_with_faults(rng, step, number == silent_step, context, flash, baud)
+        if plant_lie:
+            step.prediction = _plant_lie(step, context, flash)
         flash = step.prediction.flash
-    if killed:
-        _draw_kill(rng, steps[-1])
+    if killed and not plant_lie:
+        _draw_kill(rng, steps[-1], baud)
     return RunPlan(index, chip, image_kind, bytes(image.data), file_kind, file_bytes, fill_kind, fill, steps)
