@@ -21,15 +21,12 @@ class Image:
 
     def pieces(self):
         """The loaded bytes as maximal runs: (start, bytes)."""
-        runs, start = [], None
-        for address, flag in enumerate(self.loaded):
-            if flag and start is None:
-                start = address
-            elif not flag and start is not None:
-                runs.append((start, bytes(self.data[start:address])))
-                start = None
-        if start is not None:
-            runs.append((start, bytes(self.data[start:])))
+        runs, start = [], self.loaded.find(1)
+        while start >= 0:
+            end = self.loaded.find(0, start)
+            end = len(self.loaded) if end < 0 else end
+            runs.append((start, bytes(self.data[start:end])))
+            start = self.loaded.find(1, end)
         return runs
 
     def end(self):

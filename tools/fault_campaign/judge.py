@@ -139,6 +139,28 @@ def check_prediction(step, result, verdict):
         verdict.fail(LINK_OFF, f"simulator counted {counts}, expected {want}")
 
 
+def ending(texts, result):
+    """A short name for how a step ended, for the campaign's tally."""
+    if result.hang:
+        return "hang"
+    if result.exit == 0:
+        return "success"
+    if _lost_port_line(result.stderr, result.link) == ["lost port"]:
+        return "port lost"
+    if result.stderr == [texts.CliStalled]:
+        return "stalled"
+    last = result.stdout[-1] if result.stdout else ""
+    named = {"NoResponse": "time-out", "TooManyErrors": "too many errors", "VerifyFailed": "verify failed",
+             "NotBlankAt": "not blank", "ProgramErrorAt": "program error", "NotErasedAt": "not erased",
+             "AddressOutsideChip": "outside chip"}
+    for name, kind in named.items():
+        if last.startswith(getattr(texts, name).split("%")[0]):
+            return kind
+    if last.startswith(texts.counter_formats[-1].split("%")[0]):
+        return "counter report"
+    return "other"
+
+
 def judge_step(step, texts, result, image, before):
     verdict = Verdict()
     if result.sim_problem:

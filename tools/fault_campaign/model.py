@@ -171,20 +171,20 @@ class BootLoader:
         done = SHORT_OK if self.faults.short else OK
         if command in (PROGRAM, VERIFY) and block > self.last - (BLOCK - 1):
             return Reply(OUTSIDE, block)
+        cells = self.flash[block:block + BLOCK]
         if command == PROGRAM:
-            for i in range(BLOCK):
-                self.flash[block + i] &= data[i]
+            cleared = int.from_bytes(cells, "big") & int.from_bytes(data, "big")
+            self.flash[block:block + BLOCK] = cleared.to_bytes(BLOCK, "big")
             return Reply(done, block, True)
         if command == VERIFY:
-            for i in range(BLOCK):
-                if self.flash[block + i] != data[i]:
-                    return Reply(VERIFY_ERROR, block + i)
+            if cells != data:
+                return Reply(VERIFY_ERROR, block + next(i for i in range(BLOCK) if cells[i] != data[i]))
             return Reply(done, block, True)
         if command == ERASE:
             self.flash[:] = bytes([ERASED]) * len(self.flash)
             return Reply(OK)
-        used = next((i for i, byte in enumerate(self.flash) if byte != ERASED), None)
-        return Reply(BLANK_OK) if used is None else Reply(NOT_BLANK, used)
+        used = len(self.flash) - len(self.flash.lstrip(bytes([ERASED])))
+        return Reply(BLANK_OK) if used == len(self.flash) else Reply(NOT_BLANK, used)
 
     def _note_acceptance(self, command, reply):
         run = self._run

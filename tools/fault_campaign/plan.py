@@ -115,10 +115,10 @@ def _draw_faults(rng, step):
 def _add_silence(rng, faults, prediction):
     """Silence after a frame the step really sends, or a byte dropped from a
     reply it really gets, so that the step waits out the time-out."""
-    if prediction.replies and rng.random() < 0.5:
+    if prediction.frames < 2 or rng.random() < 0.5:
         faults.drop_byte_reply = rng.randint(1, prediction.replies)
     else:
-        faults.silence_after = rng.randint(1, max(prediction.frames, 1))
+        faults.silence_after = rng.randint(1, prediction.frames - 1)  # the next frame goes unanswered
 
 
 def _predict_with_faults(rng, step, silent, context, flash, baud):
