@@ -206,6 +206,9 @@ class Operation:
     frames: int = 0       # frames the operation sent
 
 
+RESEND_FRAME, NEXT_AFTER_FULL, NEXT_AFTER_SHORT = "resend", "next after full", "next after short"
+
+
 class Host:
     """The link rules a programmer keeps, for one CLI invocation."""
 
@@ -221,53 +224,52 @@ class Host:
 
     def operate(self, name):
         """Plays one operation to its end against the chip."""
-        t = self.texts
-        lines = [getattr(t, self.START_TEXT[name])]
         command = COMMAND_OF[name]
+        lines = [getattr(self.texts, self.START_TEXT[name])]
         if command in (PROGRAM, VERIFY):
             frame = (command, 0, self._block(0))
             self.transfer = BLOCK
         else:
             frame = (command, 0, bytes(BLOCK))
-        errors, interval = 0, REPLY_TIMEOUT_S
+        self.errors, self.interval = 0, REPLY_TIMEOUT_S
         while True:
             reply = self.chip.answer(frame)
             self.wire_bytes += FRAME + (reply.size() if reply else 0)
-            if reply is None or reply.dropped:
-                return Operation(name, lines + [t.NoResponse], "timeout", interval)
-            if reply.status == SHORT_OK:
-                if reply.damaged:
-                    errors += 1
-                    if errors >= RESEND_LIMIT:
-                        return Operation(name, lines + [t.TooManyErrors], "failure")
+            step = self._take(reply, command)
+            if step == RESEND_FRAME:
+                continue
+            if step in (NEXT_AFTER_FULL, NEXT_AFTER_SHORT):
+                frame = self._next_frame(frame, short=step == NEXT_AFTER_SHORT)
+                if frame is not None:
                     continue
-                errors, interval = 0, REPLY_TIMEOUT_S
-                if command not in (PROGRAM, VERIFY):
-                    return Operation(name, lines, "stalled")
-                frame = self._next_frame(frame, short=True)
-            else:
-                if reply.damaged:
-                    errors += 1
-                    if errors >= BAD_FULL_REPLY_LIMIT:
-                        return Operation(name, lines + [t.TooManyErrors], "failure")
-                    interval += REPLY_TIMEOUT_S
-                    continue
-                interval = REPLY_TIMEOUT_S
-                if reply.status == RESEND:
-                    errors += 1
-                    if errors >= RESEND_LIMIT:
-                        return Operation(name, lines + [t.TooManyErrors], "failure")
-                    continue
-                if not self._has_rule(reply.status, command):
-                    return Operation(name, lines, "stalled")
-                errors = 0
-                ending = self._ending(reply, command, name)
-                if ending:
-                    return Operation(name, lines + ending[1], ending[0])
-                frame = self._next_frame(frame, short=False)
-            if frame is None:
-                done = t.Programmed if command == PROGRAM else t.VerifyPassed
-                return Operation(name, lines + [done], "success")
+                step = ("success", [self.texts.Programmed if command == PROGRAM else self.texts.VerifyPassed])
+            outcome, more = step
+            return Operation(name, lines + more, outcome, self.interval if outcome == "timeout" else 0.0)
+
+    def _take(self, reply, command):
+        """What the host does with a reply: send the frame again, send the
+        next block, or end with (outcome, message lines)."""
+        if reply is None or reply.dropped:  # a reply short of a byte never completes
+            return "timeout", [self.texts.NoResponse]
+        short = reply.status == SHORT_OK
+        if reply.damaged:
+            if not short:
+                self.interval += REPLY_TIMEOUT_S  # each damaged full reply waits 8 s longer
+            return self._count_error(BAD_FULL_REPLY_LIMIT if not short else RESEND_LIMIT)
+        self.interval = REPLY_TIMEOUT_S
+        if reply.status == RESEND:
+            return self._count_error(RESEND_LIMIT)
+        if short:
+            self.errors = 0
+            return NEXT_AFTER_SHORT if command in (PROGRAM, VERIFY) else ("stalled", [])
+        if not self._has_rule(reply.status, command):
+            return "stalled", []
+        self.errors = 0
+        return self._ending(reply, command) or NEXT_AFTER_FULL
+
+    def _count_error(self, limit):
+        self.errors += 1
+        return ("failure", [self.texts.TooManyErrors]) if self.errors >= limit else RESEND_FRAME
 
     def _block(self, address):
         return bytes(self.image[address:address + BLOCK])
@@ -283,6 +285,8 @@ class Host:
 
     @staticmethod
     def _has_rule(status, command):
+        """Whether the host knows what to do with this status in this
+        operation; any other status leaves the operation stalled."""
         if status in (OUTSIDE, COUNTERS, PROGRAM_ERROR, VERIFY_ERROR):
             return True
         if status == OK:
@@ -293,7 +297,7 @@ class Host:
             return command == BLANK
         return False
 
-    def _ending(self, reply, command, name):
+    def _ending(self, reply, command):
         """(outcome, lines) when the status ends the operation; None to go on."""
         t = self.texts
         status = reply.status
@@ -303,7 +307,7 @@ class Host:
             return "failure", t.counters(self.chip.counters)
         if status == PROGRAM_ERROR:
             return "failure", [t.at("ProgramErrorAt", reply.address)]
-        if status == OUTSIDE:
+        if status == OUTSIDE:  # names the block last sent; wraps when nothing was sent yet
             return "failure", [t.at("AddressOutsideChip", (self.transfer - BLOCK) & 0xFFFFFFFF)]
         if status == ERASE_ERROR:
             return "failure", [t.at("NotErasedAt", reply.address)]
