@@ -49,6 +49,7 @@ ChipSession::ChipSession(const MemoryImage& image, bool trace)
   QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { m_engine.CommPortRxChar(); });
   QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] { m_engine.TimerTimer(); });
   m_engine.SetOperationEndedListener([this](OperationOutcome outcome) { m_outcome = outcome; });
+  QObject::connect(&m_port, &SerialComm::DeviceLost, [this] { m_portLost = true; });
 }
 
 void ChipSession::OpenPort(const std::string& port) {
@@ -67,8 +68,11 @@ void ChipSession::OpenPort(const std::string& port) {
 // plumbing; an operation reports its end from inside an entry point.
 bool ChipSession::Run(void (OperationEngine::*command)()) {
   m_outcome.reset();
+  ThrowIfPortLost();
   (m_engine.*command)();
-  while (!m_outcome) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (!m_outcome && !m_portLost) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // An operation that ended in the same pass as the loss did end.
+  if (!m_outcome) ThrowIfPortLost();
   if (*m_outcome == OperationOutcome::Stalled) {
     std::cerr << text::CliStalled << std::endl;
     return false;
@@ -77,8 +81,22 @@ bool ChipSession::Run(void (OperationEngine::*command)()) {
 }
 
 bool ChipSession::Execute() {
+  ThrowIfPortLost();
   m_engine.Tab6Click();
-  return m_port.Flush(FlushMs);
+  const bool sent = m_port.Flush(FlushMs);
+  // A closed port holds no bytes to write: Flush alone would call the frame sent.
+  ThrowIfPortLost();
+  return sent;
+}
+
+// The reply timer is stopped first: the engine arms it with every frame,
+// even one sent into a port that has just closed.
+void ChipSession::ThrowIfPortLost() {
+  if (!m_portLost) return;
+  m_timer.SetEnabled(false);
+  std::string message = text::CliPortLost;
+  message.replace(message.find("%s"), 2, m_port.DeviceName().toStdString());
+  throw PortError(message);
 }
 
 }  // namespace yelk::cli

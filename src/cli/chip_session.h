@@ -24,12 +24,15 @@ class ChipSession {
   void OpenPort(const std::string& port);
 
   // Gives the command and returns once the operation has ended; true for
-  // its success message.
+  // its success message. Both throw PortError once the device has vanished
+  // (the far end of a pty closed, the adapter unplugged): no reply can come.
   bool Run(void (OperationEngine::*command)());
   // Sends the execute command and waits until its bytes have left.
   bool Execute();
 
  private:
+  void ThrowIfPortLost();
+
   std::unique_ptr<QCoreApplication> m_app;  // first: the port needs it
   SerialComm m_port;
   QtReplyTimer m_timer;
@@ -37,6 +40,7 @@ class ChipSession {
   std::unique_ptr<TracingPort> m_trace;
   OperationEngine m_engine;
   std::optional<OperationOutcome> m_outcome;
+  bool m_portLost = false;
 };
 
 }  // namespace yelk::cli

@@ -22,8 +22,8 @@ struct FileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The serial port could not be opened; the message says why (absent, busy,
-// no permission).
+// The serial port could not be opened, or it vanished during a run; the
+// message says which (absent, busy, no permission, lost).
 struct PortError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

@@ -97,6 +97,8 @@ inline constexpr const char* CliChecksumRefused =
     "the HEX file has checksum errors; nothing was done (--force to go on)";
 inline constexpr const char* CliNothingLoaded =
     "no byte of the file falls within the chip; nothing was done (--force to go on)";
+// The device vanished mid-run (pty closed, adapter unplugged); %s is its path.
+inline constexpr const char* CliPortLost = "yelkisp-cli: lost the serial port (%s); the operation did not finish";
 
 // Operation engine (message line)
 inline constexpr const char* Programming = "Programowanie...";

@@ -63,6 +63,7 @@ class TestCliChip : public QObject {
   void portFailures_data();
   void portFailures();
   void silentChipTimesOut();
+  void lostPortEndsTheRun();
 
  private:
   Run Cli(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
@@ -238,6 +239,24 @@ void TestCliChip::silentChipTimesOut() {
   const Run run = Cli({"program", Write("d.hex", HexOf(Pattern(0x200, 9))), "--port", sim.device(), "--chip", "3"});
   QCOMPARE(run.out, Programming + "Mikrokontroler nie odpowiada.\n");
   QCOMPARE(run.exitCode, 1);
+}
+
+// The simulator vanishes while the tool waits for its reply (it answers only
+// the first block): the tool must say so at once, not wait out the time-out,
+// and must not go on to verify.
+void TestCliChip::lostPortEndsTheRun() {
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3", "--silence-after", "1"}));
+  QProcess cli;
+  cli.start(YELKISP_CLI_PATH, {"program", Write("e.hex", HexOf(Pattern(0x400, 2))), "--port", sim.device(), "--chip",
+                               "3", "--verify"});
+  QTRY_VERIFY(cli.peek(1024).startsWith(Programming));
+  sim.kill();
+  QVERIFY(cli.state() == QProcess::NotRunning || cli.waitForFinished(RunMs));
+  QCOMPARE(cli.readAllStandardOutput(), Programming);
+  QCOMPARE(cli.readAllStandardError(), "yelkisp-cli: lost the serial port (" + sim.device().toUtf8() +
+                                           "); the operation did not finish\n");
+  QCOMPARE(cli.exitCode(), 1);
 }
 
 QTEST_MAIN(TestCliChip)
