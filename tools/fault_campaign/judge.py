@@ -8,16 +8,7 @@ Two kinds of checks, kept apart on purpose:
   - prediction: stdout, stderr, exit status, flash and the simulator's counts
     are those worked out before the step ran.
 """
-import re
-
 ERASED = 0xFF
-
-# What a CLI that lost its port must print on stderr before it exits with 1.
-LOST_PORT = re.compile(r"^yelkisp-cli: lost the serial port \((.+)\); the operation did not finish$")
-# TODO(port-lost): a CLI that does not yet notice a lost port waits out the
-# reply time-out instead. Set to False (and drop this alternative) once
-# `git log -- src/cli/chip_session.cpp` shows the CLI ending at once.
-LOST_PORT_MAY_TIME_OUT = True
 
 HIGH_CPU_SHARE = 0.20  # a CLI waiting on a silent line should sleep
 
@@ -90,35 +81,26 @@ def check_claims(step, texts, stdout, dump, image, before, verdict):
     verdict.successes_backed += len(said)
 
 
-def _allowed_outcomes(step, texts):
-    """(stdout, stderr, exit) the step may end with."""
+def lost_port_line(texts, device):
+    """What a CLI that lost its port prints on stderr before it exits with 1."""
+    return texts.CliPortLost.replace("%s", device)
+
+
+def _allowed_outcomes(step, texts, device, killed):
+    """(stdout, stderr, exit) the step may end with. A step whose chip was
+    stopped may also end at once with the lost port, after any of the lines
+    it had printed by then."""
     p = step.prediction
     yield p.stdout, p.stderr, p.exit
-    if not step.kill:
+    if not killed:
         return
-    starts = {getattr(texts, name) for name in ("Programming", "Verifying", "Erasing", "BlankChecking")}
     for cut in range(step.kill.after_line, len(p.stdout) + 1):
-        prefix = p.stdout[:cut]
-        yield prefix, ["lost port"], 1
-        if LOST_PORT_MAY_TIME_OUT and prefix[-1] in starts:
-            yield prefix + [texts.NoResponse], [], 1
-
-
-def _lost_port_line(stderr, link):
-    """The lost-port message naming the step's device stands for any such line."""
-    if len(stderr) != 1:
-        return stderr
-    match = LOST_PORT.match(stderr[0])
-    if match and (match.group(1) == link or match.group(1).startswith("/dev/pts/")):
-        return ["lost port"]
-    return stderr
+        yield p.stdout[:cut], [lost_port_line(texts, device)], 1
 
 
 def check_outcome(step, texts, result, verdict):
-    got = (result.stdout, _lost_port_line(result.stderr, result.link), result.exit)
-    allowed = list(_allowed_outcomes(step, texts))
-    if not result.killed:
-        allowed = allowed[:1]
+    got = (result.stdout, result.stderr, result.exit)
+    allowed = list(_allowed_outcomes(step, texts, result.link, result.killed))
     if got in [tuple(a) for a in allowed]:
         return True
     want = allowed[0]
@@ -145,7 +127,7 @@ def ending(texts, result):
         return "hang"
     if result.exit == 0:
         return "success"
-    if _lost_port_line(result.stderr, result.link) == ["lost port"]:
+    if result.stderr == [lost_port_line(texts, result.link)]:
         return "port lost"
     if result.stderr == [texts.CliStalled]:
         return "stalled"
@@ -173,8 +155,7 @@ def judge_step(step, texts, result, image, before):
     outcome_right = check_outcome(step, texts, result, verdict)
     if not result.killed:
         check_prediction(step, result, verdict)
-    lost_wait = result.killed and texts.NoResponse in result.stdout
-    verdict.waited = step.prediction.timed_out and not result.killed or lost_wait
+    verdict.waited = step.prediction.timed_out and not result.killed
     verdict.cpu_share = result.cpu_s / result.wall_s if result.wall_s > 0 else 0.0
     verdict.expected_failure = outcome_right and result.exit != 0 and verdict.problem is None
     return verdict

@@ -27,6 +27,7 @@ class StepResult:
     exit: int = None
     hang: bool = False
     killed: bool = False       # the simulator was stopped while the CLI ran
+    after_kill_s: float = 0.0  # how long the CLI ran on after that
     wall_s: float = 0.0
     cpu_s: float = 0.0
     dump: bytes = None
@@ -105,8 +106,11 @@ def _run_cli(command, kill, sim, result, deadline):
 
     timers = []
 
+    stopped_at = []
+
     def stop_chip():
         result.killed = cli.returncode is None
+        stopped_at.append(time.monotonic())
         _signal(sim, signal.SIGTERM)
 
     def on_line(count):
@@ -126,7 +130,10 @@ def _run_cli(command, kill, sim, result, deadline):
     watchdog = threading.Timer(max(deadline - started, 0.0), overdue)
     watchdog.start()
     result.exit, result.cpu_s = _reap(cli)
-    result.wall_s = time.monotonic() - started
+    ended = time.monotonic()
+    result.wall_s = ended - started
+    if result.killed and stopped_at:
+        result.after_kill_s = ended - stopped_at[0]
     watchdog.cancel()
     for reader in readers:
         reader.join(5.0)
