@@ -13,13 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FuzzInput input(data, size);
   static MemoryImage image;
   image.Erase();
-  std::uint32_t at = input.Bytes3() % ImageSize;
-  while (!input.Empty()) image.Buffer[at++ % ImageSize] = input.Byte();
+  const std::uint32_t from = input.Bytes3() % ImageSize;
+  std::uint32_t written = 0;
+  for (; !input.Empty(); ++written) image.Buffer[(from + written) % ImageSize] = input.Byte();
 
+  // Only the written bytes can differ from 0xFF, so only they are looked at:
+  // a scan of the whole image per input would cost more than the code tested.
   std::uint32_t expectedLength = 0;
-  for (std::uint32_t row = 0; row < ImageSize; row += 16)
-    if (std::any_of(&image.Buffer[row], &image.Buffer[row] + 16, [](std::uint8_t b) { return b != ErasedByte; }))
-      expectedLength = row + 16;
+  for (std::uint32_t k = 0; k < std::min(written, ImageSize); ++k) {
+    const std::uint32_t address = (from + k) % ImageSize;
+    if (image.Buffer[address] != ErasedByte) expectedLength = std::max(expectedLength, (address / 16 + 1) * 16);
+  }
 
   const std::string text = FormatIntelHex(ImageBytes(image.Buffer));
   static StagingBuffer fileBuffer;

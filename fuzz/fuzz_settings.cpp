@@ -1,7 +1,7 @@
 // The settings reader over arbitrary file content. Beyond not crashing: the
-// directory line is at most the line limit and holds no line end or 0x1A, and
-// the parsed values read back unchanged from the four-line layout the writer
-// uses (the reader is a fixed point of its own file format).
+// directory is one piece of the content, however long, holding no line end or
+// 0x1A, and the parsed values read back unchanged from the four-line layout
+// the writer uses (the reader is a fixed point of its own file format).
 #include <string>
 
 #include "fuzz_input.h"
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Settings s = ParseSettings(content);
   YELK_FUZZ_CHECK(s.InitialDir.has_value());
   const std::string& dir = *s.InitialDir;
-  YELK_FUZZ_CHECK(dir.size() <= SettingsLineLimit);
+  YELK_FUZZ_CHECK(content.find(dir) != std::string_view::npos);
   YELK_FUZZ_CHECK(dir.find('\n') == std::string::npos && dir.find('\x1A') == std::string::npos);
 
   const std::string again = "header\r\n" + std::to_string(s.PortNum) + "\r\n" +
