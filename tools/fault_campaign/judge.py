@@ -118,7 +118,8 @@ def check_prediction(step, result, verdict):
     counts = {name: int(result.report.get(name, -1)) for name in ("frames", "replies", "violations")}
     want = {"frames": p.frames, "replies": p.replies, "violations": p.violations}
     if counts != want:
-        verdict.fail(LINK_OFF, f"simulator counted {counts}, expected {want}")
+        said = [line for line in result.sim_errors if "violation" in line][:1]
+        verdict.fail(LINK_OFF, f"simulator counted {counts}, expected {want} {' '.join(said)}")
 
 
 def ending(texts, result):

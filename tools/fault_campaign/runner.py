@@ -99,26 +99,38 @@ def _read_files(work, result):
         result.sim_problem = result.sim_problem or f"no dump or report: {error}"
 
 
+class _ChipStopper:
+    """Stops the simulator a set time after the CLI printed a given line."""
+
+    def __init__(self, kill, sim, result):
+        self.kill, self.sim, self.result = kill, sim, result
+        self.cli = None
+        self.timer = None
+        self.stopped_at = None
+
+    def on_line(self, count):
+        if self.kill and count == self.kill.after_line:
+            self.timer = threading.Timer(self.kill.delay_s, self._stop)
+            self.timer.start()
+
+    def _stop(self):
+        self.stopped_at = time.monotonic()
+        self.result.killed = self.cli.returncode is None
+        _signal(self.sim, signal.SIGTERM)
+
+    def cancel(self):
+        if self.timer:
+            self.timer.cancel()
+
+
 def _run_cli(command, kill, sim, result, deadline):
-    """Runs the CLI; stops the simulator when the step's kill comes due."""
-    cli = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    """Runs the CLI; stops the simulator when the step's kill comes due and
+    kills the CLI itself when it outlives the deadline (a hang)."""
+    stopper = _ChipStopper(kill, sim, result)
+    cli = stopper.cli = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                         stderr=subprocess.PIPE)
     started = time.monotonic()
-
-    timers = []
-
-    stopped_at = []
-
-    def stop_chip():
-        result.killed = cli.returncode is None
-        stopped_at.append(time.monotonic())
-        _signal(sim, signal.SIGTERM)
-
-    def on_line(count):
-        if kill and count == kill.after_line:
-            timers.append(threading.Timer(kill.delay_s, stop_chip))
-            timers[-1].start()
-
-    readers = [threading.Thread(target=_collect, args=(cli.stdout, result.stdout, on_line), daemon=True),
+    readers = [threading.Thread(target=_collect, args=(cli.stdout, result.stdout, stopper.on_line), daemon=True),
                threading.Thread(target=_collect, args=(cli.stderr, result.stderr), daemon=True)]
     for reader in readers:
         reader.start()
@@ -131,14 +143,13 @@ def _run_cli(command, kill, sim, result, deadline):
     watchdog.start()
     result.exit, result.cpu_s = _reap(cli)
     ended = time.monotonic()
-    result.wall_s = ended - started
-    if result.killed and stopped_at:
-        result.after_kill_s = ended - stopped_at[0]
     watchdog.cancel()
+    stopper.cancel()
+    result.wall_s = ended - started
+    if result.killed:
+        result.after_kill_s = ended - stopper.stopped_at
     for reader in readers:
         reader.join(5.0)
-    for timer in timers:
-        timer.cancel()
 
 
 def run_step(programs, work, plan, number, step, fill, baud, deadline):
