@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "common/catch_all.h"
 #include "common/texts.h"
 
 namespace yelk::cli {
@@ -22,19 +23,25 @@ void CheckWrite(FileStatus status) {
 
 void ReportHexChecksumError() { std::cerr << text::HexChecksumError << std::endl; }
 
+static_assert(ExitUncaught == ExitFailure, "the usage text gives 1 for both");
+
+// The typed errors first; anything else (out of memory, a library's
+// exception) is a failure with its own text, never an abort.
 int TranslateErrors(const std::function<int()>& command) {
-  try {
-    return command();
-  } catch (const UsageError& error) {
-    std::cerr << text::CliProgram << ": " << error.what() << '\n' << text::CliTryHelp << std::endl;
-    return ExitUsage;
-  } catch (const PortError& error) {
-    std::cerr << error.what() << std::endl;
-    return ExitFailure;
-  } catch (const FileError& error) {
-    std::cerr << error.what() << std::endl;
-    return ExitFile;
-  }
+  return RunCatchingAll(text::CliProgram, [&] {
+    try {
+      return command();
+    } catch (const UsageError& error) {
+      std::cerr << text::CliProgram << ": " << error.what() << '\n' << text::CliTryHelp << std::endl;
+      return int(ExitUsage);
+    } catch (const PortError& error) {
+      std::cerr << error.what() << std::endl;
+      return int(ExitFailure);
+    } catch (const FileError& error) {
+      std::cerr << error.what() << std::endl;
+      return int(ExitFile);
+    }
+  });
 }
 
 }  // namespace yelk::cli

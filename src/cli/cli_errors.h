@@ -9,7 +9,9 @@
 
 namespace yelk::cli {
 
-// 1: the chip or the link reported a failure (the message says which).
+// 1: the chip or the link reported a failure, the port could not be opened or
+// was lost, or an error no other status names (out of memory); the message
+// says which.
 enum ExitStatus { ExitOk = 0, ExitFailure = 1, ExitUsage = 2, ExitFile = 3 };
 
 struct UsageError : std::runtime_error {

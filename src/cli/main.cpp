@@ -46,10 +46,7 @@ bool AsksForHelp(const std::vector<std::string>& args) {
   return IsHelp(args[0]) || std::find(args.begin(), optionsEnd, "--help") != optionsEnd;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int Dispatch(const std::vector<std::string>& args) {
   if (AsksForHelp(args)) {
     PrintUsage(std::cout);
     return cli::ExitOk;
@@ -58,9 +55,14 @@ int main(int argc, char** argv) {
     PrintUsage(std::cerr);
     return cli::ExitUsage;
   }
-  return cli::TranslateErrors([&] {
-    for (const Command& command : Commands)
-      if (command.name == args[0]) return command.run(cli::CommandArgs(args).subspan(1));
-    cli::ThrowUsage(text::CliUnknownCommand, args[0]);
-  });
+  for (const Command& command : Commands)
+    if (command.name == args[0]) return command.run(cli::CommandArgs(args).subspan(1));
+  cli::ThrowUsage(text::CliUnknownCommand, args[0]);
+}
+
+}  // namespace
+
+// Everything, the copy of the arguments too, runs under TranslateErrors.
+int main(int argc, char** argv) {
+  return cli::TranslateErrors([&] { return Dispatch(std::vector<std::string>(argv + 1, argv + argc)); });
 }

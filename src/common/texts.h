@@ -59,8 +59,9 @@ inline constexpr const char* CliUsageFooter =
     "P: COM1..COM4 (the device in YELKISP_COMn, else /dev/ttyS0..3) or a device path.\n"
     "--trace prints every frame sent and every reply received, in hex with the time, on stderr.\n"
     "-- ends the options: every argument after it is a file name, even one that starts with -.\n"
-    "Exit status: 0 success, 1 the chip or the link reported a failure (or the port cannot be\n"
-    "opened), 2 usage error, 3 file error.\n";
+    "Exit status: 0 success; 1 the chip or the link reported a failure, the port cannot be opened\n"
+    "or was lost, or an internal error (out of memory); 2 usage error; 3 file error, a HEX file\n"
+    "with checksum errors or a file with no byte for the chip.\n";
 inline constexpr const char* CliUsageProgram =
     "  program FILE --port P [--chip C] [--erase] [--verify] [LOAD] [--trace]\n"
     "                                    load FILE and program the chip (erase first, verify after)\n";
@@ -99,6 +100,10 @@ inline constexpr const char* CliNothingLoaded =
     "no byte of the file falls within the chip; nothing was done (--force to go on)";
 // The device vanished mid-run (pty closed, adapter unplugged); %s is its path.
 inline constexpr const char* CliPortLost = "yelkisp-cli: lost the serial port (%s); the operation did not finish";
+// Every program: an exception nothing nearer caught, after "PROGRAM: ".
+inline constexpr const char* GuiProgram = "yelkisp";
+inline constexpr const char* OutOfMemory = "out of memory";
+inline constexpr const char* UnexpectedError = "unexpected error";
 
 // Operation engine (message line)
 inline constexpr const char* Programming = "Programowanie...";

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "common/catch_all.h"
 #include "common/texts.h"
 #include "shell/main_window.h"
 #include "shell/startup_clock.h"
@@ -11,15 +12,13 @@
 namespace {
 
 // The event loop lets no exception through; one that escapes start-up or a
-// handler is shown here, and the program ends with 0 all the same.
+// handler is shown here to the person at the window, then ends the program
+// through RunCatchingAll, which names it on stderr and exits with 1.
 void ShowError(const char* what) {
   QMessageBox::critical(nullptr, QString::fromUtf8(yelk::text::AppTitle), QString::fromLocal8Bit(what));
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  yelk::StartStartupClock();
+int RunWindow(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(yelk::text::AppTitle));
   try {
@@ -32,6 +31,14 @@ int main(int argc, char* argv[]) {
     yelk::Formularz = nullptr;
   } catch (const std::exception& error) {
     ShowError(error.what());
+    throw;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  yelk::StartStartupClock();
+  return yelk::RunCatchingAll(yelk::text::GuiProgram, [&] { return RunWindow(argc, argv); });
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "chip_simulator.h"
+#include "common/catch_all.h"
 #include "pty_link.h"
 #include "sim_files.h"
 #include "sim_options.h"
@@ -48,9 +49,7 @@ int Finish(ChipSimulator& chip, const SimSettings& settings) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int RunSimulator(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   SimSettings settings;
   QString error;
@@ -76,4 +75,12 @@ int main(int argc, char* argv[]) {
   std::fflush(stdout);
   app.exec();
   return Finish(chip, settings);
+}
+
+}  // namespace
+
+// A simulator that aborts leaves a test or a campaign run guessing; one line
+// on stderr and exit 1 say what happened.
+int main(int argc, char* argv[]) {
+  return yelk::RunCatchingAll("yelkisp-chipsim", [&] { return RunSimulator(argc, argv); });
 }
