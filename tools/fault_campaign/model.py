@@ -9,8 +9,6 @@ result is the exact stdout, stderr and exit status of the CLI, the flash the
 chip holds afterwards, the simulator's frame and reply counts, and how long
 the step waits on time-outs.
 """
-import os
-import re
 from dataclasses import dataclass, field
 
 BLOCK = 128
@@ -32,13 +30,6 @@ BLANK_OK, NOT_BLANK, SHORT_OK, VERIFY_ERROR = 9, 10, 11, 12
 # Statuses by which a chip would claim success without doing the work; a
 # fault mix never asks the simulator for them, since no host can tell.
 LYING_STATUSES = {PROGRAM: {OK, SHORT_OK}, VERIFY: {OK, SHORT_OK}, ERASE: {OK}, BLANK: {BLANK_OK}}
-
-
-def reported_counters(top):
-    """The counter values the simulator puts in its status-6 report."""
-    with open(os.path.join(top, "tools", "chipsim", "chip_simulator.h"), encoding="utf-8") as f:
-        match = re.search(r"ReportedCounters\s*=\s*\{([^}]*)\}", f.read())
-    return [int(value, 0) for value in match.group(1).split(",")]
 
 
 @dataclass

@@ -12,9 +12,6 @@ from . import images
 from .model import (BLANK, ERASE, LYING_STATUSES, PROGRAM, VERIFY, COMMAND_OF, Faults,
                     StepPrediction, predict_step)
 
-CHIP_SIZES = {1: 0x10000, 2: 0x10000, 3: 0x8000, 4: 0x8000, 5: 0x8000, 6: 0x20000}
-BANKED_CHIP = 6
-
 TIMEOUT_RUN_SHARE = 0.12  # runs with one step that waits out the 8 s reply time-out
 KILL_RUN_SHARE = 0.08     # runs whose last step loses its chip mid-run
 MAX_STEP_SECONDS = 8.0    # a fault mix whose transfer would take longer is drawn again
@@ -47,9 +44,9 @@ class Step:
             return [self.command]
         return ["erase"] * self.erase + ["program"] + ["verify"] * self.verify
 
-    def cli_args(self, file, port, chip):
+    def cli_args(self, file, port, chip_argument):
         args = [self.command] + ([file] if self.command in ("program", "verify") else [])
-        args += ["--port", port, "--chip", str(chip)]
+        args += ["--port", port, "--chip", chip_argument]
         return args + ["--erase"] * self.erase + ["--verify"] * self.verify
 
     def describe(self):
@@ -64,6 +61,7 @@ class Step:
 class RunPlan:
     index: int
     chip: int
+    chip_argument: str  # how the CLI is told the chip: its number or its name
     image_kind: str
     image: bytes
     file_kind: str  # hex or bin
@@ -156,20 +154,25 @@ def _draw_kill(rng, step, baud):
     step.kill = Kill(after_line, rng.uniform(0.0, 1.2 * duration + 0.002))
 
 
-def draw_run(seed, index, texts, counters, baud=0, plant_lie=False):
+def _chip_argument(rng, chip, name):
+    return rng.choice([str(chip), name, name.lower()])
+
+
+def draw_run(seed, index, sources, baud=0, plant_lie=False):
     """The run's plan. With `plant_lie` every step's chip lies instead (a
     check of the campaign itself: it must report false successes)."""
     rng = random.Random(f"{seed}:{index}")
-    chip = rng.randint(1, 6)
-    size = CHIP_SIZES[chip]
-    image_kind, image = images.draw_image(rng, size, chip == BANKED_CHIP)
+    chip = rng.choice(sorted(sources.chips))
+    name, size = sources.chips[chip]
+    chip_argument = _chip_argument(rng, chip, name)
+    image_kind, image = images.draw_image(rng, size, size > images.BANK)
     file_kind = rng.choice(["hex", "bin"])
     file_bytes = images.hex_file(rng, image) if file_kind == "hex" else images.binary_file(image)
     fill_kind, fill = images.draw_fill(rng, image)
     steps = _draw_steps(rng)
     silent_step = rng.randrange(len(steps)) if rng.random() < TIMEOUT_RUN_SHARE else None
     killed = rng.random() < KILL_RUN_SHARE
-    context = (texts, counters, size - 1, bytes(image.data))
+    context = (sources.texts, sources.counters, size - 1, bytes(image.data))
     flash = fill
     for number, step in enumerate(steps):
         step.prediction = _predict_with_faults(rng, step, number == silent_step, context, flash, baud)
@@ -178,4 +181,5 @@ def draw_run(seed, index, texts, counters, baud=0, plant_lie=False):
         flash = step.prediction.flash
     if killed and not plant_lie:
         _draw_kill(rng, steps[-1], baud)
-    return RunPlan(index, chip, image_kind, bytes(image.data), file_kind, file_bytes, fill_kind, fill, steps)
+    return RunPlan(index, chip, chip_argument, image_kind, bytes(image.data), file_kind, file_bytes,
+                   fill_kind, fill, steps)

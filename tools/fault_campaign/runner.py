@@ -163,7 +163,7 @@ def run_step(programs, work, plan, number, step, fill, baud, deadline):
     sim_command = [programs.sim, "--chip", str(plan.chip), "--link", link, "--fill-file", fill_path,
                    "--dump", os.path.join(base, "dump.bin"), "--report", os.path.join(base, "report.txt"),
                    "--baud", str(baud)] + step.faults.options()
-    cli_command = [programs.cli] + step.cli_args(file_path, link, plan.chip)
+    cli_command = [programs.cli] + step.cli_args(file_path, link, plan.chip_argument)
     result = StepResult(sim_command, cli_command, link)
     sim, ready, result.sim_errors = _start_sim(sim_command)
     if not ready:

@@ -1,5 +1,6 @@
-"""The program's own message texts, read from src/common/texts.h so that the
-campaign expects exactly what the program is meant to print."""
+"""What the campaign takes from the program's own sources, so that each fact
+keeps one home: the message texts (src/common/texts.h), the chip table
+(src/image/device_table.h) and the simulator's status-6 counter values."""
 import os
 import re
 
@@ -39,3 +40,26 @@ class Texts:
 
     def counters(self, values):
         return [_hex5(template, value) for template, value in zip(self.counter_formats, values)]
+
+
+def chip_table(top):
+    """{index: (name, size)} for the chips 1..6, in the table's order."""
+    with open(os.path.join(top, "src", "image", "device_table.h"), encoding="utf-8") as f:
+        rows = re.findall(r'\{"(\w+)",\s*(0x[0-9A-Fa-f]+),', f.read())
+    return {index: (name, int(last, 16) + 1) for index, (name, last) in enumerate(rows, start=1)}
+
+
+def reported_counters(top):
+    """The counter values the simulator puts in its status-6 report."""
+    with open(os.path.join(top, "tools", "chipsim", "chip_simulator.h"), encoding="utf-8") as f:
+        match = re.search(r"ReportedCounters\s*=\s*\{([^}]*)\}", f.read())
+    return [int(value, 0) for value in match.group(1).split(",")]
+
+
+class Sources:
+    """Everything above, read once."""
+
+    def __init__(self, top):
+        self.texts = Texts(top)
+        self.chips = chip_table(top)
+        self.counters = reported_counters(top)
