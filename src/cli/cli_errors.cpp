@@ -13,6 +13,7 @@ void ThrowUsage(const char* reason, const std::string& what) {
 
 void CheckRead(FileStatus status, FileKind kind) {
   if (status == FileStatus::Ok) return;
+  if (status == FileStatus::ReadFailed) throw FileError(text::FileReadError);
   throw FileError(kind == FileKind::Hex ? text::HexCantOpen : text::FileCantOpen);
 }
 

@@ -31,7 +31,8 @@ struct PortError : std::runtime_error {
 };
 
 [[noreturn]] void ThrowUsage(const char* reason, const std::string& what);
-// Reading: a HEX file and a binary file that cannot be opened have different texts.
+// Reading: a HEX file and a binary file that cannot be opened have different
+// texts; a read that failed part way has one for both.
 void CheckRead(FileStatus status, FileKind kind);
 void CheckWrite(FileStatus status);
 

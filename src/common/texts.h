@@ -40,6 +40,9 @@ inline constexpr const char* HexChecksumError = "Błąd sumy kontrolnej w pliku 
 // Not in the original program: a save whose data did not all reach the disk.
 inline constexpr const char* FileWriteError =
     "Błąd zapisu pliku. Plik nie został zapisany.";
+// Not in the original program: a read that failed part way (a failing disk);
+// nothing of the file is loaded.
+inline constexpr const char* FileReadError = "Błąd odczytu pliku. Plik nie został wczytany.";
 
 // Command-line tool (yelkisp-cli): help and usage errors
 inline constexpr const char* CliProgram = "yelkisp-cli";

@@ -6,13 +6,13 @@
 
 namespace yelk {
 
-FileStatus ReadBinaryFile(const std::string& path, std::uint32_t LastAddress, StagingBuffer& FileBuffer,
+FileResult ReadBinaryFile(const std::string& path, std::uint32_t LastAddress, StagingBuffer& FileBuffer,
                           std::uint32_t& DataLength) {
   const std::size_t capacity = std::min<std::size_t>(std::size_t{LastAddress} + 1, FileBuffer.size());
   std::size_t count = 0;
-  if (!ReadFilePrefix(path, FileBuffer.data(), capacity, count)) return FileStatus::CantOpen;
-  DataLength = static_cast<std::uint32_t>(count);
-  return FileStatus::Ok;
+  const FileResult result = ReadFilePrefix(path, FileBuffer.data(), capacity, count);
+  if (result.status == FileStatus::Ok) DataLength = static_cast<std::uint32_t>(count);
+  return result;
 }
 
 }  // namespace yelk

@@ -10,8 +10,8 @@ namespace yelk {
 
 // Reads at most LastAddress + 1 bytes into FileBuffer from address 0 and sets
 // DataLength to the number read; a longer file is cut there. A file that
-// cannot be opened leaves DataLength as it was.
-FileStatus ReadBinaryFile(const std::string& path, std::uint32_t LastAddress, StagingBuffer& FileBuffer,
+// cannot be opened or read leaves DataLength as it was.
+FileResult ReadBinaryFile(const std::string& path, std::uint32_t LastAddress, StagingBuffer& FileBuffer,
                           std::uint32_t& DataLength);
 
 }  // namespace yelk

@@ -184,7 +184,8 @@ HexReadResult ReadIntelHexFile(const std::string& path, std::uint32_t LastAddres
     text.append(chunk);
     return true;
   };
-  if (!ReadFileChunks(path, take)) return {FileStatus::CantOpen, false};
+  const FileResult file = ReadFileChunks(path, take);
+  if (file.status != FileStatus::Ok) return {file.status, false, file.systemError};
   return ReadIntelHex(text, LastAddress, FileBuffer, DataLength, report);
 }
 

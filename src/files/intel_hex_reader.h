@@ -19,6 +19,7 @@ using ChecksumErrorReport = std::function<void()>;
 struct HexReadResult {
   FileStatus status = FileStatus::Ok;
   bool checksumError = false;  // at least one record had a bad checksum (its bytes are kept)
+  int systemError = 0;         // errno of the failed opening or read
 };
 
 // Reads `text` as the content of a file opened in text mode. Sets DataLength
@@ -27,7 +28,8 @@ struct HexReadResult {
 HexReadResult ReadIntelHex(std::string_view text, std::uint32_t LastAddress, StagingBuffer& FileBuffer,
                            std::uint32_t& DataLength, const ChecksumErrorReport& report = {});
 
-// The same for a file. A file that cannot be opened leaves DataLength as it was.
+// The same for a file. A file that cannot be opened or read leaves DataLength
+// as it was.
 HexReadResult ReadIntelHexFile(const std::string& path, std::uint32_t LastAddress,
                                StagingBuffer& FileBuffer, std::uint32_t& DataLength,
                                const ChecksumErrorReport& report = {});

@@ -9,7 +9,8 @@ HexReadResult StageFile(const std::string& path, FileKind kind, std::uint32_t La
                         const ChecksumErrorReport& report) {
   PrepareFileBuffer(FileBuffer, LastAddress);
   if (kind == FileKind::Hex) return ReadIntelHexFile(path, LastAddress, FileBuffer, DataLength, report);
-  return {ReadBinaryFile(path, LastAddress, FileBuffer, DataLength), false};
+  const FileResult read = ReadBinaryFile(path, LastAddress, FileBuffer, DataLength);
+  return {read.status, false, read.systemError};
 }
 
 }  // namespace yelk

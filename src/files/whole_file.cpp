@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -14,30 +15,58 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-FilePtr OpenForReading(const std::string& path) {
+FilePtr OpenForReading(const std::string& path, FileResult& result) {
   FilePtr file(std::fopen(path.c_str(), "rb"));
   struct stat info {};
-  if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) file.reset();
+  if (!file) {
+    result = {FileStatus::CantOpen, errno};
+  } else if (fstat(fileno(file.get()), &info) != 0) {
+    result = {FileStatus::CantOpen, errno};
+    file.reset();
+  } else if (S_ISDIR(info.st_mode)) {
+    result = {FileStatus::CantOpen, EISDIR};
+    file.reset();
+  }
   return file;
+}
+
+// Up to `capacity` bytes; fewer only at the end of the file or on an error,
+// which `result` then holds. An interrupted read is taken up again.
+std::size_t ReadSome(std::FILE* file, char* out, std::size_t capacity, FileResult& result) {
+  std::size_t total = 0;
+  while (total < capacity) {
+    errno = 0;
+    total += std::fread(out + total, 1, capacity - total, file);
+    if (!std::ferror(file)) break;  // all of it, or the end of the file
+    if (errno != EINTR) {
+      result = {FileStatus::ReadFailed, errno != 0 ? errno : EIO};
+      break;
+    }
+    std::clearerr(file);
+  }
+  return total;
 }
 
 }  // namespace
 
-bool ReadFileChunks(const std::string& path, const std::function<bool(std::string_view)>& take) {
-  FilePtr file = OpenForReading(path);
-  if (!file) return false;
+FileResult ReadFileChunks(const std::string& path, const std::function<bool(std::string_view)>& take) {
+  FileResult result;
+  FilePtr file = OpenForReading(path, result);
+  if (!file) return result;
   char chunk[65536];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-    if (!take(std::string_view(chunk, n))) break;
-  return true;
+  while (true) {
+    const std::size_t n = ReadSome(file.get(), chunk, sizeof chunk, result);
+    if (result.status != FileStatus::Ok || n == 0 || !take(std::string_view(chunk, n))) break;
+  }
+  return result;
 }
 
-bool ReadFilePrefix(const std::string& path, std::uint8_t* out, std::size_t capacity, std::size_t& count) {
-  FilePtr file = OpenForReading(path);
-  if (!file) return false;
-  count = std::fread(out, 1, capacity, file.get());
-  return true;
+FileResult ReadFilePrefix(const std::string& path, std::uint8_t* out, std::size_t capacity, std::size_t& count) {
+  FileResult result;
+  FilePtr file = OpenForReading(path, result);
+  if (!file) return result;
+  count = ReadSome(file.get(), reinterpret_cast<char*>(out), capacity, result);
+  return result;
 }
 
 }  // namespace yelk

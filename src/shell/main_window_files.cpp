@@ -45,6 +45,8 @@ void TFormularz::LoadStagedFile(const QString& path, FileKind kind) {
   // The checksum message appears while the reading waits, once per file.
   const HexReadResult read = StageFile(path.toStdString(), kind, Image.LastAddress, *FileBuffer, DataLength,
                                        [this] { ShowMessage(this, text::HexChecksumError); });
+  // A read that failed part way loads nothing: the image and DataLength stay.
+  if (read.status == FileStatus::ReadFailed) return ShowMessage(this, text::FileReadError);
   const bool opened = read.status == FileStatus::Ok;
   if (!opened && kind == FileKind::Hex) return ShowMessage(this, text::HexCantOpen);
   if (!opened) ShowMessage(this, text::FileCantOpen);

@@ -16,6 +16,8 @@ class TestCli : public QObject {
   void failures();
   void checksumErrorStillLoads();
   void sumsToAFullDisk();
+  void fileErrors_data();
+  void fileErrors();
 
  private:
   struct Run {
@@ -152,6 +154,25 @@ void TestCli::sumsToAFullDisk() {
   const Run run = Cli({"sum"}, "/dev/full");
   QCOMPARE(run.exitCode, 3);
   QVERIFY2(run.err.contains("Błąd zapisu pliku."), run.err.constData());
+}
+
+// A file that cannot be read is a file error (exit 3) with its message, and
+// no sums: /proc/self/mem fails its first read with EIO.
+void TestCli::fileErrors_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QByteArray>("message");  // the start of stderr
+  const QByteArray readError = "Błąd odczytu pliku. Plik nie został wczytany.";
+  QTest::newRow("read error, HEX") << QStringList{"sum", "/proc/self/mem"} << readError;
+  QTest::newRow("read error, binary") << QStringList{"sum", "/proc/self/mem", "--format", "bin"} << readError;
+}
+
+void TestCli::fileErrors() {
+  QFETCH(QStringList, args);
+  QFETCH(QByteArray, message);
+  const Run run = Cli(args);
+  QCOMPARE(run.exitCode, 3);
+  QVERIFY2(run.err.startsWith(message), run.err.constData());
+  QCOMPARE(run.out, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

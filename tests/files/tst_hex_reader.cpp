@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <string_view>
 
 #include "files/intel_hex_reader.h"
@@ -23,6 +24,8 @@ class TestHexReader : public QObject {
   void fileThatCannotBeOpened();
   void stagingPreparesOnlyTheChip();
   void endlessDeviceStopsAtTheLongLine();
+  void readErrorLoadsNothing_data();
+  void readErrorLoadsNothing();
 };
 
 namespace {
@@ -222,6 +225,26 @@ void TestHexReader::endlessDeviceStopsAtTheLongLine() {
   const HexReadResult result = ReadIntelHexFile("/dev/zero", Chip64K, FileBuffer, DataLength);
   QCOMPARE(result.status, FileStatus::Ok);
   QCOMPARE(int(DataLength), 0);
+}
+
+void TestHexReader::readErrorLoadsNothing_data() {
+  QTest::addColumn<FileKind>("kind");
+  QTest::newRow("HEX") << FileKind::Hex;
+  QTest::newRow("binary") << FileKind::Binary;
+}
+
+// The first read of /proc/self/mem fails (EIO: address 0 is not mapped), as a
+// failing disk would part way: that is no empty file but an error, and the
+// DataLength of the file before stays.
+void TestHexReader::readErrorLoadsNothing() {
+  QFETCH(FileKind, kind);
+  if (!QFile::exists("/proc/self/mem")) QSKIP("no /proc/self/mem here");
+  StagingBuffer FileBuffer;
+  std::uint32_t DataLength = 0x1234;
+  const HexReadResult result = StageFile("/proc/self/mem", kind, Chip64K, FileBuffer, DataLength);
+  QCOMPARE(result.status, FileStatus::ReadFailed);
+  QCOMPARE(result.systemError, EIO);
+  QCOMPARE(int(DataLength), 0x1234);
 }
 
 QTEST_APPLESS_MAIN(TestHexReader)

@@ -152,7 +152,7 @@ void TestLoadCopy::binaryFileThatCannotBeOpened() {
   QTemporaryDir dir;
   StagingBuffer FileBuffer;
   std::uint32_t DataLength = 0x1234;
-  QCOMPARE(ReadBinaryFile(dir.filePath("missing.bin").toStdString(), 0xFFFF, FileBuffer, DataLength),
+  QCOMPARE(ReadBinaryFile(dir.filePath("missing.bin").toStdString(), 0xFFFF, FileBuffer, DataLength).status,
            FileStatus::CantOpen);
   QCOMPARE(int(DataLength), 0x1234);
 }

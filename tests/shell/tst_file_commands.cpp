@@ -84,6 +84,8 @@ class TestFileCommands : public QObject {
   void cancelChangesNothing();
   void openErrors_data();
   void openErrors();
+  void readErrorLeavesTheImage_data();
+  void readErrorLeavesTheImage();
   void saveErrors_data();
   void saveErrors();
   void saveTypeChange_data();
@@ -221,6 +223,43 @@ void TestFileCommands::openErrors() {
   QCOMPARE(dialogShown, loaded);
   QCOMPARE(w.DataLength, loaded ? 2u : 0u);
   QCOMPARE(int(w.Image.Buffer[1]), loaded ? 0x22 : 0xFF);
+}
+
+void TestFileCommands::readErrorLeavesTheImage_data() {
+  QTest::addColumn<int>("filter");
+  QTest::newRow("HEX") << 1;
+  QTest::newRow("binary") << 2;
+}
+
+// A read that fails part way (here the first read of /proc/self/mem, EIO)
+// loads nothing: a message, no load dialog, the image and DataLength of the
+// file opened before stay.
+void TestFileCommands::readErrorLeavesTheImage() {
+  QFETCH(int, filter);
+  if (!QFile::exists("/proc/self/mem")) QSKIP("no /proc/self/mem here");
+  WindowSession s;
+  TFormularz& w = *s.window;
+  const QString before = s.dir.filePath("before.bin");
+  WriteFile(before, QByteArray(0x40, '\x11'));
+  Choose(w, before, 2);
+  int dialogs = 0;
+  const auto load = ConfirmLoad([&dialogs] { ++dialogs; });
+  w.SpeedButton1Click();
+  QCOMPARE(dialogs, 1);
+  const auto image = w.Image.Buffer;
+
+  Choose(w, "/proc/self/mem", filter);
+  const auto cancel = WhenModal([&dialogs](QWidget*) {
+    ++dialogs;
+    QTest::mouseClick(LoadDialog->Button1, Qt::LeftButton);
+  });
+  MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
+  w.SpeedButton1Click();
+  QCOMPARE(closer.Texts(), QStringList{QString::fromUtf8(text::FileReadError)});
+  QCOMPARE(dialogs, 1);
+  QCOMPARE(w.DataLength, 0x40u);
+  QVERIFY(w.Image.Buffer == image);
+  QCOMPARE(int(w.Image.Buffer[0x3F]), 0x11);
 }
 
 void TestFileCommands::saveErrors_data() {
