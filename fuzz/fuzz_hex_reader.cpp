@@ -1,7 +1,8 @@
 // The Intel HEX reader over arbitrary text, for each chip size. Beyond not
 // crashing: DataLength never passes the chip, no byte above the chip's last
-// address is written, and the checksum report comes at most once and exactly
-// when the result says a checksum was bad.
+// address is written, the checksum report comes at most once and exactly
+// when the result says a checksum was bad, and the text fed in pieces of
+// varying size (as a file is read) gives exactly what the whole text gives.
 #include <algorithm>
 #include <array>
 
@@ -11,25 +12,55 @@
 namespace {
 constexpr std::array<std::uint32_t, 4> LastAddresses{0x7FFF, 0xFFFF, 0x1FFFF, 0x0F};
 constexpr std::uint8_t Untouched = 0xA5;
+
+struct Outcome {
+  yelk::HexReadResult result;
+  std::uint32_t dataLength = 12345;
+  int reports = 0;
+};
+
+// Piece sizes from 1 to 64 bytes, following a simple generator seeded by the input.
+Outcome ReadInPieces(std::string_view text, std::uint32_t lastAddress, std::uint8_t seed,
+                     yelk::StagingBuffer& fileBuffer) {
+  Outcome out;
+  yelk::IntelHexReader reader(lastAddress, fileBuffer, out.dataLength, [&out] { ++out.reports; });
+  std::uint32_t state = seed * 2654435761u + 1;
+  while (!text.empty()) {
+    state = state * 1664525u + 1013904223u;
+    const std::size_t size = std::min<std::size_t>(text.size(), 1 + (state >> 26));
+    reader.Feed(text.substr(0, size));
+    text.remove_prefix(size);
+  }
+  out.result = reader.Finish();
+  return out;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace yelk;
   if (size == 0) return 0;
+  // The first byte chooses the chip (low bits) and the piece sizes (the rest).
   const std::uint32_t lastAddress = LastAddresses[data[0] % LastAddresses.size()];
+  const std::uint8_t seed = data[0] / LastAddresses.size();
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  static StagingBuffer fileBuffer;
+  static StagingBuffer fileBuffer, piecesBuffer;
   fileBuffer.fill(Untouched);
   PrepareFileBuffer(fileBuffer, lastAddress);
-  std::uint32_t dataLength = 12345;
-  int reports = 0;
-  const HexReadResult result = ReadIntelHex(text, lastAddress, fileBuffer, dataLength, [&] { ++reports; });
+  piecesBuffer = fileBuffer;
+  Outcome whole;
+  whole.result = ReadIntelHex(text, lastAddress, fileBuffer, whole.dataLength, [&] { ++whole.reports; });
 
-  YELK_FUZZ_CHECK(result.status == FileStatus::Ok);
-  YELK_FUZZ_CHECK(dataLength <= lastAddress + 1);
-  YELK_FUZZ_CHECK(reports == (result.checksumError ? 1 : 0));
+  YELK_FUZZ_CHECK(whole.result.status == FileStatus::Ok);
+  YELK_FUZZ_CHECK(whole.dataLength <= lastAddress + 1);
+  YELK_FUZZ_CHECK(whole.reports == (whole.result.checksumError ? 1 : 0));
   YELK_FUZZ_CHECK(std::all_of(fileBuffer.begin() + lastAddress + 1, fileBuffer.end(),
                               [](std::uint8_t b) { return b == Untouched; }));
+
+  const Outcome pieces = ReadInPieces(text, lastAddress, seed, piecesBuffer);
+  YELK_FUZZ_CHECK(pieces.dataLength == whole.dataLength);
+  YELK_FUZZ_CHECK(pieces.reports == whole.reports);
+  YELK_FUZZ_CHECK(pieces.result.checksumError == whole.result.checksumError);
+  YELK_FUZZ_CHECK(piecesBuffer == fileBuffer);
   return 0;
 }

@@ -1,20 +1,19 @@
 #pragma once
-// The Intel HEX reader: text in, staged bytes and DataLength out. The record
-// grammar is deliberately forgiving (see intel_hex_reader.cpp); a file that
-// the writer produced always reads back exactly.
+// The Intel HEX reader: text in, staged bytes and DataLength out. The text is
+// taken piece by piece, as a file delivers it, and only the line being read
+// is kept, so a file of any size reads in a small, fixed amount of memory.
+// The record rules are in hex_record_taker.h, the text-mode lines in
+// hex_text_lines.h.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "files/file_status.h"
+#include "files/hex_record_taker.h"
+#include "files/hex_text_lines.h"
 #include "files/staging_buffer.h"
 
 namespace yelk {
-
-// Called at the moment the first record with a bad checksum is met, while the
-// reading waits; later bad records of the same text call nothing.
-using ChecksumErrorReport = std::function<void()>;
 
 struct HexReadResult {
   FileStatus status = FileStatus::Ok;
@@ -22,14 +21,31 @@ struct HexReadResult {
   int systemError = 0;         // errno of the failed opening or read
 };
 
-// Reads `text` as the content of a file opened in text mode. Sets DataLength
-// to 0, then to the end address of the highest accepted record. Records that
-// would end above LastAddress + 1 are ignored whole.
+// The reader fed piece by piece; any split of a text gives what the whole
+// text gives. DataLength is set to 0 at once and follows the records taken.
+class IntelHexReader {
+ public:
+  IntelHexReader(std::uint32_t LastAddress, StagingBuffer& FileBuffer, std::uint32_t& DataLength,
+                 ChecksumErrorReport report = {})
+      : records_(LastAddress, FileBuffer, DataLength, std::move(report)) {}
+
+  // Takes the next piece of the text; false once nothing more of the text
+  // counts (0x1A, an over-long line), so the caller need not read on.
+  bool Feed(std::string_view piece);
+  // Takes the last line, which had no line end.
+  HexReadResult Finish();
+
+ private:
+  HexTextLines lines_;
+  HexRecordTaker records_;
+};
+
+// Reads `text` as the content of a file opened in text mode.
 HexReadResult ReadIntelHex(std::string_view text, std::uint32_t LastAddress, StagingBuffer& FileBuffer,
                            std::uint32_t& DataLength, const ChecksumErrorReport& report = {});
 
-// The same for a file. A file that cannot be opened or read leaves DataLength
-// as it was.
+// The same for a file, read only as far as the text counts. A file that cannot
+// be opened or read leaves DataLength as it was.
 HexReadResult ReadIntelHexFile(const std::string& path, std::uint32_t LastAddress,
                                StagingBuffer& FileBuffer, std::uint32_t& DataLength,
                                const ChecksumErrorReport& report = {});

@@ -18,6 +18,8 @@ class TestHexReader : public QObject {
   void grammar();
   void grammarFromFile_data() { grammar_data(); }
   void grammarFromFile();
+  void grammarInPieces_data() { grammar_data(); }
+  void grammarInPieces();
   void checksumReportedOnceAtFirstBadRecord();
   void eachReadReportsAgain();
   void fileThatCannotBeOpened_data();
@@ -121,6 +123,8 @@ void TestHexReader::grammar_data() {
       << "\xEF\xBB\xBF" + rec10 + "\r\n" << Chip64K << 0x14 << 0x10 << deadbeef << 0;
   QTest::newRow("byte order mark only at the start of the text")
       << rec10 + "\n\xEF\xBB\xBF" + DataRecord(0x20, {1}) << Chip64K << 0x14 << 0x20 << QByteArray("\xFF") << 0;
+  QTest::newRow("a cut byte order mark is text: the first line is no record")
+      << "\xEF\xBB" + rec10 + "\n" + DataRecord(0x20, {1}) << Chip64K << 0x21 << 0x10 << erased4 << 0;
   QTest::newRow("no record at all") << QByteArray("hello\n\n") << Chip64K << 0 << 0 << QByteArray("\xFF") << 0;
 }
 
@@ -160,6 +164,33 @@ void TestHexReader::grammarFromFile() {
   QCOMPARE(int(s.DataLength), dataLength);
   QCOMPARE(BytesAt(s, at, int(bytes.size())), bytes);
   QCOMPARE(s.reports, reports);
+}
+
+// A file arrives in pieces of any size: the text cut in two at every place,
+// and in one-byte pieces, gives exactly what the whole text gives.
+void TestHexReader::grammarInPieces() {
+  QFETCH(QByteArray, text);
+  QFETCH(int, lastAddress);
+  const Staged whole = Read(text, lastAddress);
+  QList<QList<int>> cuts;  // the sizes of the pieces but the last
+  for (int at = 0; at <= text.size(); ++at) cuts << QList<int>{at};
+  cuts << QList<int>(text.size(), 1);
+  for (const QList<int>& sizes : cuts) {
+    Staged s;
+    s.FileBuffer.fill(0xFF);
+    IntelHexReader reader(std::uint32_t(lastAddress), s.FileBuffer, s.DataLength, [&s] { ++s.reports; });
+    std::string_view rest(text.constData(), size_t(text.size()));
+    for (int size : sizes) {
+      reader.Feed(rest.substr(0, size_t(size)));
+      rest.remove_prefix(size_t(size));
+    }
+    reader.Feed(rest);
+    s.result = reader.Finish();
+    const QByteArray where = "pieces of " + QByteArray::number(sizes.first()) + (sizes.size() > 1 ? " and more" : "");
+    QVERIFY2(s.DataLength == whole.DataLength, where);
+    QVERIFY2(s.FileBuffer == whole.FileBuffer, where);
+    QVERIFY2(s.reports == whole.reports && s.result.checksumError == whole.result.checksumError, where);
+  }
 }
 
 // The GUI shows its message box from the report, while the reading waits: at
