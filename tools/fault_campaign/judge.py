@@ -115,8 +115,8 @@ def check_prediction(step, result, verdict):
         at = _first_difference(result.dump, p.flash)
         where = f"{at:05X}: {result.dump[at]:02X}, expected {p.flash[at]:02X}" if at is not None else "size"
         verdict.fail(FLASH_OFF, f"flash differs at {where}")
-    counts = {name: int(result.report.get(name, -1)) for name in ("frames", "replies", "violations")}
-    want = {"frames": p.frames, "replies": p.replies, "violations": p.violations}
+    counts = {name: int(result.report.get(name, -1)) for name in p.chip_counts}
+    want = p.chip_counts
     if counts != want:
         said = [line for line in result.sim_errors if "violation" in line][:1]
         verdict.fail(LINK_OFF, f"simulator counted {counts}, expected {want} {' '.join(said)}")
@@ -144,17 +144,20 @@ def ending(texts, result):
     return "other"
 
 
-def judge_step(step, texts, result, image, before):
+def judge_step(step, texts, result, image, before, dumped=True):
+    """`before` is the flash the step began with; `dumped` is false for a
+    session's earlier steps, whose flash no dump shows."""
     verdict = Verdict()
     if result.sim_problem:
         verdict.fail(SIM_FAULT, result.sim_problem)
     if result.hang:
         verdict.fail(HANG, f"the CLI ran {result.wall_s:.1f} s and was killed")
-    check_claims(step, texts, result.stdout, result.dump, image, before, verdict)
+    if dumped:
+        check_claims(step, texts, result.stdout, result.dump, image, before, verdict)
     if result.hang:
         return verdict
     outcome_right = check_outcome(step, texts, result, verdict)
-    if not result.killed:
+    if dumped and not result.killed:
         check_prediction(step, result, verdict)
     verdict.waited = step.prediction.timed_out and not result.killed
     verdict.cpu_share = result.cpu_s / result.wall_s if result.wall_s > 0 else 0.0

@@ -315,10 +315,10 @@ class StepPrediction:
     stderr: list
     exit: int
     operations: list
-    flash: bytes
-    frames: int
-    replies: int
-    violations: int
+    flash: bytes        # the chip's flash after the step
+    frames: int         # frames the step sends
+    replies: int        # replies it gets
+    chip_counts: dict   # the simulator's frames, replies and violations after the step
     wait_s: float
     wire_bytes: int
 
@@ -327,10 +327,13 @@ class StepPrediction:
         return any(op.outcome == "timeout" for op in self.operations)
 
 
-def predict_step(step, texts, counters, last_address, image, flash):
+def predict_step(step, texts, counters, last_address, image, flash, chip=None):
     """Plays a CLI step (its operations one after another, stopping at the
-    first that does not succeed) and returns what it must give."""
-    chip = BootLoader(last_address, step.faults, flash, counters)
+    first that does not succeed) and returns what it must give. `chip` is the
+    simulator of a session whose earlier steps it already answered; without
+    it the step meets a fresh simulator holding `flash`."""
+    chip = chip or BootLoader(last_address, step.faults, flash, counters)
+    frames_at_start, replies_at_start = chip.frames, chip.replies
     host = Host(chip, texts, image, last_address)
     operations = []
     for name in step.operations():
@@ -340,16 +343,15 @@ def predict_step(step, texts, counters, last_address, image, flash):
         if operations[-1].outcome != "success":
             break
     ended = operations[-1].outcome
-    stderr = [texts.CliStalled] if ended == "stalled" else []
     return StepPrediction(
         stdout=[line for op in operations for line in op.lines],
-        stderr=stderr,
+        stderr=[texts.CliStalled] if ended == "stalled" else [],
         exit=0 if ended == "success" else 1,
         operations=operations,
         flash=bytes(chip.flash),
-        frames=chip.frames,
-        replies=chip.replies,
-        violations=chip.violations,
+        frames=chip.frames - frames_at_start,
+        replies=chip.replies - replies_at_start,
+        chip_counts={"frames": chip.frames, "replies": chip.replies, "violations": chip.violations},
         wait_s=sum(op.wait_s for op in operations),
         wire_bytes=host.wire_bytes,
     )

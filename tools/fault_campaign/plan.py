@@ -9,9 +9,10 @@ import random
 from dataclasses import dataclass, field
 
 from . import images
-from .model import (BLANK, ERASE, LYING_STATUSES, PROGRAM, VERIFY, COMMAND_OF, Faults,
+from .model import (BLANK, ERASE, LYING_STATUSES, PROGRAM, VERIFY, COMMAND_OF, BootLoader, Faults,
                     StepPrediction, predict_step)
 
+SESSION_RUN_SHARE = 0.3   # runs whose steps all meet one simulator, as on a production line
 TIMEOUT_RUN_SHARE = 0.12  # runs with one step that waits out the 8 s reply time-out
 KILL_RUN_SHARE = 0.08     # runs whose last step loses its chip mid-run
 MAX_STEP_SECONDS = 8.0    # a fault mix whose transfer would take longer is drawn again
@@ -69,6 +70,7 @@ class RunPlan:
     fill_kind: str
     fill: bytes
     steps: list
+    session: bool  # one simulator for all steps, with one fault mix
 
     def expected_seconds(self, baud):
         """Transfer and time-outs the steps should take, for the run's time limit."""
@@ -91,7 +93,7 @@ def _draw_steps(rng):
     return steps
 
 
-def _draw_faults(rng, step):
+def _draw_faults(rng, operations):
     """A mix of the faults that do not silence the chip, or none."""
     faults = Faults()
     if rng.random() < 0.3:
@@ -105,7 +107,7 @@ def _draw_faults(rng, step):
         faults.status3_burst = rng.choice([1, 2, 3, 5, 18, 19, 20, 50, 98, 99, 100, 101, 150])
     faults.status6 = rng.random() < 0.1
     if rng.random() < 0.15:
-        command = rng.choice([COMMAND_OF[name] for name in step.operations()] + [PROGRAM, VERIFY, ERASE, BLANK])
+        command = rng.choice([COMMAND_OF[name] for name in operations] + [PROGRAM, VERIFY, ERASE, BLANK])
         faults.status_for[command] = rng.choice([s for s in WRONG_STATUSES if s not in LYING_STATUSES[command]])
     return faults
 
@@ -126,7 +128,7 @@ def _predict_with_faults(rng, step, silent, context, flash, baud):
     clean = predict_step(step, *context, flash)
     budget = max(MAX_STEP_SECONDS, 1.5 * _transfer_seconds(clean, step.faults, baud))
     for _ in range(20):
-        step.faults = _draw_faults(rng, step)
+        step.faults = _draw_faults(rng, step.operations())
         prediction = predict_step(step, *context, flash)
         if silent:
             _add_silence(rng, step.faults, prediction)
@@ -135,6 +137,33 @@ def _predict_with_faults(rng, step, silent, context, flash, baud):
             return prediction
     step.faults = Faults()
     return clean
+
+
+def _predict_session(steps, faults, context, fill, baud):
+    """Predicts the steps in turn against one simulator; returns the cost."""
+    texts, counters, last_address, _ = context
+    chip = BootLoader(last_address, faults, fill, counters)
+    for step in steps:
+        step.faults = faults
+        step.prediction = predict_step(step, *context, fill, chip)
+    return sum(_transfer_seconds(step.prediction, faults, baud) for step in steps)
+
+
+def _draw_session(rng, steps, silent, context, fill, baud):
+    """A fault mix for a whole session, drawn as for a single step. Silence
+    would silence every later step as well, so a session's time-out comes
+    from a dropped byte alone."""
+    budget = max(MAX_STEP_SECONDS * len(steps), 1.5 * _predict_session(steps, Faults(), context, fill, baud))
+    operations = [name for step in steps for name in step.operations()]
+    for _ in range(20):
+        faults = _draw_faults(rng, operations)
+        cost = _predict_session(steps, faults, context, fill, baud)
+        if silent:
+            faults.drop_byte_reply = rng.randint(1, steps[-1].prediction.chip_counts["replies"])
+            cost = _predict_session(steps, faults, context, fill, baud)
+        if sum(step.prediction.frames for step in steps) <= MAX_STEP_FRAMES and cost <= budget:
+            return
+    _predict_session(steps, Faults(), context, fill, baud)
 
 
 def _plant_lie(step, context, flash):
@@ -170,16 +199,20 @@ def draw_run(seed, index, sources, baud=0, plant_lie=False):
     file_bytes = images.hex_file(rng, image) if file_kind == "hex" else images.binary_file(image)
     fill_kind, fill = images.draw_fill(rng, image)
     steps = _draw_steps(rng)
+    session = rng.random() < SESSION_RUN_SHARE and not plant_lie
     silent_step = rng.randrange(len(steps)) if rng.random() < TIMEOUT_RUN_SHARE else None
     killed = rng.random() < KILL_RUN_SHARE
     context = (sources.texts, sources.counters, size - 1, bytes(image.data))
-    flash = fill
-    for number, step in enumerate(steps):
-        step.prediction = _predict_with_faults(rng, step, number == silent_step, context, flash, baud)
-        if plant_lie:
-            step.prediction = _plant_lie(step, context, flash)
-        flash = step.prediction.flash
+    if session:
+        _draw_session(rng, steps, silent_step is not None, context, fill, baud)
+    else:
+        flash = fill
+        for number, step in enumerate(steps):
+            step.prediction = _predict_with_faults(rng, step, number == silent_step, context, flash, baud)
+            if plant_lie:
+                step.prediction = _plant_lie(step, context, flash)
+            flash = step.prediction.flash
     if killed and not plant_lie:
         _draw_kill(rng, steps[-1], baud)
     return RunPlan(index, chip, chip_argument, image_kind, bytes(image.data), file_kind, file_bytes,
-                   fill_kind, fill, steps)
+                   fill_kind, fill, steps, session)

@@ -152,27 +152,58 @@ def _run_cli(command, kill, sim, result, deadline):
         reader.join(5.0)
 
 
-def run_step(programs, work, plan, number, step, fill, baud, deadline):
-    """Runs one step in `work`; `fill` is the flash the chip starts with."""
-    base = os.path.join(work, f"step{number}")
+def _prepare(programs, base, plan, faults, fill, baud):
+    """The step directory, its fill file and the simulator's command line."""
     os.makedirs(base, exist_ok=True)
     fill_path, link = os.path.join(base, "fill.bin"), os.path.join(base, "chip")
     with open(fill_path, "wb") as f:
         f.write(fill)
-    file_path = os.path.join(work, f"image.{plan.file_kind}")
-    sim_command = [programs.sim, "--chip", str(plan.chip), "--link", link, "--fill-file", fill_path,
-                   "--dump", os.path.join(base, "dump.bin"), "--report", os.path.join(base, "report.txt"),
-                   "--baud", str(baud)] + step.faults.options()
-    cli_command = [programs.cli] + step.cli_args(file_path, link, plan.chip_argument)
-    result = StepResult(sim_command, cli_command, link)
+    command = [programs.sim, "--chip", str(plan.chip), "--link", link, "--fill-file", fill_path,
+               "--dump", os.path.join(base, "dump.bin"), "--report", os.path.join(base, "report.txt"),
+               "--baud", str(baud)] + faults.options()
+    return link, command
+
+
+def _cli_command(programs, work, plan, step, link):
+    return [programs.cli] + step.cli_args(os.path.join(work, f"image.{plan.file_kind}"), link, plan.chip_argument)
+
+
+def run_step(programs, work, plan, number, step, fill, baud, deadline):
+    """Runs one step against a simulator of its own whose flash starts as
+    `fill`; the result carries that simulator's dump and counts."""
+    base = os.path.join(work, f"step{number}")
+    link, sim_command = _prepare(programs, base, plan, step.faults, fill, baud)
+    result = StepResult(sim_command, _cli_command(programs, work, plan, step, link), link)
     sim, ready, result.sim_errors = _start_sim(sim_command)
     if not ready:
         result.sim_problem = "the simulator did not come up"
     else:
-        _run_cli(cli_command, step.kill, sim, result, deadline)
+        _run_cli(result.cli_command, step.kill, sim, result, deadline)
     _stop_sim(sim, result)
     _read_files(base, result)
     return result
+
+
+def run_session(programs, work, plan, baud, deadline):
+    """Runs the steps one after another against one simulator; only the
+    last result carries its dump and counts."""
+    base = os.path.join(work, "session")
+    link, sim_command = _prepare(programs, base, plan, plan.steps[0].faults, plan.fill, baud)
+    sim, ready, sim_errors = _start_sim(sim_command)
+    results = []
+    for step in plan.steps:
+        result = StepResult(sim_command, _cli_command(programs, work, plan, step, link), link)
+        result.sim_errors = sim_errors
+        results.append(result)
+        if not ready:
+            result.sim_problem = "the simulator did not come up"
+            break
+        _run_cli(result.cli_command, step.kill, sim, result, deadline)
+        if result.hang or step.kill:
+            break
+    _stop_sim(sim, results[-1])
+    _read_files(base, results[-1])
+    return results
 
 
 def write_image_file(work, plan):
