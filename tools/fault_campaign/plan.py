@@ -1,6 +1,7 @@
 """A run's plan, drawn from its own seeded generator: the chip, the image and
 its file, the flash the chip starts with, the CLI steps, each step's fault
-mix, and the outcome of every step worked out in advance.
+mix (one mix for a session, whose steps all meet one simulator), and the
+outcome of every step worked out in advance.
 
 Each run draws from Random(f"{seed}:{index}"), so one run is reproduced
 alone (--only) exactly as it was drawn within the whole campaign.
@@ -71,6 +72,11 @@ class RunPlan:
     fill: bytes
     steps: list
     session: bool  # one simulator for all steps, with one fault mix
+
+    def describe(self):
+        session = ", one simulator for all steps" if self.session else ""
+        return (f"chip {self.chip_argument}, {self.image_kind} image in a {self.file_kind} file, "
+                f"flash at start: {self.fill_kind}{session}")
 
     def expected_seconds(self, baud):
         """Transfer and time-outs the steps should take, for the run's time limit."""
