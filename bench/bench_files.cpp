@@ -66,8 +66,8 @@ void BenchFiles(const MemoryImage& image, StagingBuffer& fileBuffer, const std::
   const std::string hexPath = dir / "image.hex";
   const std::string binPath = dir / "image.bin";
   std::uint32_t length = 0;
-  Check(WriteIntelHexFile(hexPath, bytes) == FileStatus::Ok, "HEX file write");
-  Check(WriteBinaryFile(binPath, bytes) == FileStatus::Ok, "binary file write");
+  Check(WriteIntelHexFile(hexPath, bytes).status == FileStatus::Ok, "HEX file write");
+  Check(WriteBinaryFile(binPath, bytes).status == FileStatus::Ok, "binary file write");
 
   Report("files", "HEX write 128 KiB to a file (flushed)",
          Measure(21, 1, [&] { Keep(WriteIntelHexFile(hexPath, bytes)); }), "interactive (< 100 ms)");

@@ -19,6 +19,7 @@ void CheckRead(FileStatus status, FileKind kind) {
 
 void CheckWrite(FileStatus status) {
   if (status == FileStatus::Ok) return;
+  if (status == FileStatus::NoTemporaryFile) throw FileError(text::FileNoTemporary);
   throw FileError(status == FileStatus::CantOpen ? text::FileCantOpen : text::FileWriteError);
 }
 

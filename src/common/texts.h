@@ -43,6 +43,10 @@ inline constexpr const char* FileWriteError =
 // Not in the original program: a read that failed part way (a failing disk);
 // nothing of the file is loaded.
 inline constexpr const char* FileReadError = "Błąd odczytu pliku. Plik nie został wczytany.";
+// Not in the original program: a save refused because the file could only
+// have been overwritten in place, where a failing write would destroy it.
+inline constexpr const char* FileNoTemporary =
+    "Nie można utworzyć pliku tymczasowego obok pliku. Plik nie został zapisany.";
 
 // Command-line tool (yelkisp-cli): help and usage errors
 inline constexpr const char* CliProgram = "yelkisp-cli";

@@ -4,7 +4,7 @@
 
 namespace yelk {
 
-FileStatus WriteBinaryFile(const std::string& path, ImageBytes buffer) {
+FileResult WriteBinaryFile(const std::string& path, ImageBytes buffer) {
   return WriteWholeFileSafely(path, buffer);
 }
 

@@ -6,6 +6,6 @@
 
 namespace yelk {
 
-FileStatus WriteBinaryFile(const std::string& path, ImageBytes buffer);
+FileResult WriteBinaryFile(const std::string& path, ImageBytes buffer);
 
 }  // namespace yelk

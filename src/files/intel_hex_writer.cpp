@@ -57,7 +57,7 @@ std::string FormatIntelHex(ImageBytes buffer) {
   return out;
 }
 
-FileStatus WriteIntelHexFile(const std::string& path, ImageBytes buffer) {
+FileResult WriteIntelHexFile(const std::string& path, ImageBytes buffer) {
   const std::string text = FormatIntelHex(buffer);
   return WriteWholeFileSafely(
       path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});

@@ -16,6 +16,6 @@ using ImageBytes = std::span<const std::uint8_t, ImageSize>;
 // an image with nothing above 0xFFFF gives exactly the classic 16-bit file.
 std::string FormatIntelHex(ImageBytes buffer);
 
-FileStatus WriteIntelHexFile(const std::string& path, ImageBytes buffer);
+FileResult WriteIntelHexFile(const std::string& path, ImageBytes buffer);
 
 }  // namespace yelk

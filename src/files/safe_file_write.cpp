@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 namespace yelk {
@@ -13,8 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+TemporaryFileMaker temporaryFileMaker = ::mkstemp;
+
+// The errno of a failed call, or EIO where the call set none (a write that
+// wrote nothing).
+int SystemError() { return errno != 0 ? errno : EIO; }
+
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
+    errno = 0;
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
@@ -23,12 +32,21 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-FileStatus WriteInPlace(const fs::path& target, std::span<const std::uint8_t> bytes) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return FileStatus::CantOpen;
-  const bool written = WriteAll(fd, bytes);
+// 0 when every byte reached the file (and the disk, with `flush`) and the
+// file closed, else the errno of the first failure. The descriptor is closed
+// either way.
+int WriteAndClose(int fd, std::span<const std::uint8_t> bytes, bool flush) {
+  const bool written = WriteAll(fd, bytes) && (!flush || ::fsync(fd) == 0);
+  const int error = written ? 0 : SystemError();
   const bool closed = ::close(fd) == 0;
-  return written && closed ? FileStatus::Ok : FileStatus::WriteFailed;
+  return error != 0 ? error : closed ? 0 : SystemError();
+}
+
+FileResult WriteInPlace(const fs::path& target, std::span<const std::uint8_t> bytes) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return {FileStatus::CantOpen, errno};
+  const int error = WriteAndClose(fd, bytes, false);
+  return error == 0 ? FileResult{} : FileResult{FileStatus::WriteFailed, error};
 }
 
 // A replaced file keeps its permissions; a new one gets what open() with 0666
@@ -58,33 +76,67 @@ fs::path ResolveTarget(const std::string& path) {
 
 // Renaming needs only the directory's permission, so a file the user may not
 // write would be replaced all the same; it is refused as its opening would be.
-bool MayWrite(const fs::path& target) {
+int WriteDenial(const fs::path& target) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   ::close(fd);
-  return true;
+  return 0;
+}
+
+// ".NAME.XXXXXX". A name with no room for the 8 added bytes within NAME_MAX
+// is cut, at a character boundary of its UTF-8.
+std::string TemporaryName(const std::string& name) {
+  constexpr std::size_t Marks = 8;  // "." before, ".XXXXXX" after
+  std::size_t kept = name.size();
+  if (kept + Marks > NAME_MAX) {
+    kept = NAME_MAX - Marks;
+    while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+  }
+  return "." + name.substr(0, kept) + ".XXXXXX";
+}
+
+// The temporary file beside the target: its descriptor, its name in
+// `temporary`; -1 with errno set when none can be made. A file system with a
+// shorter name limit than NAME_MAX gets a short fixed name.
+int MakeTemporaryFile(const fs::path& target, std::string& temporary) {
+  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  temporary = (directory / TemporaryName(target.filename().string())).string();
+  int fd = temporaryFileMaker(temporary.data());
+  if (fd < 0 && errno == ENAMETOOLONG) {
+    temporary = (directory / ".yelkisp.XXXXXX").string();
+    fd = temporaryFileMaker(temporary.data());
+  }
+  return fd;
 }
 
 }  // namespace
 
-FileStatus WriteWholeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes) {
+void SetTemporaryFileMakerForTests(TemporaryFileMaker maker) { temporaryFileMaker = maker ? maker : ::mkstemp; }
+
+FileResult WriteWholeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes) {
   const fs::path target = ResolveTarget(path);
   std::error_code ec;
-  if (fs::is_symlink(target, ec)) return FileStatus::CantOpen;  // a loop of links
+  if (fs::is_symlink(target, ec)) return {FileStatus::CantOpen, ELOOP};  // a loop of links
   const fs::file_status status = fs::status(target, ec);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return WriteInPlace(target, bytes);
-  if (fs::exists(status) && !MayWrite(target)) return FileStatus::CantOpen;
+  const bool replacing = fs::exists(status);
+  if (replacing && !fs::is_regular_file(status)) return WriteInPlace(target, bytes);
+  if (const int denial = replacing ? WriteDenial(target) : 0) return {FileStatus::CantOpen, denial};
 
-  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return WriteInPlace(target, bytes);  // e.g. a missing directory: CantOpen there
+  std::string temporary;
+  const int fd = MakeTemporaryFile(target, temporary);
+  // Nothing beside the target can be made: a new file could not be made either
+  // (e.g. a missing directory); an existing one is never risked in place.
+  if (fd < 0) return {replacing ? FileStatus::NoTemporaryFile : FileStatus::CantOpen, errno};
 
-  const bool written = ::fchmod(fd, ModeForTarget(status)) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (written && closed && ::rename(temporary.c_str(), target.c_str()) == 0) return FileStatus::Ok;
+  int error = ::fchmod(fd, ModeForTarget(status)) == 0 ? 0 : errno;
+  if (error != 0)
+    ::close(fd);
+  else
+    error = WriteAndClose(fd, bytes, true);
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0) return {};
   ::unlink(temporary.c_str());
-  return FileStatus::WriteFailed;
+  return {FileStatus::WriteFailed, error};
 }
 
 }  // namespace yelk

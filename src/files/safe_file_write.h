@@ -10,13 +10,22 @@
 namespace yelk {
 
 // A regular (or not yet existing) target is written to a temporary file beside
-// it, flushed to the disk and renamed over it only when every byte is there.
-// Targets that are not regular files (devices such as /dev/full, pipes), and
-// targets in a directory where no temporary file can be made but the target
-// itself is writable, are written in place with every write and the close
-// checked. An existing file that may not be written is refused (CantOpen),
-// never replaced. CantOpen: nothing could be opened or created. WriteFailed: the data
-// did not all reach the file (the temporary file is removed again).
-FileStatus WriteWholeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes);
+// it, flushed to the disk and renamed over it only when every byte is there;
+// a target name too long to leave room for the temporary's marks gives a
+// shortened temporary name. Only targets that are not regular files (devices
+// such as /dev/full, pipes) are written in place, with every write and the
+// close checked. An existing file that may not be written is refused
+// (CantOpen), never replaced; when no temporary file can be made beside an
+// existing file (no free inode, a directory the user may not write), the save
+// is refused (NoTemporaryFile) and the file stays byte for byte. CantOpen:
+// nothing could be opened or created. WriteFailed: the data did not all reach
+// the file (the temporary file is removed again).
+FileResult WriteWholeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Makes the temporary file from a mkstemp() template, as mkstemp does. Tests
+// stand in for mkstemp to show a directory where no file can be made, or a
+// signal arriving while the temporary file exists; nullptr restores mkstemp.
+using TemporaryFileMaker = int (*)(char* pathTemplate);
+void SetTemporaryFileMakerForTests(TemporaryFileMaker maker);
 
 }  // namespace yelk

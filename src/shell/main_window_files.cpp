@@ -73,16 +73,17 @@ void TFormularz::SpeedButton2Click() {
   if (!choice.accepted) return;
   Save->FileName = choice.path;
   Save->FilterIndex = choice.filterIndex;
-  FileStatus status;
+  FileResult saved;
   if (KindOfFilter(choice.filterIndex) == FileKind::Binary) {
     // Holds for the next run of the dialog, whatever type was chosen.
     Save->DefaultExt = QStringLiteral("bin");
-    status = WriteBinaryFile(choice.path.toStdString(), Image.Buffer);
+    saved = WriteBinaryFile(choice.path.toStdString(), Image.Buffer);
   } else {
-    status = WriteIntelHexFile(choice.path.toStdString(), Image.Buffer);
+    saved = WriteIntelHexFile(choice.path.toStdString(), Image.Buffer);
   }
-  if (status == FileStatus::CantOpen) ShowMessage(this, text::FileCantOpen);
-  if (status == FileStatus::WriteFailed) ShowMessage(this, text::FileWriteError);
+  if (saved.status == FileStatus::CantOpen) ShowMessage(this, text::FileCantOpen);
+  if (saved.status == FileStatus::WriteFailed) ShowMessage(this, text::FileWriteError);
+  if (saved.status == FileStatus::NoTemporaryFile) ShowMessage(this, text::FileNoTemporary);
 }
 
 void TFormularz::SaveTypeChange(int filterIndex) {

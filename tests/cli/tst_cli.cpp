@@ -3,6 +3,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
+#include <utility>
+
 class TestCli : public QObject {
   Q_OBJECT
  private slots:
@@ -18,6 +22,7 @@ class TestCli : public QObject {
   void sumsToAFullDisk();
   void fileErrors_data();
   void fileErrors();
+  void saveWithoutTemporaryFileIsRefused();
 
  private:
   struct Run {
@@ -173,6 +178,38 @@ void TestCli::fileErrors() {
   QCOMPARE(run.exitCode, 3);
   QVERIFY2(run.err.startsWith(message), run.err.constData());
   QCOMPARE(run.out, QByteArray());
+}
+
+// A file in a directory where the user may not make files could only be
+// overwritten in place, where a failing write would destroy it: the save is
+// refused with its reason and the file stays. Root may write anywhere, so the
+// tool then runs as the unprivileged user "nobody".
+void TestCli::saveWithoutTemporaryFileIsRefused() {
+  QTemporaryDir dir;
+  const QString in = dir.filePath("in.bin"), out = dir.filePath("keep.bin");
+  for (const auto& [path, content] : {std::pair{in, QByteArray(0x100, '\x11')}, {out, QByteArray("keep")}}) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    QVERIFY(file.setPermissions(QFileDevice::Permissions(0x6666)));
+  }
+  QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x5555)));
+  QProcess process;
+  if (::geteuid() == 0)
+    process.setChildProcessModifier([] {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+    });
+  process.start(YELKISP_CLI_PATH, {"convert", in, out});
+  const bool finished = process.waitForFinished(30000);
+  QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+  if (process.error() == QProcess::FailedToStart || process.exitCode() == 125)
+    QSKIP("the tool cannot be run as an unprivileged user here");
+  QVERIFY(finished);
+  QCOMPARE(process.exitCode(), 3);
+  const QByteArray err = process.readAllStandardError();
+  QVERIFY2(err.startsWith("Nie można utworzyć pliku tymczasowego obok pliku. Plik nie został zapisany."), err.constData());
+  QFile kept(out);
+  QVERIFY(kept.open(QIODevice::ReadOnly));
+  QCOMPARE(kept.readAll(), QByteArray("keep"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

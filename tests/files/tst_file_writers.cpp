@@ -37,6 +37,8 @@ class TestFileWriters : public QObject {
   void failedSaveKeepsTheGoodFile();
   void readOnlyFileIsNotReplaced_data();
   void readOnlyFileIsNotReplaced();
+  void noTemporaryFileLeavesTheFile_data();
+  void noTemporaryFileLeavesTheFile();
   void symlinkStaysALink_data();
   void symlinkStaysALink();
   void loopOfLinksCannotBeOpened();
@@ -84,8 +86,9 @@ MemoryImage LoadWithDefaults(const QString& path, FileKind kind, int device) {
 }
 
 FileStatus Save(const QString& path, FileKind kind, const MemoryImage& image) {
-  return kind == FileKind::Hex ? WriteIntelHexFile(path.toStdString(), image.Buffer)
-                               : WriteBinaryFile(path.toStdString(), image.Buffer);
+  return (kind == FileKind::Hex ? WriteIntelHexFile(path.toStdString(), image.Buffer)
+                                : WriteBinaryFile(path.toStdString(), image.Buffer))
+      .status;
 }
 
 // Root may write any file, so a save that must be refused for want of write
@@ -134,14 +137,14 @@ void TestFileWriters::hexGolden() {
   }
   QTemporaryDir dir;
   const QString path = dir.filePath("image.hex");
-  QCOMPARE(WriteIntelHexFile(path.toStdString(), image.Buffer), FileStatus::Ok);
+  QCOMPARE(WriteIntelHexFile(path.toStdString(), image.Buffer).status, FileStatus::Ok);
   QCOMPARE(ReadAll(path), file);
 }
 
 void TestFileWriters::erasedImageBinary() {
   QTemporaryDir dir;
   const QString path = dir.filePath("image.bin");
-  QCOMPARE(WriteBinaryFile(path.toStdString(), ErasedImage(3).Buffer), FileStatus::Ok);
+  QCOMPARE(WriteBinaryFile(path.toStdString(), ErasedImage(3).Buffer).status, FileStatus::Ok);
   QCOMPARE(ReadAll(path), QByteArray(0x20000, '\xFF'));
 }
 
@@ -170,7 +173,7 @@ void TestFileWriters::srecCatReadsOurHex() {
   const MemoryImage image = RandomImage(6, 99);
   QTemporaryDir dir;
   const QString hex = dir.filePath("image.hex"), bin = dir.filePath("image.bin");
-  QCOMPARE(WriteIntelHexFile(hex.toStdString(), image.Buffer), FileStatus::Ok);
+  QCOMPARE(WriteIntelHexFile(hex.toStdString(), image.Buffer).status, FileStatus::Ok);
   // Erased rows are absent from the file: srec_cat fills them back with 0xFF.
   QCOMPARE(QProcess::execute(srecCat, {hex, "-intel", "-fill", "0xFF", "0", "0x20000", "-o", bin, "-binary"}), 0);
   QCOMPARE(ReadAll(bin), AsBytes(image));
@@ -182,7 +185,7 @@ void TestFileWriters::weReadSrecCatHex() {
   const MemoryImage image = RandomImage(6, 7);
   QTemporaryDir dir;
   const QString bin = dir.filePath("image.bin"), hex = dir.filePath("image.hex");
-  QCOMPARE(WriteBinaryFile(bin.toStdString(), image.Buffer), FileStatus::Ok);
+  QCOMPARE(WriteBinaryFile(bin.toStdString(), image.Buffer).status, FileStatus::Ok);
   // 32-byte records, extended linear address records and a start address record.
   QCOMPARE(QProcess::execute(srecCat, {bin, "-binary", "-o", hex, "-intel", "-obs=32", "-execution-start-address=0x1234"}), 0);
   QVERIFY(ReadAll(hex).contains(":02000004"));
@@ -211,16 +214,22 @@ void TestFileWriters::failedSave() {
 
 void TestFileWriters::failedSaveKeepsTheGoodFile_data() {
   QTest::addColumn<FileKind>("kind");
-  QTest::newRow("HEX") << FileKind::Hex;
-  QTest::newRow("binary") << FileKind::Binary;
+  QTest::addColumn<QString>("name");
+  QTest::newRow("HEX") << FileKind::Hex << "image";
+  QTest::newRow("binary") << FileKind::Binary << "image";
+  // No room for the temporary name's 8 more bytes within the 255 a name may
+  // have: the temporary name is cut, and the file is still never written in place.
+  QTest::newRow("binary, a 255-byte name") << FileKind::Binary << QString(255, 'n');
+  QTest::newRow("HEX, a 254-byte name of 2-byte characters") << FileKind::Hex << QString(127, QChar(0x017C));
 }
 
 // A file size limit below the image makes the disk "full" for this process:
 // the save must fail, keep the earlier file and leave no temporary file.
 void TestFileWriters::failedSaveKeepsTheGoodFile() {
   QFETCH(FileKind, kind);
+  QFETCH(QString, name);
   QTemporaryDir dir;
-  const QString path = dir.filePath("image");
+  const QString path = dir.filePath(name);
   QCOMPARE(Save(path, kind, ErasedImage(1)), FileStatus::Ok);
   const QByteArray good = ReadAll(path);
 
@@ -235,10 +244,14 @@ void TestFileWriters::failedSaveKeepsTheGoodFile() {
 
   QCOMPARE(status, FileStatus::WriteFailed);
   QCOMPARE(ReadAll(path), good);
-  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"image"});
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 }
 
-void TestFileWriters::readOnlyFileIsNotReplaced_data() { failedSaveKeepsTheGoodFile_data(); }
+void TestFileWriters::readOnlyFileIsNotReplaced_data() {
+  QTest::addColumn<FileKind>("kind");
+  QTest::newRow("HEX") << FileKind::Hex;
+  QTest::newRow("binary") << FileKind::Binary;
+}
 
 // A file the user may not write is refused as at its opening, even though the
 // directory would let a new file be renamed over it.
@@ -252,6 +265,27 @@ void TestFileWriters::readOnlyFileIsNotReplaced() {
   QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
   QCOMPARE(SaveUnprivileged(path, kind, RandomImage(1, 3)), FileStatus::CantOpen);
+  QCOMPARE(ReadAll(path), good);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"image"});
+}
+
+void TestFileWriters::noTemporaryFileLeavesTheFile_data() { readOnlyFileIsNotReplaced_data(); }
+
+// A writable file in a directory where the user may not make files: it could
+// only be overwritten in place, where a failing write would destroy it, so
+// the save is refused and the file stays as it was.
+void TestFileWriters::noTemporaryFileLeavesTheFile() {
+  QFETCH(FileKind, kind);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("image");
+  QCOMPARE(Save(path, kind, ErasedImage(1)), FileStatus::Ok);
+  const QByteArray good = ReadAll(path);
+  QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(0x6666)));
+  QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x5555)));
+
+  const FileStatus status = SaveUnprivileged(path, kind, RandomImage(1, 3));
+  QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+  QCOMPARE(status, FileStatus::NoTemporaryFile);
   QCOMPARE(ReadAll(path), good);
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"image"});
 }

@@ -13,11 +13,13 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <functional>
 #include <memory>
 
 #include "common/texts.h"
 #include "files/load_dialog.h"
+#include "files/safe_file_write.h"
 #include "image/image_sums.h"
 #include "message_box_closer.h"
 #include "shell/file_dialog_state.h"
@@ -88,6 +90,7 @@ class TestFileCommands : public QObject {
   void readErrorLeavesTheImage();
   void saveErrors_data();
   void saveErrors();
+  void saveWithoutTemporaryFileIsRefused();
   void saveTypeChange_data();
   void saveTypeChange();
   void nameFilters();
@@ -280,6 +283,25 @@ void TestFileCommands::saveErrors() {
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
   s.window->SpeedButton2Click();
   QCOMPARE(closer.Texts(), QStringList{message});
+}
+
+// A file that could only be overwritten in place, because no temporary file
+// can be made beside it (the maker of temporary files fails here as on a disk
+// without a free inode), is not saved: the message says why, the file stays.
+void TestFileCommands::saveWithoutTemporaryFileIsRefused() {
+  WindowSession s;
+  const QString path = s.dir.filePath("keep.bin");
+  WriteFile(path, "keep");
+  SetTemporaryFileMakerForTests([](char*) {
+    errno = ENOSPC;
+    return -1;
+  });
+  Choose(*s.window, path, 2);
+  MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
+  s.window->SpeedButton2Click();
+  SetTemporaryFileMakerForTests(nullptr);
+  QCOMPARE(closer.Texts(), QStringList{QString::fromUtf8(text::FileNoTemporary)});
+  QCOMPARE(ReadAll(path), QByteArray("keep"));
 }
 
 void TestFileCommands::saveTypeChange_data() {
