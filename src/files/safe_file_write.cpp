@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "files/temporary_file_guard.h"
+
 namespace yelk {
 
 namespace fs = std::filesystem;
@@ -95,16 +97,16 @@ std::string TemporaryName(const std::string& name) {
   return "." + name.substr(0, kept) + ".XXXXXX";
 }
 
-// The temporary file beside the target: its descriptor, its name in
-// `temporary`; -1 with errno set when none can be made. A file system with a
-// shorter name limit than NAME_MAX gets a short fixed name.
-int MakeTemporaryFile(const fs::path& target, std::string& temporary) {
+// The temporary file beside the target, made under `guard`: its descriptor,
+// its name in `temporary`; -1 with errno set when none can be made. A file
+// system with a shorter name limit than NAME_MAX gets a short fixed name.
+int MakeTemporaryFile(const fs::path& target, std::string& temporary, TemporaryFileGuard& guard) {
   const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
   temporary = (directory / TemporaryName(target.filename().string())).string();
-  int fd = temporaryFileMaker(temporary.data());
+  int fd = guard.Make(temporary, temporaryFileMaker);
   if (fd < 0 && errno == ENAMETOOLONG) {
     temporary = (directory / ".yelkisp.XXXXXX").string();
-    fd = temporaryFileMaker(temporary.data());
+    fd = guard.Make(temporary, temporaryFileMaker);
   }
   return fd;
 }
@@ -122,8 +124,9 @@ FileResult WriteWholeFileSafely(const std::string& path, std::span<const std::ui
   if (replacing && !fs::is_regular_file(status)) return WriteInPlace(target, bytes);
   if (const int denial = replacing ? WriteDenial(target) : 0) return {FileStatus::CantOpen, denial};
 
+  TemporaryFileGuard guard;  // an interrupted save removes its temporary file
   std::string temporary;
-  const int fd = MakeTemporaryFile(target, temporary);
+  const int fd = MakeTemporaryFile(target, temporary, guard);
   // Nothing beside the target can be made: a new file could not be made either
   // (e.g. a missing directory); an existing one is never risked in place.
   if (fd < 0) return {replacing ? FileStatus::NoTemporaryFile : FileStatus::CantOpen, errno};

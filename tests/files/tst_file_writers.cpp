@@ -17,6 +17,7 @@
 #include "files/binary_writer.h"
 #include "files/intel_hex_writer.h"
 #include "files/load_copy.h"
+#include "files/safe_file_write.h"
 #include "files/stage_file.h"
 
 using namespace yelk;
@@ -39,6 +40,9 @@ class TestFileWriters : public QObject {
   void readOnlyFileIsNotReplaced();
   void noTemporaryFileLeavesTheFile_data();
   void noTemporaryFileLeavesTheFile();
+  void interruptedSaveRemovesItsTemporaryFile_data();
+  void interruptedSaveRemovesItsTemporaryFile();
+  void saveLeavesTheSignalHandlers();
   void symlinkStaysALink_data();
   void symlinkStaysALink();
   void loopOfLinksCannotBeOpened();
@@ -103,6 +107,14 @@ FileStatus SaveUnprivileged(const QString& path, FileKind kind, const MemoryImag
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return FileStatus(99);
   return FileStatus(WEXITSTATUS(status));
+}
+
+// Stands in for mkstemp: makes the temporary file, then the signal arrives.
+int signalAtTemporary = 0;
+int MakeTemporaryThenSignal(char* pathTemplate) {
+  const int fd = ::mkstemp(pathTemplate);
+  ::raise(signalAtTemporary);
+  return fd;
 }
 
 }  // namespace
@@ -288,6 +300,61 @@ void TestFileWriters::noTemporaryFileLeavesTheFile() {
   QCOMPARE(status, FileStatus::NoTemporaryFile);
   QCOMPARE(ReadAll(path), good);
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"image"});
+}
+
+void TestFileWriters::interruptedSaveRemovesItsTemporaryFile_data() {
+  QTest::addColumn<int>("signal");
+  QTest::addColumn<bool>("ignored");  // as under nohup
+  QTest::newRow("SIGINT") << SIGINT << false;
+  QTest::newRow("SIGTERM") << SIGTERM << false;
+  QTest::newRow("SIGHUP") << SIGHUP << false;
+  QTest::newRow("SIGHUP ignored: the save goes on") << SIGHUP << true;
+}
+
+// A signal while the temporary file exists (a slow disk, a large file on a
+// network share) removes it; the process still ends by that signal, and the
+// old file stays. The save runs in a child process, which the signal ends.
+void TestFileWriters::interruptedSaveRemovesItsTemporaryFile() {
+  QFETCH(int, signal);
+  QFETCH(bool, ignored);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("image");
+  QCOMPARE(Save(path, FileKind::Binary, ErasedImage(1)), FileStatus::Ok);
+  const QByteArray good = ReadAll(path);
+  const MemoryImage newer = RandomImage(1, 4);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    signalAtTemporary = signal;
+    std::signal(signal, ignored ? SIG_IGN : SIG_DFL);
+    SetTemporaryFileMakerForTests(MakeTemporaryThenSignal);
+    ::_exit(int(Save(path, FileKind::Binary, newer)));
+  }
+  int status = 0;
+  QCOMPARE(::waitpid(child, &status, 0), child);
+  if (ignored) {
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == int(FileStatus::Ok));
+    QCOMPARE(ReadAll(path), AsBytes(newer));
+  } else {
+    QVERIFY2(WIFSIGNALED(status), QByteArray::number(status));
+    QCOMPARE(WTERMSIG(status), signal);
+    QCOMPARE(ReadAll(path), good);
+  }
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"image"});
+}
+
+// Outside a save the program's own signal handling holds again.
+void TestFileWriters::saveLeavesTheSignalHandlers() {
+  QTemporaryDir dir;
+  struct sigaction before[3], after[3];
+  const int guarded[3] = {SIGINT, SIGTERM, SIGHUP};
+  for (int k = 0; k < 3; ++k) QCOMPARE(::sigaction(guarded[k], nullptr, &before[k]), 0);
+  QCOMPARE(Save(dir.filePath("image"), FileKind::Hex, RandomImage(1, 6)), FileStatus::Ok);
+  for (int k = 0; k < 3; ++k) {
+    QCOMPARE(::sigaction(guarded[k], nullptr, &after[k]), 0);
+    QVERIFY(after[k].sa_handler == before[k].sa_handler);
+    QCOMPARE(after[k].sa_flags, before[k].sa_flags);
+  }
 }
 
 void TestFileWriters::symlinkStaysALink_data() {
