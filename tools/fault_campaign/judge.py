@@ -54,8 +54,8 @@ def check_claims(step, texts, stdout, dump, image, before, verdict):
     said = [claims[line] for line in stdout if line in claims]
     if not said:
         return
-    if dump is None:
-        verdict.fail(SIM_FAULT, "success printed but the simulator left no flash dump")
+    if dump is None or len(dump) != len(image):
+        verdict.fail(SIM_FAULT, "success printed but the simulator left no flash dump of the chip's size")
         return
     blank = bytes([ERASED]) * len(dump)
     erased = "erase" in said
