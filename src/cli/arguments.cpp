@@ -13,6 +13,11 @@ std::optional<std::string> Arguments::Value(std::string_view name) const {
   return at->second;
 }
 
+std::vector<std::string> Arguments::Values(std::string_view name) const {
+  auto at = everyValue.find(name);
+  return at == everyValue.end() ? std::vector<std::string>{} : at->second;
+}
+
 Arguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> allowed) {
   Arguments parsed;
   bool optionsEnded = false;  // by a bare "--": a file may be named "--x"
@@ -39,6 +44,7 @@ Arguments ParseArguments(std::span<const std::string> args, std::span<const Opti
       value = args[++i];
     }
     parsed.options[name] = value;
+    parsed.everyValue[name].push_back(value);
   }
   return parsed;
 }

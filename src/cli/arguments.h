@@ -19,9 +19,12 @@ struct OptionSpec {
 struct Arguments {
   std::vector<std::string> positional;
   std::map<std::string, std::string, std::less<>> options;  // a flag maps to ""; the last one given wins
+  std::map<std::string, std::vector<std::string>, std::less<>> everyValue;  // in the order given
 
   bool Has(std::string_view name) const { return options.find(name) != options.end(); }
   std::optional<std::string> Value(std::string_view name) const;
+  // Every value of an option that may be given more than once (--port).
+  std::vector<std::string> Values(std::string_view name) const;
 };
 
 Arguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> allowed);

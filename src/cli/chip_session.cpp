@@ -1,10 +1,6 @@
 #include "cli/chip_session.h"
 
-#include <unistd.h>
-
-#include <QEventLoop>
-#include <iostream>
-
+#include "cli/cli_errors.h"
 #include "common/texts.h"
 
 namespace yelk::cli {
@@ -12,14 +8,6 @@ namespace yelk::cli {
 namespace {
 
 constexpr int FlushMs = 5000;  // 136 bytes take 0.15 s at 9600 baud
-
-std::unique_ptr<QCoreApplication> EventLoopApp() {
-  if (QCoreApplication::instance()) return nullptr;
-  static int argc = 1;
-  static char name[] = "yelkisp-cli";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QCoreApplication>(argc, argv);
-}
 
 std::optional<unsigned> ComPortNumber(const std::string& port) {
   if (port.size() != 4) return std::nullopt;
@@ -41,22 +29,47 @@ const char* KindWord(PortOpenError::Kind kind) {
 
 }  // namespace
 
-ChipSession::ChipSession(const MemoryImage& image, bool trace)
-    : m_app(EventLoopApp()),
-      m_view(std::cout, std::cerr, isatty(STDERR_FILENO) == 1),
-      m_trace(trace ? std::make_unique<TracingPort>(m_port, std::cerr) : nullptr),
-      m_engine(m_trace ? static_cast<LinkPort&>(*m_trace) : m_port, m_timer, m_view, image) {
-  QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { m_engine.CommPortRxChar(); });
-  QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] { m_engine.TimerTimer(); });
-  m_engine.SetOperationEndedListener([this](OperationOutcome outcome) { m_outcome = outcome; });
-  QObject::connect(&m_port, &SerialComm::DeviceLost, [this] { m_portLost = true; });
+void WatchedView::SetMessage(const std::string& text) {
+  m_message = text;
+  m_inner.SetMessage(text);
 }
 
-void ChipSession::OpenPort(const std::string& port) {
-  if (const auto number = ComPortNumber(port))
+void WatchedView::SetProgress(int position) {
+  m_progress = position;
+  m_inner.SetProgress(position);
+}
+
+ChipSession::ChipSession(std::string port, std::unique_ptr<MemoryImage> image, EngineView& view,
+                         TracingPort::LineSink trace)
+    : m_portName(std::move(port)),
+      m_image(std::move(image)),
+      m_view(view),
+      m_trace(trace ? std::make_unique<TracingPort>(m_port, std::move(trace)) : nullptr),
+      m_engine(m_trace ? static_cast<LinkPort&>(*m_trace) : m_port, m_timer, m_view, *m_image) {
+  QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { m_engine.CommPortRxChar(); });
+  QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] { m_engine.TimerTimer(); });
+  QObject::connect(&m_port, &SerialComm::DeviceLost, [this] { OnPortLost(); });
+  m_engine.SetOperationEndedListener([this](OperationOutcome outcome) { OnOperationEnded(outcome); });
+}
+
+void ChipSession::Start(std::vector<ChipStep> steps, std::function<void()> ended) {
+  m_steps = std::move(steps);
+  m_ended = false;
+  m_endedListener = std::move(ended);
+  m_started = std::chrono::steady_clock::now();
+  try {
+    OpenPort();
+  } catch (const PortError& error) {
+    return EndWithError(error.what());
+  }
+  RunStep(0);
+}
+
+void ChipSession::OpenPort() {
+  if (const auto number = ComPortNumber(m_portName))
     m_port.SetPortNum(*number);
   else
-    m_port.SetDevicePath(QString::fromStdString(port));
+    m_port.SetDevicePath(QString::fromStdString(m_portName));
   try {
     m_port.Open();
   } catch (const PortOpenError& error) {
@@ -64,39 +77,70 @@ void ChipSession::OpenPort(const std::string& port) {
   }
 }
 
-// Polling the outcome between events keeps the listener free of loop
-// plumbing; an operation reports its end from inside an entry point.
-bool ChipSession::Run(void (OperationEngine::*command)()) {
-  m_outcome.reset();
-  ThrowIfPortLost();
-  (m_engine.*command)();
-  while (!m_outcome && !m_portLost) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  // An operation that ended in the same pass as the loss did end.
-  if (!m_outcome) ThrowIfPortLost();
-  if (*m_outcome == OperationOutcome::Stalled) {
-    std::cerr << text::CliStalled << std::endl;
-    return false;
-  }
-  return *m_outcome == OperationOutcome::Success;
+// A step that did not succeed ends the chip's run; the others go on.
+void ChipSession::RunStep(std::size_t index) {
+  m_step = index;
+  if (index == m_steps.size()) return End(true, m_view.Message());
+  if (m_portLost) return OnPortLost();
+  if (!m_steps[index].awaitsReply) return Execute();
+  m_running = true;
+  (m_engine.*m_steps[index].command)();
 }
 
-bool ChipSession::Execute() {
-  ThrowIfPortLost();
-  m_engine.Tab6Click();
+// Execute awaits no reply: done once its frame has left. A closed port holds
+// no bytes to write, so Flush alone would call the frame sent.
+void ChipSession::Execute() {
+  (m_engine.*m_steps[m_step].command)();
   const bool sent = m_port.Flush(FlushMs);
-  // A closed port holds no bytes to write: Flush alone would call the frame sent.
-  ThrowIfPortLost();
-  return sent;
+  if (m_portLost) return OnPortLost();
+  if (!sent) return End(false, m_view.Message());
+  RunStep(m_step + 1);
 }
 
-// The reply timer is stopped first: the engine arms it with every frame,
-// even one sent into a port that has just closed.
-void ChipSession::ThrowIfPortLost() {
-  if (!m_portLost) return;
+// Called from inside an engine entry point, as its last action: starting the
+// next command from here is allowed.
+void ChipSession::OnOperationEnded(OperationOutcome outcome) {
+  if (m_ended || !m_running) return;
+  m_running = false;
+  if (outcome == OperationOutcome::Stalled) return EndWithError(text::CliStalled);
+  if (outcome == OperationOutcome::Failure) return End(false, m_view.Message());
+  RunStep(m_step + 1);
+}
+
+// An operation that ended in the same pass as the loss did end; the loss
+// shows at the next step. The reply timer is stopped first: the engine arms
+// it with every frame, even one sent into a port that has just closed.
+void ChipSession::OnPortLost() {
+  m_portLost = true;
+  if (m_ended) return;
   m_timer.SetEnabled(false);
   std::string message = text::CliPortLost;
   message.replace(message.find("%s"), 2, m_port.DeviceName().toStdString());
-  throw PortError(message);
+  EndWithError(message);
+}
+
+void ChipSession::Interrupt() {
+  if (m_ended) return;
+  m_stoppedAt = m_view.Message();
+  if (m_view.Progress() > 0) m_stoppedAt += " " + std::to_string(m_view.Progress() * 100 / ProgressFull) + "%";
+  m_engine.Tab5Click();
+  if (!m_ended) End(false, m_view.Message());
+}
+
+void ChipSession::EndWithError(const std::string& text) {
+  m_view.ShowError(text);
+  End(false, text);
+}
+
+void ChipSession::End(bool succeeded, const std::string& result) {
+  if (m_ended) return;
+  m_ended = true;
+  m_running = false;
+  m_timer.SetEnabled(false);
+  m_succeeded = succeeded;
+  m_result = result;
+  m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+  if (m_endedListener) m_endedListener();
 }
 
 }  // namespace yelk::cli

@@ -1,13 +1,15 @@
 #pragma once
-// The chip commands' link: the engine over the same serial adapter and reply
-// timer the GUI uses, run in an event loop until each operation ends.
-#include <QCoreApplication>
+// One chip's run: its own port, reply timer, engine and image copy, driven
+// by events. Start opens the port and gives the first step's command; each
+// step's end, reported by the engine, starts the next one, so that many
+// sessions share one event loop and none of them waits for another.
+#include <chrono>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "cli/cli_errors.h"
-#include "cli/console_view.h"
+#include "cli/chip_steps.h"
 #include "cli/tracing_port.h"
 #include "image/memory_image.h"
 #include "link/engine.h"
@@ -16,31 +18,83 @@
 
 namespace yelk::cli {
 
-class ChipSession {
+// Passes everything on to the chip's view and remembers the message line and
+// the progress, to say where a stopped chip was.
+class WatchedView : public EngineView {
  public:
-  ChipSession(const MemoryImage& image, bool trace);
+  explicit WatchedView(EngineView& inner) : m_inner(inner) {}
 
-  // COM1..COM4 (any case) or a device path. Throws PortError.
-  void OpenPort(const std::string& port);
+  void SetMessage(const std::string& text) override;
+  void SetProgress(int position) override;
+  void ShowMessage(const std::string& text) override { m_inner.ShowMessage(text); }
+  void ShowError(const std::string& text) override { m_inner.ShowError(text); }
+  void RefreshGrid() override {}
 
-  // Gives the command and returns once the operation has ended; true for
-  // its success message. Both throw PortError once the device has vanished
-  // (the far end of a pty closed, the adapter unplugged): no reply can come.
-  bool Run(void (OperationEngine::*command)());
-  // Sends the execute command and waits until its bytes have left.
-  bool Execute();
+  const std::string& Message() const { return m_message; }
+  int Progress() const { return m_progress; }
 
  private:
-  void ThrowIfPortLost();
+  EngineView& m_inner;
+  std::string m_message;
+  int m_progress = 0;
+};
 
-  std::unique_ptr<QCoreApplication> m_app;  // first: the port needs it
+class ChipSession {
+ public:
+  // `view` shows this chip's messages; `trace`, when set, gets --trace lines.
+  // The QCoreApplication must exist.
+  ChipSession(std::string port, std::unique_ptr<MemoryImage> image, EngineView& view,
+              TracingPort::LineSink trace);
+  ChipSession(const ChipSession&) = delete;
+  ChipSession& operator=(const ChipSession&) = delete;
+
+  // Opens the port (COM1..COM4, any case, or a device path) and runs the
+  // steps in order until one does not succeed. `ended` is called once, when
+  // the run is over, which may be before Start returns (a port that cannot
+  // be opened).
+  void Start(std::vector<ChipStep> steps, std::function<void()> ended);
+  // Stops the run (Ctrl-C) through the engine's abort and remembers where
+  // the chip was.
+  void Interrupt();
+
+  bool Ended() const { return m_ended; }
+  bool Succeeded() const { return m_succeeded; }
+  bool Interrupted() const { return !m_stoppedAt.empty(); }
+  // The last message of the run: the engine's, or why the tool ended it.
+  const std::string& Result() const { return m_result; }
+  // "Programowanie... 42%": where an interrupted chip was.
+  const std::string& StoppedAt() const { return m_stoppedAt; }
+  double Seconds() const { return m_seconds; }
+  const MemoryImage& Image() const { return *m_image; }
+
+ private:
+  void OpenPort();
+  void RunStep(std::size_t index);
+  void Execute();
+  void OnOperationEnded(OperationOutcome outcome);
+  void OnPortLost();
+  void EndWithError(const std::string& text);
+  void End(bool succeeded, const std::string& result);
+
+  std::string m_portName;
+  std::unique_ptr<MemoryImage> m_image;
   SerialComm m_port;
   QtReplyTimer m_timer;
-  ConsoleView m_view;
+  WatchedView m_view;
   std::unique_ptr<TracingPort> m_trace;
   OperationEngine m_engine;
-  std::optional<OperationOutcome> m_outcome;
+
+  std::vector<ChipStep> m_steps;
+  std::size_t m_step = 0;
+  std::function<void()> m_endedListener;
+  std::chrono::steady_clock::time_point m_started;
+  bool m_running = false;  // a step's command is out, its end not yet reported
   bool m_portLost = false;
+  bool m_ended = false;
+  bool m_succeeded = false;
+  std::string m_result;
+  std::string m_stoppedAt;
+  double m_seconds = 0;
 };
 
 }  // namespace yelk::cli

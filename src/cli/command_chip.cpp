@@ -1,22 +1,19 @@
-// The chip commands: program, verify, erase, blank and run. Each loads what
-// it needs, opens the port and drives the engine one operation at a time,
-// stopping at the first that does not succeed.
+// The chip commands: program, verify, erase, blank and run. Each checks its
+// options, loads what it needs and runs its steps on every --port at once,
+// each chip stopping at its first step that does not succeed.
 #include <vector>
 
-#include "cli/chip_session.h"
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/image_options.h"
-#include "common/texts.h"
+#include "cli/production_run.h"
 
 namespace yelk::cli {
 
 namespace {
 
-using Command = void (OperationEngine::*)();
-
-std::vector<OptionSpec> Options(bool withLoad, std::initializer_list<OptionSpec> extra) {
-  std::vector<OptionSpec> options = {{"--port", true}, {"--trace", false}};
+std::vector<OptionSpec> Options(bool withLoad, SerialOptions serial, std::initializer_list<OptionSpec> extra) {
+  std::vector<OptionSpec> options = ProductionOptionSpecs(serial);
   if (withLoad)
     options.insert(options.end(), ImageOptionSpecs.begin(), ImageOptionSpecs.end());
   else
@@ -25,10 +22,18 @@ std::vector<OptionSpec> Options(bool withLoad, std::initializer_list<OptionSpec>
   return options;
 }
 
-std::string RequiredPort(const Arguments& arguments) {
-  auto port = arguments.Value("--port");
-  if (!port || port->empty()) ThrowUsage(text::CliPortRequired, "");
-  return *port;
+// Options and positional arguments are checked before anything is read or
+// opened, so a usage error touches neither the file nor the port.
+struct ChipCommand {
+  Arguments arguments;
+  ProductionOptions production;
+};
+
+ChipCommand ParseFor(CommandArgs args, const std::vector<OptionSpec>& options, std::size_t files) {
+  Arguments arguments = ParseArguments(args, options);
+  RequirePositional(arguments, files, files);
+  ProductionOptions production = ParseProductionOptions(arguments);
+  return {std::move(arguments), std::move(production)};
 }
 
 MemoryImage LoadedImage(const Arguments& arguments) {
@@ -37,57 +42,42 @@ MemoryImage LoadedImage(const Arguments& arguments) {
   return image;
 }
 
-int RunSequence(const Arguments& arguments, const MemoryImage& image, const std::vector<Command>& commands) {
-  ChipSession session(image, arguments.Has("--trace"));
-  session.OpenPort(RequiredPort(arguments));
-  for (Command command : commands)
-    if (!session.Run(command)) return ExitFailure;
-  return ExitOk;
+int RunWithFile(const ChipCommand& command, std::vector<ChipStep> steps) {
+  const MemoryImage image = LoadedImage(command.arguments);
+  return RunProduction(command.production, {image, command.arguments.positional[0], std::move(steps)});
 }
 
-// Options and positional arguments are checked before anything is read or
-// opened, so a usage error touches neither the file nor the port.
-Arguments ParseFor(CommandArgs args, const std::vector<OptionSpec>& options, std::size_t files) {
-  Arguments arguments = ParseArguments(args, options);
-  RequirePositional(arguments, files, files);
-  RequiredPort(arguments);
-  return arguments;
+int RunWithoutFile(const ChipCommand& command, ChipStep step) {
+  const MemoryImage image = ImageForChip(command.arguments);
+  return RunProduction(command.production, {image, std::nullopt, {step}});
 }
 
 }  // namespace
 
 int RunProgram(CommandArgs args) {
-  const Arguments arguments = ParseFor(args, Options(true, {{"--erase", false}, {"--verify", false}}), 1);
-  const MemoryImage image = LoadedImage(arguments);
-  std::vector<Command> steps;
-  if (arguments.Has("--erase")) steps.push_back(&OperationEngine::Erase1Click);
-  steps.push_back(&OperationEngine::Start1Click);
-  if (arguments.Has("--verify")) steps.push_back(&OperationEngine::Stop2Click);
-  return RunSequence(arguments, image, steps);
+  const ChipCommand command =
+      ParseFor(args, Options(true, SerialOptions::Reserved, {{"--erase", false}, {"--verify", false}}), 1);
+  std::vector<ChipStep> steps;
+  if (command.arguments.Has("--erase")) steps.push_back(EraseStep);
+  steps.push_back(ProgramStep);
+  if (command.arguments.Has("--verify")) steps.push_back(VerifyStep);
+  return RunWithFile(command, steps);
 }
 
 int RunVerify(CommandArgs args) {
-  const Arguments arguments = ParseFor(args, Options(true, {}), 1);
-  return RunSequence(arguments, LoadedImage(arguments), {&OperationEngine::Stop2Click});
+  return RunWithFile(ParseFor(args, Options(true, SerialOptions::Known, {}), 1), {VerifyStep});
 }
 
 int RunErase(CommandArgs args) {
-  const Arguments arguments = ParseFor(args, Options(false, {}), 0);
-  return RunSequence(arguments, ImageForChip(arguments), {&OperationEngine::Erase1Click});
+  return RunWithoutFile(ParseFor(args, Options(false, SerialOptions::None, {}), 0), EraseStep);
 }
 
 int RunBlank(CommandArgs args) {
-  const Arguments arguments = ParseFor(args, Options(false, {}), 0);
-  return RunSequence(arguments, ImageForChip(arguments), {&OperationEngine::Blankcheck1Click});
+  return RunWithoutFile(ParseFor(args, Options(false, SerialOptions::None, {}), 0), BlankStep);
 }
 
-// Execute awaits no reply: done once its frame has left.
 int RunExecute(CommandArgs args) {
-  const Arguments arguments = ParseFor(args, Options(false, {}), 0);
-  const MemoryImage image = ImageForChip(arguments);
-  ChipSession session(image, arguments.Has("--trace"));
-  session.OpenPort(RequiredPort(arguments));
-  return session.Execute() ? ExitOk : ExitFailure;
+  return RunWithoutFile(ParseFor(args, Options(false, SerialOptions::None, {}), 0), ExecuteStep);
 }
 
 }  // namespace yelk::cli

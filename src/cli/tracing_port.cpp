@@ -1,13 +1,12 @@
 #include "cli/tracing_port.h"
 
 #include <cstdio>
-#include <ostream>
 #include <vector>
 
 namespace yelk::cli {
 
-TracingPort::TracingPort(LinkPort& inner, std::ostream& out)
-    : m_inner(inner), m_out(out), m_start(std::chrono::steady_clock::now()) {}
+TracingPort::TracingPort(LinkPort& inner, LineSink writeLine)
+    : m_inner(inner), m_writeLine(std::move(writeLine)), m_start(std::chrono::steady_clock::now()) {}
 
 std::size_t TracingPort::ReadBuf(std::uint8_t* buffer, std::size_t count) {
   const std::size_t taken = m_inner.ReadBuf(buffer, count);
@@ -41,7 +40,7 @@ void TracingPort::Line(const char* direction, const std::uint8_t* bytes, std::si
     std::snprintf(hex, sizeof hex, " %02X", bytes[i]);
     line += hex;
   }
-  m_out << line << '\n' << std::flush;
+  m_writeLine(line);
 }
 
 }  // namespace yelk::cli

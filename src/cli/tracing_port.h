@@ -1,9 +1,10 @@
 #pragma once
 // --trace: a port that passes everything on to the real one and writes each
-// frame sent and each piece of a reply taken in to a stream, in hex, with
-// the time since the start.
+// frame sent and each piece of a reply taken in as a line, in hex, with the
+// time since the start.
 #include <chrono>
-#include <iosfwd>
+#include <functional>
+#include <string>
 
 #include "link/engine_seams.h"
 
@@ -11,7 +12,8 @@ namespace yelk::cli {
 
 class TracingPort : public LinkPort {
  public:
-  TracingPort(LinkPort& inner, std::ostream& out);
+  using LineSink = std::function<void(const std::string& line)>;
+  TracingPort(LinkPort& inner, LineSink writeLine);
 
   std::size_t ReadBufUsed() override { return m_inner.ReadBufUsed(); }
   std::size_t ReadBuf(std::uint8_t* buffer, std::size_t count) override;
@@ -23,7 +25,7 @@ class TracingPort : public LinkPort {
   void Line(const char* direction, const std::uint8_t* bytes, std::size_t count);
 
   LinkPort& m_inner;
-  std::ostream& m_out;
+  LineSink m_writeLine;
   std::chrono::steady_clock::time_point m_start;
 };
 

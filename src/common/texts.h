@@ -63,23 +63,38 @@ inline constexpr const char* CliUsageFooter =
     "      --offset ADDR --bank 0|1 --keep (do not erase the image first); addresses in hex\n"
     "      --force: go on with a HEX file with checksum errors or a file with no byte for the chip\n"
     "C: 1..6 or a chip name (W78E516B, W78LE516, W78E58B, W78LE58, W78E858, W77E532), default 1.\n"
-    "P: COM1..COM4 (the device in YELKISP_COMn, else /dev/ttyS0..3) or a device path.\n"
+    "P: COM1..COM4 (the device in YELKISP_COMn, else /dev/ttyS0..3) or a device path. Give --port\n"
+    "   more than once to work on every chip at once: each line then starts with its port, and a\n"
+    "   table of the results (port, serial number, last message, seconds) ends each round.\n"
+    "SERIAL: --serial ADDR:WIDTH:FORMAT writes a number into each chip's copy of the image: ADDR in\n"
+    "      hex, WIDTH in bytes (1..8), FORMAT be (binary, most significant byte first, as Keil C51\n"
+    "      stores integers), le (least significant first, as SDCC does) or dec (ASCII decimal\n"
+    "      digits padded with zeros). --serial-start N: the first number (decimal, default 1); each\n"
+    "      chip takes the next. --serial-file F (program only): a file holding the next free\n"
+    "      number, read at the start (it wins over --serial-start) and advanced past the round's\n"
+    "      numbers before any chip is touched, so that no number is ever given twice.\n"
+    "LINE: --log F appends one JSON line per chip and round (time, port, chip, file, sum, crc,\n"
+    "      serial, steps, ok, message, seconds), on the disk as each chip ends.\n"
+    "      --repeat: after each round, Enter starts the next one on new chips; q or the end of\n"
+    "      the input ends. Serial numbers go on from round to round.\n"
     "--trace prints every frame sent and every reply received, in hex with the time, on stderr.\n"
     "-- ends the options: every argument after it is a file name, even one that starts with -.\n"
-    "Exit status: 0 success; 1 the chip or the link reported a failure, the port cannot be opened\n"
-    "or was lost, or an internal error (out of memory); 2 usage error; 3 file error, a HEX file\n"
-    "with checksum errors or a file with no byte for the chip.\n";
+    "Ctrl-C (or SIGTERM) stops every chip, says where each one was, and exits with status 1.\n"
+    "Exit status: 0 success (of every chip, in every round); 1 the chip or the link reported a\n"
+    "failure, the port cannot be opened or was lost, or an internal error (out of memory); 2 usage\n"
+    "error, also a serial number that does not fit its field or the chip; 3 file error, a HEX file\n"
+    "with checksum errors or a file with no byte for the chip, a log that cannot be written.\n";
 inline constexpr const char* CliUsageProgram =
-    "  program FILE --port P [--chip C] [--erase] [--verify] [LOAD] [--trace]\n"
+    "  program FILE --port P... [--chip C] [--erase] [--verify] [LOAD] [SERIAL] [LINE] [--trace]\n"
     "                                    load FILE and program the chip (erase first, verify after)\n";
 inline constexpr const char* CliUsageVerify =
-    "  verify FILE --port P [--chip C] [LOAD] [--trace]\n"
+    "  verify FILE --port P... [--chip C] [LOAD] [SERIAL] [LINE] [--trace]\n"
     "                                    compare the chip with FILE\n";
-inline constexpr const char* CliUsageErase = "  erase --port P [--chip C] [--trace]\n"
+inline constexpr const char* CliUsageErase = "  erase --port P... [--chip C] [LINE] [--trace]\n"
                                              "                                    erase the chip\n";
-inline constexpr const char* CliUsageBlank = "  blank --port P [--chip C] [--trace]\n"
+inline constexpr const char* CliUsageBlank = "  blank --port P... [--chip C] [LINE] [--trace]\n"
                                              "                                    check that the chip is erased\n";
-inline constexpr const char* CliUsageRun = "  run --port P [--chip C] [--trace]\n"
+inline constexpr const char* CliUsageRun = "  run --port P... [--chip C] [LINE] [--trace]\n"
                                            "                                    start the program in the chip\n";
 inline constexpr const char* CliUsagePorts =
     "  ports                             list serial devices and the COM1..COM4 mapping\n";
@@ -107,6 +122,29 @@ inline constexpr const char* CliNothingLoaded =
     "no byte of the file falls within the chip; nothing was done (--force to go on)";
 // The device vanished mid-run (pty closed, adapter unplugged); %s is its path.
 inline constexpr const char* CliPortLost = "yelkisp-cli: lost the serial port (%s); the operation did not finish";
+// Production-line options of the chip commands.
+inline constexpr const char* CliPortTwice = "--port names the same device twice";
+inline constexpr const char* CliBadSerialField =
+    "--serial takes ADDR:WIDTH:FORMAT (ADDR in hex, WIDTH 1..8, FORMAT be, le or dec)";
+inline constexpr const char* CliBadSerialStart = "--serial-start takes a decimal number";
+inline constexpr const char* CliSerialNeedsField = "--serial-start and --serial-file need --serial";
+inline constexpr const char* CliSerialPastChip = "the --serial field reaches past the chip's last address";
+// Followed by the numbers and "(at most N)".
+inline constexpr const char* CliSerialTooWide = "serial numbers do not fit the --serial field";
+inline constexpr const char* CliSerialLargest = "at most ";
+// After "yelkisp-cli: FILE: ".
+inline constexpr const char* CliSerialFileBad = "not a serial number (the file holds the next free one, one decimal line)";
+// After the port (or "yelkisp-cli: "), before the chip's last message and progress.
+inline constexpr const char* CliStoppedDuring = "stopped by a signal during: ";
+inline constexpr const char* CliRoundPrompt =
+    "yelkisp-cli: round %d done. Put in new chips and press Enter for the next round, or q to end: ";
+// The summary table's column heads and its closing count.
+inline constexpr const char* CliSummaryPort = "port";
+inline constexpr const char* CliSummarySerial = "serial";
+inline constexpr const char* CliSummaryResult = "result";
+inline constexpr const char* CliSummarySeconds = "seconds";
+inline constexpr const char* CliSummaryOk = "%d ok";
+inline constexpr const char* CliSummaryFailed = "%d failed";
 // Every program: an exception nothing nearer caught, after "PROGRAM: ".
 inline constexpr const char* GuiProgram = "yelkisp";
 inline constexpr const char* OutOfMemory = "out of memory";

@@ -1,0 +1,177 @@
+#include "cli/production_run.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <iostream>
+
+#include "cli/chip_log.h"
+#include "cli/chip_session.h"
+#include "cli/cli_errors.h"
+#include "cli/round_output.h"
+#include "cli/round_prompt.h"
+#include "cli/round_summary.h"
+#include "cli/serial_file.h"
+#include "cli/stop_signals.h"
+#include "common/number_text.h"
+#include "common/texts.h"
+#include "image/image_sums.h"
+
+namespace yelk::cli {
+
+namespace {
+
+std::unique_ptr<QCoreApplication> EventLoopApp() {
+  if (QCoreApplication::instance()) return nullptr;
+  static int argc = 1;
+  static char name[] = "yelkisp-cli";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+struct RoundResult {
+  bool allOk = true;
+  bool interrupted = false;
+};
+
+class Production {
+ public:
+  Production(const ProductionOptions& options, const ChipJob& job, std::optional<SerialPlan> serial,
+             std::unique_ptr<ChipLog> log);
+  int Run();
+
+ private:
+  RoundResult RunRound();
+  std::vector<std::optional<std::uint64_t>> TakeSerials();
+  void StartAll(const std::vector<std::optional<std::uint64_t>>& serials);
+  void Record(std::size_t port, std::optional<std::uint64_t> serial);
+  RoundResult Report(RoundOutput& output, const std::vector<std::optional<std::uint64_t>>& serials);
+  bool NextRound(int round);
+
+  const ProductionOptions& m_options;
+  const ChipJob& m_job;
+  std::optional<SerialPlan> m_serial;
+  std::unique_ptr<ChipLog> m_log;
+  bool m_logFailed = false;
+  // A table is printed whenever the run is more than one plain chip.
+  bool m_summary;
+  std::vector<std::unique_ptr<ChipSession>> m_sessions;
+  StopSignals m_stop;
+};
+
+Production::Production(const ProductionOptions& options, const ChipJob& job, std::optional<SerialPlan> serial,
+                       std::unique_ptr<ChipLog> log)
+    : m_options(options),
+      m_job(job),
+      m_serial(std::move(serial)),
+      m_log(std::move(log)),
+      m_summary(options.ports.size() > 1 || options.repeat || m_serial),
+      m_stop([this] {
+        for (auto& session : m_sessions) session->Interrupt();
+      }) {}
+
+int Production::Run() {
+  int status = ExitOk;
+  for (int round = 1;; ++round) {
+    const RoundResult result = RunRound();
+    if (!result.allOk) status = ExitFailure;
+    if (m_logFailed) return ExitFile;
+    if (result.interrupted) return ExitFailure;
+    if (!m_options.repeat || !NextRound(round)) return StopSignals::Requested() ? ExitFailure : status;
+  }
+}
+
+RoundResult Production::RunRound() {
+  const auto serials = TakeSerials();
+  RoundOutput output(m_options.ports);
+  for (std::size_t port = 0; port < m_options.ports.size(); ++port) {
+    auto image = std::make_unique<MemoryImage>(m_job.image);
+    if (serials[port]) StampSerial(m_serial->field, *serials[port], *image);
+    m_sessions.push_back(std::make_unique<ChipSession>(m_options.ports[port], std::move(image), output.View(port),
+                                                       m_options.trace ? output.Trace(port) : nullptr));
+  }
+  StartAll(serials);
+  const RoundResult result = Report(output, serials);
+  m_sessions.clear();
+  return result;
+}
+
+// The round's numbers are reserved in the serial file before any chip is
+// touched: a crash from here on skips them, never hands them out twice.
+std::vector<std::optional<std::uint64_t>> Production::TakeSerials() {
+  std::vector<std::optional<std::uint64_t>> serials(m_options.ports.size());
+  if (!m_serial) return serials;
+  CheckRoundNumbers(*m_serial, serials.size());
+  for (std::size_t port = 0; port < serials.size(); ++port) serials[port] = m_serial->next + port;
+  m_serial->next += serials.size();
+  if (m_serial->file) ReserveSerials(*m_serial->file, m_serial->next);
+  return serials;
+}
+
+// Every chip starts before the loop runs; the loop ends when the last one
+// has ended, however many of them ended while starting.
+void Production::StartAll(const std::vector<std::optional<std::uint64_t>>& serials) {
+  if (StopSignals::Requested()) return;
+  QEventLoop loop;
+  std::size_t ended = 0;
+  for (std::size_t port = 0; port < m_sessions.size(); ++port) {
+    m_sessions[port]->Start(m_job.steps, [&, port] {
+      Record(port, serials[port]);
+      if (++ended == m_sessions.size()) loop.quit();
+    });
+  }
+  if (ended < m_sessions.size()) loop.exec();
+}
+
+void Production::Record(std::size_t port, std::optional<std::uint64_t> serial) {
+  if (!m_log || m_logFailed) return;
+  const ChipSession& session = *m_sessions[port];
+  ChipRecord record{std::chrono::system_clock::now(),
+                    m_options.ports[port],
+                    DeviceAt(session.Image().DeviceIndex).name,
+                    m_job.file,
+                    ComputeImageSums(session.Image()),
+                    serial,
+                    {},
+                    session.Succeeded(),
+                    session.Result(),
+                    session.Seconds()};
+  for (const ChipStep& step : m_job.steps) record.steps.push_back(step.name);
+  m_logFailed = !m_log->Append(record);
+}
+
+RoundResult Production::Report(RoundOutput& output, const std::vector<std::optional<std::uint64_t>>& serials) {
+  RoundResult result;
+  std::vector<ChipSummary> rows;
+  for (std::size_t port = 0; port < m_sessions.size(); ++port) {
+    const ChipSession& session = *m_sessions[port];
+    result.allOk = result.allOk && session.Succeeded();
+    if (session.Interrupted()) output.Error(port, text::CliStoppedDuring + session.StoppedAt());
+    rows.push_back({m_options.ports[port], serials[port], session.Succeeded(), session.Result(), session.Seconds()});
+  }
+  output.Finish();
+  result.interrupted = StopSignals::Requested();
+  if (m_logFailed) std::cerr << m_log->WriteError() << std::endl;
+  if (m_summary) PrintSummary(std::cout, rows);
+  return result;
+}
+
+bool Production::NextRound(int round) {
+  const std::string prompt = FormatMessage(text::CliRoundPrompt, round);
+  const RoundAnswer answer = AskForNextRound(std::cerr, prompt);
+  if (isatty(STDIN_FILENO) != 1) std::cerr << '\n';
+  return answer == RoundAnswer::NextRound;
+}
+
+}  // namespace
+
+int RunProduction(const ProductionOptions& options, const ChipJob& job) {
+  const auto app = EventLoopApp();
+  std::optional<SerialPlan> serial = PlanSerials(options, job.image);
+  auto log = options.log ? std::make_unique<ChipLog>(*options.log) : nullptr;
+  Production production(options, job, std::move(serial), std::move(log));
+  return production.Run();
+}
+
+}  // namespace yelk::cli

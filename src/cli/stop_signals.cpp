@@ -1,0 +1,57 @@
+#include "cli/stop_signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <iterator>
+
+namespace yelk::cli {
+
+namespace {
+
+constexpr int Handled[] = {SIGINT, SIGTERM};
+
+volatile sig_atomic_t g_requested = 0;
+int g_wake[2] = {-1, -1};  // [0] read in the event loop, [1] written by the handler
+struct sigaction g_previous[std::size(Handled)];
+
+// Only async-signal-safe work here. The pipe does not block: a byte already
+// waiting is enough.
+void OnStopSignal(int) {
+  const int savedErrno = errno;
+  g_requested = 1;
+  const char byte = 1;
+  [[maybe_unused]] const auto ignored = ::write(g_wake[1], &byte, 1);
+  errno = savedErrno;
+}
+
+}  // namespace
+
+StopSignals::StopSignals(std::function<void()> onStop) {
+  if (g_wake[0] < 0 && ::pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  m_notifier = std::make_unique<QSocketNotifier>(g_wake[0], QSocketNotifier::Read);
+  QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [onStop = std::move(onStop)] {
+    char drained[16];
+    while (::read(g_wake[0], drained, sizeof drained) > 0) {
+    }
+    onStop();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  ::sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < std::size(Handled); ++i) ::sigaction(Handled[i], &action, &g_previous[i]);
+}
+
+StopSignals::~StopSignals() {
+  if (!m_notifier) return;
+  for (std::size_t i = 0; i < std::size(Handled); ++i) ::sigaction(Handled[i], &g_previous[i], nullptr);
+}
+
+bool StopSignals::Requested() { return g_requested != 0; }
+
+int StopSignals::WakeDescriptor() { return g_wake[0]; }
+
+}  // namespace yelk::cli
