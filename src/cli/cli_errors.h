@@ -32,9 +32,10 @@ struct PortError : std::runtime_error {
 
 [[noreturn]] void ThrowUsage(const char* reason, const std::string& what);
 // Reading: a HEX file and a binary file that cannot be opened have different
-// texts; a read that failed part way has one for both.
-void CheckRead(FileStatus status, FileKind kind);
-void CheckWrite(FileStatus status);
+// texts; a read that failed part way has one for both. After the text the
+// message names the file and the system's reason: "TEXT (PATH: REASON)".
+void CheckRead(FileResult read, FileKind kind, const std::string& path);
+void CheckWrite(FileResult write, const std::string& path);
 
 // Not an error: the data still loads, as in the GUI, which shows the message
 // and goes on.

@@ -28,8 +28,8 @@ int RunConvert(CommandArgs args) {
   const FileKind outKind = outFormat ? FileKindFromName(*outFormat) : FileKindOfPath(out);
 
   LoadFileIntoImage(arguments.positional[0], load, image);
-  CheckWrite(
-      (outKind == FileKind::Hex ? WriteIntelHexFile(out, image.Buffer) : WriteBinaryFile(out, image.Buffer)).status);
+  CheckWrite(outKind == FileKind::Hex ? WriteIntelHexFile(out, image.Buffer) : WriteBinaryFile(out, image.Buffer),
+             out);
   return ExitOk;
 }
 

@@ -100,7 +100,7 @@ void LoadFileIntoImage(const std::string& path, const LoadOptions& options, Memo
   std::uint32_t DataLength = 0;
   const HexReadResult read =
       StageFile(path, kind, image.LastAddress, *FileBuffer, DataLength, ReportHexChecksumError);
-  CheckRead(read.status, kind);
+  CheckRead({read.status, read.systemError}, kind, path);
   RefuseDoubtfulFile(path, read, DataLength, options.force);
 
   LoadChoice choice = DefaultLoadChoice(DataLength);

@@ -161,22 +161,36 @@ void TestCli::sumsToAFullDisk() {
   QVERIFY2(run.err.contains("Błąd zapisu pliku."), run.err.constData());
 }
 
-// A file that cannot be read is a file error (exit 3) with its message, and
-// no sums: /proc/self/mem fails its first read with EIO.
+// A file that cannot be read or written is a file error (exit 3), and nothing
+// else is printed. The message is the GUI's text, then the file and the
+// system's reason. /proc/self/mem fails its first read with EIO.
 void TestCli::fileErrors_data() {
   QTest::addColumn<QStringList>("args");
-  QTest::addColumn<QByteArray>("message");  // the start of stderr
-  const QByteArray readError = "Błąd odczytu pliku. Plik nie został wczytany.";
-  QTest::newRow("read error, HEX") << QStringList{"sum", "/proc/self/mem"} << readError;
-  QTest::newRow("read error, binary") << QStringList{"sum", "/proc/self/mem", "--format", "bin"} << readError;
+  QTest::addColumn<QByteArray>("message");  // all of stderr but its line end
+  const QByteArray cantOpen = "Nie mogę otworzyć pliku.", readError = "Błąd odczytu pliku. Plik nie został wczytany.";
+  QTest::newRow("missing HEX file") << QStringList{"sum", "missing.hex"}
+                                    << QByteArray("Can't open file (missing.hex: No such file or directory)");
+  QTest::newRow("missing binary file") << QStringList{"sum", "missing.bin"}
+                                       << cantOpen + " (missing.bin: No such file or directory)";
+  QTest::newRow("a directory") << QStringList{"sum", "/", "--format", "bin"} << cantOpen + " (/: Is a directory)";
+  QTest::newRow("read error, HEX") << QStringList{"sum", "/proc/self/mem"}
+                                   << readError + " (/proc/self/mem: Input/output error)";
+  QTest::newRow("read error, binary") << QStringList{"sum", "/proc/self/mem", "--format", "bin"}
+                                      << readError + " (/proc/self/mem: Input/output error)";
+  QTest::newRow("save to a full disk")
+      << QStringList{"convert", "in.bin", "/dev/full"}
+      << QByteArray("Błąd zapisu pliku. Plik nie został zapisany. (/dev/full: No space left on device)");
+  QTest::newRow("save into a missing directory") << QStringList{"convert", "in.bin", "no/dir/out.hex"}
+                                                 << cantOpen + " (no/dir/out.hex: No such file or directory)";
 }
 
 void TestCli::fileErrors() {
   QFETCH(QStringList, args);
   QFETCH(QByteArray, message);
+  Write("in.bin", QByteArray(0x100, '\x11'));
   const Run run = Cli(args);
   QCOMPARE(run.exitCode, 3);
-  QVERIFY2(run.err.startsWith(message), run.err.constData());
+  QCOMPARE(run.err, message + "\n");
   QCOMPARE(run.out, QByteArray());
 }
 
@@ -206,7 +220,8 @@ void TestCli::saveWithoutTemporaryFileIsRefused() {
   QVERIFY(finished);
   QCOMPARE(process.exitCode(), 3);
   const QByteArray err = process.readAllStandardError();
-  QVERIFY2(err.startsWith("Nie można utworzyć pliku tymczasowego obok pliku. Plik nie został zapisany."), err.constData());
+  QCOMPARE(err, "Nie można utworzyć pliku tymczasowego obok pliku. Plik nie został zapisany. (" + out.toUtf8() +
+                    ": Permission denied)\n");
   QFile kept(out);
   QVERIFY(kept.open(QIODevice::ReadOnly));
   QCOMPARE(kept.readAll(), QByteArray("keep"));
