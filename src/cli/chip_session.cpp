@@ -119,6 +119,16 @@ void ChipSession::OnPortLost() {
   EndWithError(message);
 }
 
+// The engine's own rule: after status 11 the short body, after any other
+// status the full one. Only a hint for when to look again: a wrong guess
+// costs a wake, never a byte.
+std::optional<std::size_t> ChipSession::ReplyBytesMissing() {
+  if (!m_running || m_engine.StatusTaken() == 0) return std::nullopt;
+  const std::size_t body = m_engine.ReplyStatus() == StatusShortOk ? ShortReplyBodySize : FullReplyBodySize;
+  const std::size_t waiting = m_port.ReadBufUsed();
+  return waiting < body ? body - waiting : 0;
+}
+
 void ChipSession::Interrupt() {
   if (m_ended) return;
   m_stoppedAt = m_view.Message();

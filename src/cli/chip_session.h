@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ class ChipSession {
   // "Programowanie... 42%": where an interrupted chip was.
   const std::string& StoppedAt() const { return m_stoppedAt; }
   double Seconds() const { return m_seconds; }
+  // While a reply is part way in: how many of its bytes have not come yet.
+  std::optional<std::size_t> ReplyBytesMissing();
   const MemoryImage& Image() const { return *m_image; }
 
  private:

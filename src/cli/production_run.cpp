@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "cli/chip_log.h"
 #include "cli/chip_session.h"
@@ -14,6 +16,7 @@
 #include "cli/round_summary.h"
 #include "cli/serial_file.h"
 #include "cli/stop_signals.h"
+#include "cli/wake_batching.h"
 #include "common/number_text.h"
 #include "common/texts.h"
 #include "image/image_sums.h"
@@ -46,6 +49,7 @@ class Production {
   std::vector<std::optional<std::uint64_t>> TakeSerials();
   void StartAll(const std::vector<std::optional<std::uint64_t>>& serials);
   void Record(std::size_t port, std::optional<std::uint64_t> serial);
+  std::optional<std::size_t> FewestBytesMissing() const;
   RoundResult Report(RoundOutput& output, const std::vector<std::optional<std::uint64_t>>& serials);
   bool NextRound(int round);
 
@@ -110,7 +114,8 @@ std::vector<std::optional<std::uint64_t>> Production::TakeSerials() {
 }
 
 // Every chip starts before the loop runs; the loop ends when the last one
-// has ended, however many of them ended while starting.
+// has ended, however many of them ended while starting. One port keeps the
+// loop as it always was: a wake for every byte costs one chip little.
 void Production::StartAll(const std::vector<std::optional<std::uint64_t>>& serials) {
   if (StopSignals::Requested()) return;
   QEventLoop loop;
@@ -121,7 +126,16 @@ void Production::StartAll(const std::vector<std::optional<std::uint64_t>>& seria
       if (++ended == m_sessions.size()) loop.quit();
     });
   }
+  std::optional<WakeBatching> batching;
+  if (m_sessions.size() > 1) batching.emplace([this] { return FewestBytesMissing(); });
   if (ended < m_sessions.size()) loop.exec();
+}
+
+std::optional<std::size_t> Production::FewestBytesMissing() const {
+  std::optional<std::size_t> fewest;
+  for (const auto& session : m_sessions)
+    if (const auto missing = session->ReplyBytesMissing()) fewest = std::min(fewest.value_or(*missing), *missing);
+  return fewest;
 }
 
 void Production::Record(std::size_t port, std::optional<std::uint64_t> serial) {

@@ -150,14 +150,19 @@ void TestCliProduction::everyChipGetsItsOwnNumber_data() {
   QTest::addColumn<QString>("serial");
   QTest::addColumn<QString>("start");
   QTest::addColumn<QList<QByteArray>>("fields");  // the field of each chip, in port order
+  // Replies in pieces take the longest (5 ms pauses in each): one row only.
+  QTest::addColumn<QStringList>("fourthChip");
   QTest::newRow("be, Keil C51") << "7FF0:4:be" << "41"
                                 << QList<QByteArray>{QByteArray("\0\0\0\x29", 4), QByteArray("\0\0\0\x2A", 4),
-                                                     QByteArray("\0\0\0\x2B", 4), QByteArray("\0\0\0\x2C", 4)};
+                                                     QByteArray("\0\0\0\x2B", 4), QByteArray("\0\0\0\x2C", 4)}
+                                << QStringList{"--split-replies"};
   QTest::newRow("le, SDCC, inside the program") << "0x100:2:le" << "510"
                                                 << QList<QByteArray>{"\xFE\x01", QByteArray("\xFF\x01"),
-                                                                     QByteArray("\x00\x02", 2), "\x01\x02"};
+                                                                     QByteArray("\x00\x02", 2), "\x01\x02"}
+                                                << QStringList{};
   QTest::newRow("dec, up to the last address") << "7ffa:6:dec" << "99998"
-                                               << QList<QByteArray>{"099998", "099999", "100000", "100001"};
+                                               << QList<QByteArray>{"099998", "099999", "100000", "100001"}
+                                               << QStringList{};
 }
 
 // Four chips at once, each stamped with the next number; the file's name
@@ -166,10 +171,11 @@ void TestCliProduction::everyChipGetsItsOwnNumber() {
   QFETCH(QString, serial);
   QFETCH(QString, start);
   QFETCH(QList<QByteArray>, fields);
+  QFETCH(QStringList, fourthChip);
   const QByteArray image = Pattern(0x1800, 1);
   const QString file = Write("ap\"p\\ \tż.bin", image);
   QFile::remove(dir_.filePath("all.jsonl"));
-  Sims sims = StartSims({{}, {"--short"}, {}, {"--split-replies"}});
+  Sims sims = StartSims({{}, {"--short"}, {}, fourthChip});
   const QStringList ports = Devices(sims);
   const Run run = Cli(QStringList{"program", file, "--chip", "3", "--erase", "--verify", "--serial", serial,
                                   "--serial-start", start, "--log", "all.jsonl"} + PortArgs(ports));
