@@ -52,6 +52,13 @@ ChipSession::ChipSession(std::string port, std::unique_ptr<MemoryImage> image, E
   m_engine.SetOperationEndedListener([this](OperationOutcome outcome) { OnOperationEnded(outcome); });
 }
 
+// The engine goes before the port and the timer: nothing they emit while
+// they close may reach it.
+ChipSession::~ChipSession() {
+  QObject::disconnect(&m_port, nullptr, nullptr, nullptr);
+  QObject::disconnect(&m_timer, nullptr, nullptr, nullptr);
+}
+
 void ChipSession::Start(std::vector<ChipStep> steps, std::function<void()> ended) {
   m_steps = std::move(steps);
   m_ended = false;

@@ -46,6 +46,7 @@ class ChipSession {
   // The QCoreApplication must exist.
   ChipSession(std::string port, std::unique_ptr<MemoryImage> image, EngineView& view,
               TracingPort::LineSink trace);
+  ~ChipSession();
   ChipSession(const ChipSession&) = delete;
   ChipSession& operator=(const ChipSession&) = delete;
 
