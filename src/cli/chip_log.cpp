@@ -37,11 +37,6 @@ std::string StepList(const std::vector<std::string>& steps) {
   return list + "]";
 }
 
-std::string FileProblem(const std::string& path, const char* what, int error) {
-  std::string message = std::string(text::CliProgram) + ": " + path + ": " + what;
-  if (error != 0) message += std::string(" (") + std::strerror(error) + ")";
-  return message;
-}
 
 }  // namespace
 
@@ -68,7 +63,7 @@ std::string LogLine(const ChipRecord& record) {
 
 ChipLog::ChipLog(std::string path) : m_path(std::move(path)) {
   m_fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (m_fd < 0) throw FileError(FileProblem(m_path, text::FileCantOpen, errno));
+  if (m_fd < 0) CheckWrite({FileStatus::CantOpen, errno}, m_path);
 }
 
 ChipLog::~ChipLog() {
@@ -99,6 +94,9 @@ bool ChipLog::Append(const ChipRecord& record) {
   return true;
 }
 
-std::string ChipLog::WriteError() const { return FileProblem(m_path, text::FileWriteError, m_error); }
+// As CheckWrite words it; the chips have run, so it is reported, not thrown.
+std::string ChipLog::WriteError() const {
+  return std::string(text::FileWriteError) + " (" + m_path + ": " + std::strerror(m_error) + ")";
+}
 
 }  // namespace yelk::cli

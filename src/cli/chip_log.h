@@ -41,7 +41,7 @@ class ChipLog {
   // Writes the line and waits until it is on the disk; false when either
   // failed, with errno kept for WriteError.
   bool Append(const ChipRecord& record);
-  // "yelkisp-cli: PATH: ..." for the failed Append.
+  // The message for the failed Append: "TEXT (PATH: REASON)".
   std::string WriteError() const;
 
  private:

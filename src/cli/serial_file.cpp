@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 
 #include "cli/cli_errors.h"
 #include "common/texts.h"
@@ -16,12 +15,6 @@ namespace yelk::cli {
 namespace {
 
 constexpr std::size_t LongestContent = 64;  // a 20-digit number and some spaces
-
-[[noreturn]] void ThrowFileProblem(const std::string& path, const char* what, int error) {
-  std::string message = std::string(text::CliProgram) + ": " + path + ": " + what;
-  if (error != 0) message += std::string(" (") + std::strerror(error) + ")";
-  throw FileError(message);
-}
 
 // One decimal number, with blanks and line ends around it.
 std::optional<std::uint64_t> NumberIn(std::string_view content) {
@@ -39,7 +32,7 @@ std::optional<std::uint64_t> NumberIn(std::string_view content) {
 std::optional<std::uint64_t> ReadNextSerial(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) return std::nullopt;
-  if (fd < 0) ThrowFileProblem(path, text::FileCantOpen, errno);
+  if (fd < 0) CheckRead({FileStatus::CantOpen, errno}, FileKind::Binary, path);
   char content[LongestContent + 1];
   std::size_t size = 0;
   ssize_t n = 0;
@@ -50,19 +43,16 @@ std::optional<std::uint64_t> ReadNextSerial(const std::string& path) {
   }
   const int readError = n < 0 ? errno : 0;
   ::close(fd);
-  if (readError != 0) ThrowFileProblem(path, text::FileReadError, readError);
+  if (readError != 0) CheckRead({FileStatus::ReadFailed, readError}, FileKind::Binary, path);
   const auto number = size <= LongestContent ? NumberIn(std::string_view(content, size)) : std::nullopt;
-  if (!number) ThrowFileProblem(path, text::CliSerialFileBad, 0);
+  if (!number) throw FileError(std::string(text::CliSerialFileBad) + " (" + path + ")");
   return number;
 }
 
 void ReserveSerials(const std::string& path, std::uint64_t nextFree) {
   const std::string line = std::to_string(nextFree) + "\n";
   const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
-  const FileResult result = WriteWholeFileSafely(path, bytes);
-  if (result.status == FileStatus::Ok) return;
-  ThrowFileProblem(path, result.status == FileStatus::CantOpen ? text::FileCantOpen : text::FileWriteError,
-                   result.systemError);
+  CheckWrite(WriteWholeFileSafely(path, bytes), path);
 }
 
 }  // namespace yelk::cli

@@ -132,8 +132,9 @@ inline constexpr const char* CliSerialPastChip = "the --serial field reaches pas
 // Followed by the numbers and "(at most N)".
 inline constexpr const char* CliSerialTooWide = "serial numbers do not fit the --serial field";
 inline constexpr const char* CliSerialLargest = "at most ";
-// After "yelkisp-cli: FILE: ".
-inline constexpr const char* CliSerialFileBad = "not a serial number (the file holds the next free one, one decimal line)";
+// Followed by " (FILE)".
+inline constexpr const char* CliSerialFileBad =
+    "yelkisp-cli: not a serial number; the file holds the next free one, one decimal line";
 // After the port (or "yelkisp-cli: "), before the chip's last message and progress.
 inline constexpr const char* CliStoppedDuring = "stopped by a signal during: ";
 inline constexpr const char* CliRoundPrompt =

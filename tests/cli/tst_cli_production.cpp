@@ -317,7 +317,7 @@ void TestCliProduction::refusedBeforeAnyChipIsTouched_data() {
   QTest::newRow("a serial file without a number") << L{"--serial", "7FF0:2:be", "--serial-file", "next.txt"}
                                                   << QByteArray("12a\n") << 3 << "not a serial number";
   QTest::newRow("a log that cannot be opened") << L{"--log", "no-such-dir/log.jsonl"} << QByteArray() << 3
-                                               << "no-such-dir/log.jsonl: Nie mogę otworzyć pliku.";
+                                               << "Nie mogę otworzyć pliku. (no-such-dir/log.jsonl: No such file or directory)";
 }
 
 // Usage and file errors end the command before a byte reaches any chip, and
@@ -349,7 +349,7 @@ void TestCliProduction::logThatFailsMidRun() {
   Sims sims = StartSims({{}});
   const Run run = Cli({"erase", "--chip", "3", "--port", sims[0]->device(), "--log", "/dev/full"});
   QCOMPARE(run.out, "Kasowanie...\nUkład skasowany.\n");
-  QCOMPARE(run.err, "yelkisp-cli: /dev/full: Błąd zapisu pliku. Plik nie został zapisany. (No space left on device)\n");
+  QCOMPARE(run.err, "Błąd zapisu pliku. Plik nie został zapisany. (/dev/full: No space left on device)\n");
   QCOMPARE(run.exitCode, 3);
 }
 
