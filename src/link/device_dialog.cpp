@@ -45,8 +45,11 @@ void TDeviceDialog::FormActivate() {
   if (owner) CheckChoice(owner->Image.DeviceIndex);
 }
 
+// On a busy machine the window system's activation can arrive after OK has
+// already closed the dialog; setting the buttons then would replace the
+// user's choice with the current chip before ChooseDevice reads it.
 bool TDeviceDialog::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) FormActivate();
+  if (event->type() == QEvent::WindowActivate && isVisible()) FormActivate();
   return ChoiceDialog::event(event);
 }
 

@@ -138,23 +138,29 @@ void TestChoiceDialogs::deviceDialogControls() {
 }
 
 // DeviceIndex of the main window, what the user does, ChooseDevice's result
-// and the button that was checked when the dialog came up.
+// and the button that was checked when the dialog came up. On a busy machine
+// the window system's activation of the dialog can arrive after the answer
+// closed it (`lateActivation`); it must not undo the choice.
 void TestChoiceDialogs::chooseDevice_data() {
   QTest::addColumn<int>("deviceIndex");
   QTest::addColumn<QString>("radio");
   QTest::addColumn<QString>("button");
+  QTest::addColumn<bool>("lateActivation");
   QTest::addColumn<int>("result");
-  QTest::newRow("OK keeps the current chip 4") << 4 << "" << "OKBtn" << 4;
-  QTest::newRow("OK with W77E532") << 1 << "radio6" << "OKBtn" << 6;
-  QTest::newRow("OK with W78LE516") << 6 << "radio2" << "OKBtn" << 2;
-  QTest::newRow("Cancel after a click") << 3 << "radio5" << "CancelBtn" << 0;
-  QTest::newRow("Esc") << 2 << "" << "Esc" << 0;
+  QTest::newRow("OK keeps the current chip 4") << 4 << "" << "OKBtn" << false << 4;
+  QTest::newRow("OK with W77E532") << 1 << "radio6" << "OKBtn" << false << 6;
+  QTest::newRow("OK with W78LE516") << 6 << "radio2" << "OKBtn" << false << 2;
+  QTest::newRow("Cancel after a click") << 3 << "radio5" << "CancelBtn" << false << 0;
+  QTest::newRow("Esc") << 2 << "" << "Esc" << false << 0;
+  QTest::newRow("OK with W78E58B, activated late") << 1 << "radio3" << "OKBtn" << true << 3;
+  QTest::newRow("Cancel, activated late") << 3 << "radio5" << "CancelBtn" << true << 0;
 }
 
 void TestChoiceDialogs::chooseDevice() {
   QFETCH(int, deviceIndex);
   QFETCH(QString, radio);
   QFETCH(QString, button);
+  QFETCH(bool, lateActivation);
   QFETCH(int, result);
   WindowSession s;
   s.window->Image.DeviceIndex = std::uint8_t(deviceIndex);
@@ -164,6 +170,10 @@ void TestChoiceDialogs::chooseDevice() {
     checkedOnShow = CheckedNames(d);
     if (button == "Esc") return PressEsc()(d);
     ModalScript::Click(button, radio)(d);
+    if (lateActivation) {
+      QEvent activate(QEvent::WindowActivate);
+      QCoreApplication::sendEvent(&d, &activate);
+    }
   });
   QCOMPARE(int(DeviceDialog->ChooseDevice()), result);
   QCOMPARE(checkedOnShow, QStringList{QStringLiteral("radio%1").arg(deviceIndex)});
