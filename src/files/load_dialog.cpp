@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 
 #include "common/number_text.h"
-#include "image/dialog_fields.h"
-#include "image/hex_field_rule.h"
-#include "image/spin_button.h"
-#include "shell/captions.h"
+#include "ui/dialog_fields.h"
+#include "ui/hex_field_rule.h"
+#include "ui/spin_button.h"
+#include "common/captions.h"
 #include "shell/main_window.h"
-#include "shell/window_font.h"
+#include "ui/window_font.h"
 
 namespace yelk {
 

@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "image/dialog_fields.h"
-#include "image/hex_field_rule.h"
-#include "image/spin_button.h"
+#include "ui/dialog_fields.h"
+#include "ui/hex_field_rule.h"
+#include "ui/spin_button.h"
 #include "image/windows1250.h"
-#include "shell/captions.h"
+#include "common/captions.h"
 #include "shell/main_window.h"
-#include "shell/window_font.h"
+#include "ui/window_font.h"
 
 namespace yelk {
 

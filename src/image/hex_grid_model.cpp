@@ -7,7 +7,7 @@
 
 #include "common/number_text.h"
 #include "image/windows1250.h"
-#include "shell/captions.h"
+#include "common/captions.h"
 
 namespace yelk {
 

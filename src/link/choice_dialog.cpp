@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "shell/window_font.h"
+#include "ui/window_font.h"
 
 namespace yelk {
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "link/chip_picture.h"
-#include "shell/captions.h"
+#include "common/captions.h"
 #include "shell/main_window.h"
 
 namespace yelk {

@@ -1,6 +1,6 @@
 #include "link/serial_dialog.h"
 
-#include "shell/captions.h"
+#include "common/captions.h"
 
 namespace yelk {
 

@@ -16,7 +16,7 @@
 #include "image/hex_grid_model.h"
 #include "image/windows1250.h"
 #include "shell/about_box.h"
-#include "shell/captions.h"
+#include "common/captions.h"
 #include "shell/command_icons.h"
 #include "shell/main_window.h"
 #include "shell/toolbar_button.h"

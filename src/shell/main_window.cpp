@@ -19,12 +19,12 @@
 #include "image/hex_grid_model.h"
 #include "image/image_sums.h"
 #include "link/engine.h"
-#include "shell/captions.h"
+#include "common/captions.h"
 #include "shell/header_style.h"
 #include "shell/startup_clock.h"
 #include "shell/status_panel.h"
 #include "shell/window_engine_view.h"
-#include "shell/window_font.h"
+#include "ui/window_font.h"
 
 namespace yelk {
 

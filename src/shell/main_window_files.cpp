@@ -12,7 +12,7 @@
 #include "files/load_dialog.h"
 #include "files/stage_file.h"
 #include "image/hex_grid_model.h"
-#include "shell/captions.h"
+#include "common/captions.h"
 #include "shell/file_dialog_state.h"
 #include "shell/main_window.h"
 #include "shell/show_message.h"

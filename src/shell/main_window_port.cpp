@@ -8,7 +8,7 @@
 #include "link/serial_comm.h"
 #include "link/serial_dialog.h"
 #include "shell/main_window.h"
-#include "shell/message_boxes.h"
+#include "ui/message_box.h"
 #include "shell/windows.h"
 
 namespace yelk {

@@ -4,7 +4,7 @@
 #include <QProgressBar>
 
 #include "shell/main_window.h"
-#include "shell/message_boxes.h"
+#include "ui/message_box.h"
 
 namespace yelk {
 

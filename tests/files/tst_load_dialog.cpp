@@ -10,7 +10,7 @@
 #include "dialog_input.h"
 #include "dialog_session.h"
 #include "files/load_dialog.h"
-#include "image/spin_button.h"
+#include "ui/spin_button.h"
 #include "message_box_closer.h"
 
 using namespace yelk;

@@ -12,7 +12,7 @@
 #include "image/edit_dialog.h"
 #include "image/fill_dialog.h"
 #include "image/image_sums.h"
-#include "image/spin_button.h"
+#include "ui/spin_button.h"
 #include "message_box_closer.h"
 
 using namespace yelk;

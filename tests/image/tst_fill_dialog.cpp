@@ -10,7 +10,7 @@
 #include "dialog_session.h"
 #include "image/fill_dialog.h"
 #include "image/image_sums.h"
-#include "image/spin_button.h"
+#include "ui/spin_button.h"
 
 using namespace yelk;
 using yelk::test::ChipSession;

@@ -1,4 +1,4 @@
-#include "shell/message_boxes.h"
+#include "ui/message_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "image/hex_field_rule.h"
+#include "ui/hex_field_rule.h"
 
 #include <QLineEdit>
 #include <QValidator>

@@ -1,4 +1,4 @@
-#include "image/dialog_fields.h"
+#include "ui/dialog_fields.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/number_text.h"
-#include "image/spin_button.h"
+#include "ui/spin_button.h"
 
 namespace yelk {
 
