@@ -46,8 +46,8 @@ ChipSession::ChipSession(const MemoryImage& image, bool trace)
       m_view(std::cout, std::cerr, isatty(STDERR_FILENO) == 1),
       m_trace(trace ? std::make_unique<TracingPort>(m_port, std::cerr) : nullptr),
       m_engine(m_trace ? static_cast<LinkPort&>(*m_trace) : m_port, m_timer, m_view, image) {
-  QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { m_engine.CommPortRxChar(); });
-  QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] { m_engine.TimerTimer(); });
+  QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { m_engine.BytesArrived(); });
+  QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] { m_engine.ReplyTimedOut(); });
   m_engine.SetOperationEndedListener([this](OperationOutcome outcome) { m_outcome = outcome; });
 }
 
@@ -77,7 +77,7 @@ bool ChipSession::Run(void (OperationEngine::*command)()) {
 }
 
 bool ChipSession::Execute() {
-  m_engine.Tab6Click();
+  m_engine.Execute();
   return m_port.Flush(FlushMs);
 }
 

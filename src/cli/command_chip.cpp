@@ -60,25 +60,25 @@ int RunProgram(CommandArgs args) {
   const Arguments arguments = ParseFor(args, Options(true, {{"--erase", false}, {"--verify", false}}), 1);
   const MemoryImage image = LoadedImage(arguments);
   std::vector<Command> steps;
-  if (arguments.Has("--erase")) steps.push_back(&OperationEngine::Erase1Click);
-  steps.push_back(&OperationEngine::Start1Click);
-  if (arguments.Has("--verify")) steps.push_back(&OperationEngine::Stop2Click);
+  if (arguments.Has("--erase")) steps.push_back(&OperationEngine::Erase);
+  steps.push_back(&OperationEngine::Program);
+  if (arguments.Has("--verify")) steps.push_back(&OperationEngine::Verify);
   return RunSequence(arguments, image, steps);
 }
 
 int RunVerify(CommandArgs args) {
   const Arguments arguments = ParseFor(args, Options(true, {}), 1);
-  return RunSequence(arguments, LoadedImage(arguments), {&OperationEngine::Stop2Click});
+  return RunSequence(arguments, LoadedImage(arguments), {&OperationEngine::Verify});
 }
 
 int RunErase(CommandArgs args) {
   const Arguments arguments = ParseFor(args, Options(false, {}), 0);
-  return RunSequence(arguments, ImageForChip(arguments), {&OperationEngine::Erase1Click});
+  return RunSequence(arguments, ImageForChip(arguments), {&OperationEngine::Erase});
 }
 
 int RunBlank(CommandArgs args) {
   const Arguments arguments = ParseFor(args, Options(false, {}), 0);
-  return RunSequence(arguments, ImageForChip(arguments), {&OperationEngine::Blankcheck1Click});
+  return RunSequence(arguments, ImageForChip(arguments), {&OperationEngine::BlankCheck});
 }
 
 // Execute awaits no reply: done once its frame has left.

@@ -18,7 +18,7 @@ void TFormularz::CreatePort() {
   CommPort->setObjectName(QStringLiteral("CommPort"));
   Timer = new QtReplyTimer(this);
   Timer->setObjectName(QStringLiteral("Timer"));
-  Timer->SetInterval(DefaultReplyInterval);
+  Timer->SetInterval(ReplyTimeoutMs);
   Timer->SetEnabled(false);
 }
 
