@@ -8,6 +8,7 @@
 #include "common/captions.h"
 #include "image/hex_grid_layout.h"
 #include "image/hex_grid_model.h"
+#include "image/value_fields.h"
 #include "image/windows1250.h"
 #include "ui/dialog_fields.h"
 #include "ui/hex_field_rule.h"
@@ -91,32 +92,12 @@ void TEditDialog::ShowCurrentByte(QString zeroText) {
   CurrentAscii->setText(byte == 0 ? zeroText : QString(Windows1250Char(byte)));
 }
 
-void TEditDialog::NewEditChange() {
-  if (NewEdit->text().isEmpty()) {
-    KlawiszSet->setEnabled(false);
-    NewAscii->clear();
-    return;
-  }
-  NewAscii->setText(ByteAsChar(std::uint8_t(m_new->Value())));
-  KlawiszSet->setEnabled(true);
-}
+void TEditDialog::NewEditChange() { ShowValueAsCharacter(*m_new, NewEdit, NewAscii, KlawiszSet); }
 
-// Only the user's typing writes back into the hex field; what the program
-// writes here came from the hex field, so the two cannot drive each other.
+// Emptying the character empties the value too.
 void TEditDialog::NewAsciiChange() {
-  const QString text = NewAscii->text();
-  if (text.isEmpty()) {
-    NewEdit->clear();
-    return;
-  }
-  if (!NewAscii->isModified()) return;
-  const std::optional<std::uint8_t> code = Windows1250Byte(text[0]);
-  if (code) {
-    NewEdit->setText(ByteText(*code));
-    return;
-  }
-  // A character no byte stands for: show the value's own character again.
-  NewAscii->setText(NewEdit->text().isEmpty() ? QString() : ByteAsChar(std::uint8_t(m_new->Value())));
+  if (NewAscii->text().isEmpty()) return NewEdit->clear();
+  TakeTypedCharacter(*m_new, NewEdit, NewAscii);
 }
 
 void TEditDialog::SpeedButton1MouseDown() { m_address->Step(true); }

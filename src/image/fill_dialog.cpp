@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/captions.h"
-#include "image/windows1250.h"
+#include "image/value_fields.h"
 #include "ui/dialog_fields.h"
 #include "ui/hex_field_rule.h"
 #include "ui/hex_text.h"
@@ -69,29 +69,10 @@ void TFillDialog::FormActivate() { FillStop->setText(AddressText(m_image.LastAdd
 
 void TFillDialog::DeviceChanged() { FillStop->setText(AddressText(m_image.LastAddress)); }
 
-void TFillDialog::FillDataHexChange() {
-  if (FillDataHex->text().isEmpty()) {
-    KlawiszFill->setEnabled(false);
-    FillDataAscii->clear();
-    return;
-  }
-  FillDataAscii->setText(ByteAsChar(std::uint8_t(m_data->Value())));
-  KlawiszFill->setEnabled(true);
-}
+void TFillDialog::FillDataHexChange() { ShowValueAsCharacter(*m_data, FillDataHex, FillDataAscii, KlawiszFill); }
 
-// Only a character the user typed sets the value; emptying the character
-// field leaves the value and the button as they are.
-void TFillDialog::FillDataAsciiChange() {
-  const QString text = FillDataAscii->text();
-  if (text.isEmpty() || !FillDataAscii->isModified()) return;
-  const std::optional<std::uint8_t> code = Windows1250Byte(text[0]);
-  if (code) {
-    FillDataHex->setText(ByteText(*code));
-    return;
-  }
-  // A character no byte stands for: show the value's own character again.
-  FillDataAscii->setText(FillDataHex->text().isEmpty() ? QString() : ByteAsChar(std::uint8_t(m_data->Value())));
-}
+// Emptying the character field leaves the value and the button as they are.
+void TFillDialog::FillDataAsciiChange() { TakeTypedCharacter(*m_data, FillDataHex, FillDataAscii); }
 
 void TFillDialog::SpeedButton1MouseDown() { m_start->Step(true); }
 void TFillDialog::SpeedButton2MouseDown() { m_start->Step(false); }
