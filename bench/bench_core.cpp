@@ -100,8 +100,8 @@ void BenchEngineRun(const MemoryImage& image, const char* name, std::vector<std:
     OperationEngine engine(port, timer, view, image);
     OperationOutcome outcome = OperationOutcome::Stalled;
     engine.SetOperationEndedListener([&](OperationOutcome o) { outcome = o; });
-    engine.Start1Click();
-    while (engine.OperationMode() != ModeIdle && port.ReadBufUsed() > 0) engine.CommPortRxChar();
+    engine.Program();
+    while (engine.OperationMode() != ModeIdle && port.ReadBufUsed() > 0) engine.BytesArrived();
     if (outcome != OperationOutcome::Success || port.frames != exchanges || port.badFrames != 0) {
       std::fprintf(stderr, "%s: the run did not succeed (%zu frames)\n", name, port.frames);
       std::exit(1);

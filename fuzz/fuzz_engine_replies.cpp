@@ -109,13 +109,13 @@ struct Rig {
   // One script step; false when it called no entry point.
   bool Step(FuzzInput& in) {
     switch (in.Byte() % 14) {
-      case 0: engine.Start1Click(); return true;
-      case 1: engine.Stop2Click(); return true;
-      case 2: engine.Erase1Click(); return true;
-      case 3: engine.Blankcheck1Click(); return true;
-      case 4: engine.Tab6Click(); return true;
-      case 5: engine.Tab5Click(); return true;
-      case 6: engine.TimerTimer(); return true;
+      case 0: engine.Program(); return true;
+      case 1: engine.Verify(); return true;
+      case 2: engine.Erase(); return true;
+      case 3: engine.BlankCheck(); return true;
+      case 4: engine.Execute(); return true;
+      case 5: engine.Abort(); return true;
+      case 6: engine.ReplyTimedOut(); return true;
       case 7: {
         const std::uint8_t status = in.Byte() % 16;
         const std::uint32_t address = in.Bytes3();
@@ -132,7 +132,7 @@ struct Rig {
       case 10: {
         const std::size_t chunk = in.Byte();
         port.Arrive(chunk == 0 ? port.inFlight.size() : chunk);
-        engine.CommPortRxChar();
+        engine.BytesArrived();
         return true;
       }
       case 11: port.refuseWrites = !port.refuseWrites; return false;
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Whatever is still on the line arrives at the end.
   rig.port.Arrive(rig.port.inFlight.size());
   const std::uint32_t errorsBefore = rig.engine.ErrorCount();
-  rig.engine.CommPortRxChar();
+  rig.engine.BytesArrived();
   rig.CheckState(errorsBefore);
   return 0;
 }

@@ -46,8 +46,8 @@ ChipSession::ChipSession(std::string port, std::unique_ptr<MemoryImage> image, E
       m_view(view),
       m_trace(trace ? std::make_unique<TracingPort>(m_port, std::move(trace)) : nullptr),
       m_engine(m_trace ? static_cast<LinkPort&>(*m_trace) : m_port, m_timer, m_view, *m_image) {
-  QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { m_engine.CommPortRxChar(); });
-  QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] { m_engine.TimerTimer(); });
+  QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { m_engine.BytesArrived(); });
+  QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] { m_engine.ReplyTimedOut(); });
   QObject::connect(&m_port, &SerialComm::DeviceLost, [this] { OnPortLost(); });
   m_engine.SetOperationEndedListener([this](OperationOutcome outcome) { OnOperationEnded(outcome); });
 }
@@ -140,7 +140,7 @@ void ChipSession::Interrupt() {
   if (m_ended) return;
   m_stoppedAt = m_view.Message();
   if (m_view.Progress() > 0) m_stoppedAt += " " + std::to_string(m_view.Progress() * 100 / ProgressFull) + "%";
-  m_engine.Tab5Click();
+  m_engine.Abort();
   if (!m_ended) End(false, m_view.Message());
 }
 

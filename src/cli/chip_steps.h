@@ -13,10 +13,10 @@ struct ChipStep {
   bool awaitsReply;  // false for execute: done once its frame has left
 };
 
-inline constexpr ChipStep EraseStep{"erase", &OperationEngine::Erase1Click, true};
-inline constexpr ChipStep ProgramStep{"program", &OperationEngine::Start1Click, true};
-inline constexpr ChipStep VerifyStep{"verify", &OperationEngine::Stop2Click, true};
-inline constexpr ChipStep BlankStep{"blank", &OperationEngine::Blankcheck1Click, true};
-inline constexpr ChipStep ExecuteStep{"run", &OperationEngine::Tab6Click, false};
+inline constexpr ChipStep EraseStep{"erase", &OperationEngine::Erase, true};
+inline constexpr ChipStep ProgramStep{"program", &OperationEngine::Program, true};
+inline constexpr ChipStep VerifyStep{"verify", &OperationEngine::Verify, true};
+inline constexpr ChipStep BlankStep{"blank", &OperationEngine::BlankCheck, true};
+inline constexpr ChipStep ExecuteStep{"run", &OperationEngine::Execute, false};
 
 }  // namespace yelk::cli

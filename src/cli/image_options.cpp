@@ -30,15 +30,16 @@ std::optional<std::uint32_t> AddressOption(const Arguments& arguments, std::stri
   return std::nullopt;
 }
 
-const char* ProblemText(LoadChoiceProblem problem) {
+std::string ProblemText(LoadChoiceProblem problem) {
   switch (problem) {
     case LoadChoiceProblem::StartAboveStop: return text::CliStartAboveStop;
     case LoadChoiceProblem::StopAboveLimit: return text::CliStopAboveData;
     case LoadChoiceProblem::OffsetAboveLimit: return text::CliOffsetTooHigh;
-    case LoadChoiceProblem::BankWithoutBanks: return text::CliBankNeedsBankedChip;
+    case LoadChoiceProblem::BankWithoutBanks:
+      return std::string(text::CliBankNeedsBankedChip) + " (" + DeviceAt(BankedDeviceIndex).name + ")";
     case LoadChoiceProblem::None: break;
   }
-  return nullptr;
+  return {};
 }
 
 // A script cannot see a warning the way a person at the window does: a
@@ -109,8 +110,9 @@ void LoadFileIntoImage(const std::string& path, const LoadOptions& options, Memo
   choice.StopValue = options.to.value_or(choice.StopValue);
   choice.OffsetValue = options.offset.value_or(choice.OffsetValue);
   choice.RadioBank1 = options.bank1;
-  if (const char* problem = ProblemText(CheckLoadChoice(choice, image.DeviceIndex, DataLength)))
-    ThrowUsage(problem, "");
+  if (const std::string problem = ProblemText(CheckLoadChoice(choice, image.DeviceIndex, DataLength));
+      !problem.empty())
+    ThrowUsage(problem.c_str(), "");
   CopyStagedRange(choice, *FileBuffer, DataLength, image);
 }
 

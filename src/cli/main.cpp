@@ -9,6 +9,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "common/texts.h"
+#include "image/device_table.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ constexpr Command Commands[] = {
 void PrintUsage(std::ostream& out) {
   out << text::CliUsageHeader;
   for (const Command& command : Commands) out << command.usage;
-  out << text::CliUsageFooter;
+  out << text::CliUsageFooter << text::CliUsageChipsBefore;
+  for (int i = 1; i <= DeviceCount; ++i) out << (i > 1 ? text::CliUsageChipsBetween : "") << DeviceAt(i).name;
+  out << text::CliUsageChipsAfter << text::CliUsageFooterEnd;
 }
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h" || arg == "help"; }

@@ -58,11 +58,16 @@ inline constexpr const char* CliUsageConvert =
     "  convert IN OUT [LOAD] [--chip C] [--out-format hex|bin]\n"
     "                                    load IN into the image and save the image as OUT\n"
     "                                    (default format: .bin binary, all else HEX)\n";
+// The footer's chip line lists the names of the device table between
+// CliUsageChipsBefore and CliUsageChipsAfter, parted by CliUsageChipsBetween.
 inline constexpr const char* CliUsageFooter =
     "\nLOAD: --format hex|bin (default: .bin files are binary, all else HEX), --from ADDR --to ADDR\n"
     "      --offset ADDR --bank 0|1 --keep (do not erase the image first); addresses in hex\n"
-    "      --force: go on with a HEX file with checksum errors or a file with no byte for the chip\n"
-    "C: 1..6 or a chip name (W78E516B, W78LE516, W78E58B, W78LE58, W78E858, W77E532), default 1.\n"
+    "      --force: go on with a HEX file with checksum errors or a file with no byte for the chip\n";
+inline constexpr const char* CliUsageChipsBefore = "C: 1..6 or a chip name (";
+inline constexpr const char* CliUsageChipsBetween = ", ";
+inline constexpr const char* CliUsageChipsAfter = "), default 1.\n";
+inline constexpr const char* CliUsageFooterEnd =
     "P: COM1..COM4 (the device in YELKISP_COMn, else /dev/ttyS0..3) or a device path. Give --port\n"
     "   more than once to work on every chip at once: each line then starts with its port, and a\n"
     "   table of the results (port, serial number, last message, seconds) ends each round.\n"
@@ -113,7 +118,8 @@ inline constexpr const char* CliOffsetTooHigh = "--offset is above its limit";
 inline constexpr const char* CliPortRequired = "--port is required";
 inline constexpr const char* CliStalled =
     "yelkisp-cli: the chip's reply left the operation without a result; reset the chip and try again";
-inline constexpr const char* CliBankNeedsBankedChip = "--bank 1 needs the 128 KiB chip (W77E532)";
+// Followed by the 128 KiB chip's name in parentheses.
+inline constexpr const char* CliBankNeedsBankedChip = "--bank 1 needs the 128 KiB chip";
 // A file the tool will not act on without --force; the GUI shows the checksum
 // warning to a person, a script would go on unseen. Preceded by "yelkisp-cli: FILE: ".
 inline constexpr const char* CliChecksumRefused =

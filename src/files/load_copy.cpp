@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "image/hex_grid_layout.h"
+
 namespace yelk {
 
 LoadChoice DefaultLoadChoice(std::uint32_t DataLength) {
@@ -11,10 +13,13 @@ LoadChoice DefaultLoadChoice(std::uint32_t DataLength) {
 }
 
 LoadChoiceProblem CheckLoadChoice(const LoadChoice& choice, int DeviceIndex, std::uint32_t DataLength) {
-  if (choice.StopValue > LoadLimit(DataLength)) return LoadChoiceProblem::StopAboveLimit;
-  if (choice.StartValue > choice.StopValue) return LoadChoiceProblem::StartAboveStop;
-  if (choice.OffsetValue > OffsetLimit(DeviceIndex, DataLength)) return LoadChoiceProblem::OffsetAboveLimit;
-  if (choice.RadioBank1 && DeviceIndex != BankedDeviceIndex) return LoadChoiceProblem::BankWithoutBanks;
+  const bool staged = DataLength != 0;
+  const bool banked = DeviceIndex == BankedDeviceIndex;
+  if (staged && choice.StopValue > LoadLimit(DataLength)) return LoadChoiceProblem::StopAboveLimit;
+  if (staged && choice.StartValue > choice.StopValue) return LoadChoiceProblem::StartAboveStop;
+  if ((staged || banked) && choice.OffsetValue > OffsetLimit(DeviceIndex, DataLength))
+    return LoadChoiceProblem::OffsetAboveLimit;
+  if (choice.RadioBank1 && !banked) return LoadChoiceProblem::BankWithoutBanks;
   return LoadChoiceProblem::None;
 }
 
@@ -23,11 +28,12 @@ int CopyStagedRange(const LoadChoice& choice, const StagingBuffer& FileBuffer, s
   const std::uint64_t lastAddress = std::min<std::uint32_t>(image.LastAddress, ImageSize - 1);
   if (choice.ClearBuff) std::fill_n(image.Buffer.begin(), lastAddress + 1, ErasedByte);
 
+  // Bank 1 brings its first target row into view; any other load the first row.
   std::uint64_t target = choice.OffsetValue;
-  int row = 1;
+  int row = HexGridLayout::RowOf(0);
   if (image.DeviceIndex == BankedDeviceIndex && choice.RadioBank1) {
     target += BankSize;
-    row = static_cast<int>(target >> 4) + 1;
+    row = HexGridLayout::RowOf(std::uint32_t(target));
   }
   if (DataLength == 0) return row;  // nothing staged: nothing to read
 

@@ -19,9 +19,10 @@ struct LoadChoice {
 
 inline constexpr std::uint32_t BankSize = 0x10000;
 
-// The last staged address; with nothing staged it wraps to 0xFFFFFFFF, as the
-// dialog's limit does.
-constexpr std::uint32_t LoadLimit(std::uint32_t DataLength) { return DataLength - 1; }
+// The load dialog's limits, for DataLength staged bytes. Start and stop run
+// to the last staged address. With nothing staged there is no such address:
+// the limit is then 0, so the dialog shows 00000 and keeps OK disabled.
+constexpr std::uint32_t LoadLimit(std::uint32_t DataLength) { return DataLength == 0 ? 0 : DataLength - 1; }
 // The offset addresses a bank on the 128 KiB chip, else the staged range.
 constexpr std::uint32_t OffsetLimit(int DeviceIndex, std::uint32_t DataLength) {
   return DeviceIndex == BankedDeviceIndex ? BankSize - 1 : LoadLimit(DataLength);
@@ -31,7 +32,9 @@ constexpr std::uint32_t OffsetLimit(int DeviceIndex, std::uint32_t DataLength) {
 LoadChoice DefaultLoadChoice(std::uint32_t DataLength);
 
 enum class LoadChoiceProblem { None, StartAboveStop, StopAboveLimit, OffsetAboveLimit, BankWithoutBanks };
-// The limits the dialog enforces on its fields.
+// The limits the dialog enforces on its fields. With nothing staged nothing
+// is read, so no range is wrong; only the choices that concern the 128 KiB
+// chip's banks are.
 LoadChoiceProblem CheckLoadChoice(const LoadChoice& choice, int DeviceIndex, std::uint32_t DataLength);
 
 // Copies FileBuffer[StartValue + k] to Buffer[target + k] while the source is

@@ -1,7 +1,6 @@
 #include "files/load_dialog.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,23 +11,18 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/captions.h"
 #include "common/number_text.h"
-#include "image/dialog_fields.h"
-#include "image/hex_field_rule.h"
-#include "image/spin_button.h"
-#include "shell/captions.h"
-#include "shell/main_window.h"
-#include "shell/window_font.h"
+#include "ui/dialog_fields.h"
+#include "ui/hex_field_rule.h"
+#include "ui/hex_text.h"
+#include "ui/spin_button.h"
+#include "ui/window_font.h"
 
 namespace yelk {
 
-namespace {
-
-QGroupBox* Group(const char* title) { return new QGroupBox(QString::fromUtf8(title)); }
-
-}  // namespace
-
-TLoadDialog::TLoadDialog(TFormularz* owner) : QDialog(owner), m_main(owner) {
+TLoadDialog::TLoadDialog(const MemoryImage& image, const std::uint32_t& DataLength, QWidget* owner)
+    : ActivatedDialog(owner), m_image(image), m_dataLength(DataLength) {
   setObjectName(QStringLiteral("LoadDialog"));
   setWindowTitle(QString::fromUtf8(caption::LoadDialog));
   setFont(WindowFont());
@@ -47,7 +41,7 @@ TLoadDialog::TLoadDialog(TFormularz* owner) : QDialog(owner), m_main(owner) {
 }
 
 QWidget* TLoadDialog::CreateFileGroup() {
-  QGroupBox* group = Group(caption::FileNameGroup);
+  auto* group = new QGroupBox(QString::fromUtf8(caption::FileNameGroup));
   auto* row = new QHBoxLayout(group);
   FileName = new QLineEdit;
   FileName->setObjectName(QStringLiteral("FileName"));
@@ -66,27 +60,20 @@ QWidget* TLoadDialog::CreateRangeRow() {
   auto* box = new QWidget;
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
-  QGroupBox* start = Group(caption::InputStartGroup);
-  auto* startGrid = new QGridLayout(start);
-  InputStart = AddField(startGrid, 0, "InputStart", 5, caption::HexLabel);
-  const SpinPair startSpin = AddSpinPair(startGrid, 0, "SpeedButton1", "SpeedButton2");
-  QGroupBox* stop = Group(caption::InputStopGroup);
-  auto* stopGrid = new QGridLayout(stop);
-  InputStop = AddField(stopGrid, 0, "InputStop", 5, caption::HexLabel);
-  const SpinPair stopSpin = AddSpinPair(stopGrid, 0, "SpeedButton3", "SpeedButton4");
-  QGroupBox* size = Group(caption::DataSizeGroup);
-  auto* sizeGrid = new QGridLayout(size);
-  DataSize = AddField(sizeGrid, 0, "DataSize", 6, caption::DecLabel);
+  const AddressGroup start = MakeAddressGroup(caption::InputStartGroup, "InputStart", "SpeedButton1", "SpeedButton2");
+  const AddressGroup stop = MakeAddressGroup(caption::InputStopGroup, "InputStop", "SpeedButton3", "SpeedButton4");
+  const FieldGroup size = MakeGroup(caption::DataSizeGroup);
+  DataSize = AddField(size.grid, 0, "DataSize", 6, caption::DecLabel);
   // Read-only, on the button face rather than the fields' tooltip colour.
   QPalette face = DataSize->palette();
   face.setColor(QPalette::Base, face.color(QPalette::Button));
   face.setColor(QPalette::Text, face.color(QPalette::ButtonText));
   DataSize->setPalette(face);
-  SpeedButton1 = startSpin.up, SpeedButton2 = startSpin.down;
-  SpeedButton3 = stopSpin.up, SpeedButton4 = stopSpin.down;
-  row->addWidget(start);
-  row->addWidget(stop);
-  row->addWidget(size);
+  InputStart = start.field, SpeedButton1 = start.spin.up, SpeedButton2 = start.spin.down;
+  InputStop = stop.field, SpeedButton3 = stop.spin.up, SpeedButton4 = stop.spin.down;
+  row->addWidget(start.box);
+  row->addWidget(stop.box);
+  row->addWidget(size.box);
   return box;
 }
 
@@ -94,11 +81,10 @@ QWidget* TLoadDialog::CreateOffsetRow() {
   auto* box = new QWidget;
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
-  QGroupBox* offset = Group(caption::BufferOffsetGroup);
-  auto* grid = new QGridLayout(offset);
-  BufferOffset = AddField(grid, 0, "BufferOffset", 5, caption::HexLabel);
-  const SpinPair spin = AddSpinPair(grid, 0, "SpeedButton5", "SpeedButton6");
-  SpeedButton5 = spin.up, SpeedButton6 = spin.down;
+  const AddressGroup offset =
+      MakeAddressGroup(caption::BufferOffsetGroup, "BufferOffset", "SpeedButton5", "SpeedButton6");
+  QGridLayout* grid = offset.grid;
+  BufferOffset = offset.field, SpeedButton5 = offset.spin.up, SpeedButton6 = offset.spin.down;
   RadioBank0 = new QRadioButton(QString::fromUtf8(caption::RadioBank0));
   RadioBank0->setObjectName(QStringLiteral("RadioBank0"));
   RadioBank1 = new QRadioButton(QString::fromUtf8(caption::RadioBank1));
@@ -108,7 +94,7 @@ QWidget* TLoadDialog::CreateOffsetRow() {
   grid->setColumnMinimumWidth(3, 12);
   ClearBuff = new QCheckBox(QString::fromUtf8(caption::ClearBuff));
   ClearBuff->setObjectName(QStringLiteral("ClearBuff"));
-  row->addWidget(offset);
+  row->addWidget(offset.box);
   row->addSpacing(12);
   row->addWidget(ClearBuff);
   row->addStretch();
@@ -116,15 +102,9 @@ QWidget* TLoadDialog::CreateOffsetRow() {
 }
 
 QLayout* TLoadDialog::CreateButtonRow() {
-  const auto button = [](const char* name, const char* text) {
-    auto* b = new QPushButton(QString::fromUtf8(text));
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-  };
-  Button2 = button("Button2", caption::Button2);
-  OKBtn = button("OKBtn", caption::OKBtn);
-  Button1 = button("Button1", caption::Button1);
+  Button2 = MakeButton("Button2", caption::Button2);
+  OKBtn = MakeButton("OKBtn", caption::OKBtn);
+  Button1 = MakeButton("Button1", caption::Button1);
   OKBtn->setDefault(true);
   auto* row = new QHBoxLayout;
   row->addWidget(Button2);
@@ -165,11 +145,11 @@ void TLoadDialog::FormCreate() {
 // boxes, starts again from the defaults; only ClearBuff keeps the user's
 // choice.
 void TLoadDialog::FormActivate() {
-  LoadLimit = NothingStaged() ? 0 : m_main->DataLength - 1;
+  LoadLimit = yelk::LoadLimit(m_dataLength);
   SetDefaultTexts();
   StartValue = 0, StopValue = LoadLimit, OffsetValue = 0;
   ObliczRozmiar();
-  const bool banked = m_main->Image.DeviceIndex == BankedDeviceIndex;
+  const bool banked = m_image.DeviceIndex == BankedDeviceIndex;
   RadioBank0->setEnabled(banked);
   RadioBank1->setEnabled(banked);
   RadioBank0->setChecked(true);
@@ -222,53 +202,27 @@ void TLoadDialog::Button2Click() {
   UpdateOk();
 }
 
-void TLoadDialog::SpeedButton1MouseDown() { Step(InputStart, m_start, LoadLimit, true); }
-void TLoadDialog::SpeedButton2MouseDown() { Step(InputStart, m_start, LoadLimit, false); }
-void TLoadDialog::SpeedButton3MouseDown() { Step(InputStop, m_stop, LoadLimit, true); }
-void TLoadDialog::SpeedButton4MouseDown() { Step(InputStop, m_stop, LoadLimit, false); }
-void TLoadDialog::SpeedButton5MouseDown() { Step(BufferOffset, m_offset, OffsetLimit(), true); }
-void TLoadDialog::SpeedButton6MouseDown() { Step(BufferOffset, m_offset, OffsetLimit(), false); }
-
-void TLoadDialog::Step(QLineEdit* field, const HexFieldRule* rule, std::uint32_t limit, bool up) {
-  std::uint32_t value = rule->Value();
-  if (up && value < limit) ++value;
-  if (!up && value > 0) --value;
-  field->setText(AddressText(value));
-}
+void TLoadDialog::SpeedButton1MouseDown() { m_start->Step(true); }
+void TLoadDialog::SpeedButton2MouseDown() { m_start->Step(false); }
+void TLoadDialog::SpeedButton3MouseDown() { m_stop->Step(true); }
+void TLoadDialog::SpeedButton4MouseDown() { m_stop->Step(false); }
+void TLoadDialog::SpeedButton5MouseDown() { m_offset->Step(true); }
+void TLoadDialog::SpeedButton6MouseDown() { m_offset->Step(false); }
 
 LoadChoice TLoadDialog::Choice() const {
   return {ClearBuff->isChecked(), StartValue, StopValue, OffsetValue, RadioBank1->isChecked()};
 }
 
-// The 128 KiB chip takes the offset within a bank; the smaller ones within
-// the staged range.
-std::uint32_t TLoadDialog::OffsetLimit() const {
-  return m_main->Image.DeviceIndex == BankedDeviceIndex ? BankSize - 1 : LoadLimit;
-}
+std::uint32_t TLoadDialog::OffsetLimit() const { return yelk::OffsetLimit(m_image.DeviceIndex, m_dataLength); }
 
 // An empty file, or a HEX file without an accepted record: nothing to load.
 // The fields then show 00000 and a size of 000000, and OK stays disabled.
-bool TLoadDialog::NothingStaged() const { return m_main->DataLength == 0; }
+bool TLoadDialog::NothingStaged() const { return m_dataLength == 0; }
 
 void TLoadDialog::UpdateOk() {
   bool filled = !NothingStaged();
   for (const QLineEdit* field : {InputStart, InputStop, DataSize, BufferOffset}) filled &= !field->text().isEmpty();
   OKBtn->setEnabled(filled);
-}
-
-bool TLoadDialog::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) FormActivate();
-  return QDialog::event(event);
-}
-
-void TLoadDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  ActivateOnShow(this);
-}
-
-void TLoadDialog::hideEvent(QHideEvent* event) {
-  QDialog::hideEvent(event);
-  ReturnActivationToOwner(this);
 }
 
 }  // namespace yelk

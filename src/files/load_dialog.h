@@ -4,10 +4,11 @@
 // image, whether the image is erased first and, for the 128 KiB chip, which
 // bank receives it. Modal, with OK, Cancel and "Domyślne"; the open command
 // does the copy.
-#include <QDialog>
 #include <cstdint>
 
 #include "files/load_copy.h"
+#include "image/memory_image.h"
+#include "ui/activated_dialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,20 +20,21 @@ namespace yelk {
 
 class HexFieldRule;
 class SpinButton;
-class TFormularz;
 
-class TLoadDialog : public QDialog {
+class TLoadDialog : public ActivatedDialog {
   Q_OBJECT
 
  public:
-  explicit TLoadDialog(TFormularz* owner);
+  // `DataLength` is the extent of the data the open command staged last; the
+  // dialog takes its limits from it and from the image's chip.
+  TLoadDialog(const MemoryImage& image, const std::uint32_t& DataLength, QWidget* owner);
 
   // What the open command reads after OK.
   LoadChoice Choice() const;
 
   // Handlers.
   void FormCreate();
-  void FormActivate();
+  void FormActivate() override;
   void InputStartChange();
   void InputStopChange();
   void BufferOffsetChange();
@@ -70,11 +72,6 @@ class TLoadDialog : public QDialog {
   std::uint32_t OffsetValue = 0;
   std::int32_t SizeValue = 0;
 
- protected:
-  bool event(QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-
  private:
   QWidget* CreateFileGroup();
   QWidget* CreateRangeRow();
@@ -85,9 +82,9 @@ class TLoadDialog : public QDialog {
   bool NothingStaged() const;
   void SetDefaultTexts();
   void UpdateOk();
-  void Step(QLineEdit* field, const HexFieldRule* rule, std::uint32_t limit, bool up);
 
-  TFormularz* m_main;
+  const MemoryImage& m_image;
+  const std::uint32_t& m_dataLength;
   HexFieldRule* m_start = nullptr;
   HexFieldRule* m_stop = nullptr;
   HexFieldRule* m_offset = nullptr;

@@ -1,7 +1,9 @@
 #pragma once
-// The six supported chips. Columns: the name offered by the chip dialog, the
-// highest address (chip size - 1) and the status-bar text. Row index 1..6 is
-// the DeviceIndex kept in the settings file.
+// The six supported chips, each named here and nowhere else. Columns: the
+// name (offered by the chip dialog, accepted by the command-line tool's
+// --chip and listed in its usage), the highest address (chip size - 1) and
+// the status-bar text. Row index 1..6 is the DeviceIndex kept in the settings
+// file.
 #include <array>
 #include <cstdint>
 #include <optional>

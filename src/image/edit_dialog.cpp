@@ -1,26 +1,25 @@
 #include "image/edit_dialog.h"
 
-#include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
 #include <algorithm>
 
-#include "image/dialog_fields.h"
-#include "image/hex_field_rule.h"
-#include "image/spin_button.h"
+#include "common/captions.h"
+#include "image/hex_grid_layout.h"
+#include "image/hex_grid_model.h"
+#include "image/value_fields.h"
 #include "image/windows1250.h"
-#include "shell/captions.h"
-#include "shell/main_window.h"
-#include "shell/window_font.h"
+#include "ui/dialog_fields.h"
+#include "ui/hex_field_rule.h"
+#include "ui/hex_text.h"
+#include "ui/spin_button.h"
+#include "ui/window_font.h"
 
 namespace yelk {
 
-TEditDialog::TEditDialog(TFormularz* owner) : QDialog(owner), m_main(owner) {
+TEditDialog::TEditDialog(MemoryImage& image, const QItemSelectionModel& grid, QWidget* owner)
+    : ActivatedDialog(owner), m_image(image), m_grid(grid) {
   setObjectName(QStringLiteral("EditDialog"));
   setWindowTitle(QString::fromUtf8(caption::EditDialog));
   setFont(WindowFont());
@@ -32,41 +31,27 @@ TEditDialog::TEditDialog(TFormularz* owner) : QDialog(owner), m_main(owner) {
 }
 
 void TEditDialog::CreateControls() {
-  auto* address = new QGroupBox(QString::fromUtf8(caption::AddressGroup));
-  auto* addressGrid = new QGridLayout(address);
-  AdresEdit = AddField(addressGrid, 0, "AdresEdit", 5, caption::HexLabel);
-  const SpinPair spin = AddSpinPair(addressGrid, 0, "SpeedButton1", "SpeedButton2");
-  SpeedButton1 = spin.up;
-  SpeedButton2 = spin.down;
+  const AddressGroup address = MakeAddressGroup(caption::AddressGroup, "AdresEdit", "SpeedButton1", "SpeedButton2");
+  AdresEdit = address.field;
+  SpeedButton1 = address.spin.up;
+  SpeedButton2 = address.spin.down;
 
-  auto* current = new QGroupBox(QString::fromUtf8(caption::CurrentGroup));
-  auto* currentGrid = new QGridLayout(current);
-  CurrentEdit = AddField(currentGrid, 0, "CurrentEdit", 2, caption::HexLabel);
-  CurrentAscii = AddField(currentGrid, 1, "CurrentAscii", 1, caption::AsciiLabel);
+  const ValueGroup current = MakeValueGroup(caption::CurrentGroup, "CurrentEdit", "CurrentAscii");
+  CurrentEdit = current.hex;
+  CurrentAscii = current.ascii;
   CurrentEdit->setReadOnly(true);
   CurrentAscii->setReadOnly(true);
 
-  auto* fresh = new QGroupBox(QString::fromUtf8(caption::NewGroup));
-  auto* freshGrid = new QGridLayout(fresh);
-  NewEdit = AddField(freshGrid, 0, "NewEdit", 2, caption::HexLabel);
-  NewAscii = AddField(freshGrid, 1, "NewAscii", 1, caption::AsciiLabel);
+  const ValueGroup fresh = MakeValueGroup(caption::NewGroup, "NewEdit", "NewAscii");
+  NewEdit = fresh.hex;
+  NewAscii = fresh.ascii;
 
-  KlawiszSet = new QPushButton(QString::fromUtf8(caption::KlawiszSet));
-  KlawiszSet->setObjectName(QStringLiteral("KlawiszSet"));
-  KlawiszSet->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(KlawiszSet);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(address);
-  layout->addWidget(current);
-  layout->addWidget(fresh);
-  layout->addLayout(buttons);
+  KlawiszSet = MakeButton("KlawiszSet", caption::KlawiszSet);
+  StackGroups(this, {address.box, current.box, fresh.box}, KlawiszSet);
 }
 
 void TEditDialog::ConnectHandlers() {
-  const auto lastAddress = [this] { return m_main->Image.LastAddress; };
+  const auto lastAddress = [this] { return m_image.LastAddress; };
   m_address = new HexFieldRule(AdresEdit, lastAddress, [this] { AdresEditChange(); });
   m_new = new HexFieldRule(NewEdit, [] { return 0xFFu; }, [this] { NewEditChange(); });
   connect(NewAscii, &QLineEdit::textChanged, this, &TEditDialog::NewAsciiChange);
@@ -82,14 +67,14 @@ void TEditDialog::FormCreate() {
 }
 
 void TEditDialog::FormActivate() {
-  const QModelIndex cell = m_main->Tablica->currentIndex();
+  const QModelIndex cell = m_grid.currentIndex();
   std::uint32_t candidate = 0;
-  if (cell.isValid()) candidate = std::uint32_t(cell.row()) * 16 + std::uint32_t(std::max(cell.column(), 1) - 1);
+  if (cell.isValid()) candidate = HexGridLayout::AddressOf(std::max(cell.column(), 1), HexGridModel::GridRow(cell));
   // The character column names the first byte of the next row, which for the
   // last row lies past the chip. Rejecting it would show a message whose
   // closing activates the dialog again, with the same candidate, without end:
   // such a candidate comes back to the chip's last byte instead.
-  candidate = std::min(candidate, m_main->Image.LastAddress);
+  candidate = std::min(candidate, m_image.LastAddress);
   AdresEdit->setText(AddressText(candidate));
   ShowCurrentByte(QStringLiteral("."));
   if (NewEdit->text().isEmpty()) NewEdit->setText(CurrentEdit->text());
@@ -102,77 +87,33 @@ void TEditDialog::AdresEditChange() {
 
 // The current byte in hex and as a character; `zeroText` stands for 0x00.
 void TEditDialog::ShowCurrentByte(QString zeroText) {
-  const std::uint8_t byte = m_main->Image.Buffer[EditAddress];
+  const std::uint8_t byte = m_image.Buffer[EditAddress];
   CurrentEdit->setText(ByteText(byte));
   CurrentAscii->setText(byte == 0 ? zeroText : QString(Windows1250Char(byte)));
 }
 
-void TEditDialog::NewEditChange() {
-  if (NewEdit->text().isEmpty()) {
-    KlawiszSet->setEnabled(false);
-    NewAscii->clear();
-    return;
-  }
-  NewAscii->setText(ByteAsChar(std::uint8_t(m_new->Value())));
-  KlawiszSet->setEnabled(true);
-}
+void TEditDialog::NewEditChange() { ShowValueAsCharacter(*m_new, NewEdit, NewAscii, KlawiszSet); }
 
-// Only the user's typing writes back into the hex field; what the program
-// writes here came from the hex field, so the two cannot drive each other.
+// Emptying the character empties the value too.
 void TEditDialog::NewAsciiChange() {
-  const QString text = NewAscii->text();
-  if (text.isEmpty()) {
-    NewEdit->clear();
-    return;
-  }
-  if (!NewAscii->isModified()) return;
-  const std::optional<std::uint8_t> code = Windows1250Byte(text[0]);
-  if (code) {
-    NewEdit->setText(ByteText(*code));
-    return;
-  }
-  // A character no byte stands for: show the value's own character again.
-  NewAscii->setText(NewEdit->text().isEmpty() ? QString() : ByteAsChar(std::uint8_t(m_new->Value())));
+  if (NewAscii->text().isEmpty()) return NewEdit->clear();
+  TakeTypedCharacter(*m_new, NewEdit, NewAscii);
 }
 
-void TEditDialog::SpeedButton1MouseDown() { StepAddress(true); }
+void TEditDialog::SpeedButton1MouseDown() { m_address->Step(true); }
 
-void TEditDialog::SpeedButton2MouseDown() { StepAddress(false); }
-
-// One step within 0..LastAddress, written back in five digits even at a limit.
-void TEditDialog::StepAddress(bool up) {
-  std::uint32_t value = m_address->Value();
-  if (up && value < m_main->Image.LastAddress) ++value;
-  if (!up && value > 0) --value;
-  AdresEdit->setText(AddressText(value));
-}
+void TEditDialog::SpeedButton2MouseDown() { m_address->Step(false); }
 
 void TEditDialog::KlawiszSetClick() {
   const auto value = std::uint8_t(m_new->Value());
-  m_main->Image.Buffer[EditAddress] = value;
-  m_main->RefreshGridRange(EditAddress, EditAddress);
-  m_main->SumaCRC();
+  m_image.Buffer[EditAddress] = value;
+  emit BytesChanged(EditAddress, EditAddress);
   ShowCurrentByte(QString());
   NewEdit->setText(ByteText(value));
 }
 
 void TEditDialog::DeviceChanged() {
-  if (m_address->Value() > m_main->Image.LastAddress) AdresEdit->setText(AddressText(m_main->Image.LastAddress));
-}
-
-bool TEditDialog::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) FormActivate();
-  return QDialog::event(event);
-}
-
-void TEditDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  ActivateOnShow(this);
-}
-
-void TEditDialog::hideEvent(QHideEvent* event) {
-  QDialog::hideEvent(event);
-  ReturnActivationToOwner(this);
+  if (m_address->Value() > m_image.LastAddress) AdresEdit->setText(AddressText(m_image.LastAddress));
 }
 
 }  // namespace yelk

@@ -2,9 +2,12 @@
 // The cell edit dialog "Edycja": shows the byte at one address of the image,
 // in hex and as a character, and writes a new value there with "Wpisz".
 // Modeless and always on top; closing it only hides it.
-#include <QDialog>
 #include <cstdint>
 
+#include "image/memory_image.h"
+#include "ui/activated_dialog.h"
+
+class QItemSelectionModel;
 class QLineEdit;
 class QPushButton;
 
@@ -12,20 +15,20 @@ namespace yelk {
 
 class HexFieldRule;
 class SpinButton;
-class TFormularz;
 
-class TEditDialog : public QDialog {
+class TEditDialog : public ActivatedDialog {
   Q_OBJECT
 
  public:
-  explicit TEditDialog(TFormularz* owner);
+  // `grid`'s current cell is where each activation takes its address from.
+  TEditDialog(MemoryImage& image, const QItemSelectionModel& grid, QWidget* owner);
 
   // The chip changed: an address above the new LastAddress becomes LastAddress.
   void DeviceChanged();
 
   // Handlers.
   void FormCreate();
-  void FormActivate();
+  void FormActivate() override;
   void AdresEditChange();
   void NewEditChange();
   void NewAsciiChange();
@@ -45,18 +48,17 @@ class TEditDialog : public QDialog {
   // The address whose byte is shown and written; always within 0..LastAddress.
   std::uint32_t EditAddress = 0;
 
- protected:
-  bool event(QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
+ signals:
+  // The image's bytes first..last were written.
+  void BytesChanged(std::uint32_t first, std::uint32_t last);
 
  private:
   void CreateControls();
   void ConnectHandlers();
   void ShowCurrentByte(QString zeroText);
-  void StepAddress(bool up);
 
-  TFormularz* m_main;
+  MemoryImage& m_image;
+  const QItemSelectionModel& m_grid;
   HexFieldRule* m_address = nullptr;
   HexFieldRule* m_new = nullptr;
 };

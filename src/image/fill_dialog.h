@@ -2,8 +2,10 @@
 // The fill dialog "Wypełnianie": writes one value over an address range of
 // the image with "Wypełniaj". Modeless and always on top; closing it only
 // hides it. It keeps no state besides its fields.
-#include <QDialog>
 #include <cstdint>
+
+#include "image/memory_image.h"
+#include "ui/activated_dialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -12,20 +14,19 @@ namespace yelk {
 
 class HexFieldRule;
 class SpinButton;
-class TFormularz;
 
-class TFillDialog : public QDialog {
+class TFillDialog : public ActivatedDialog {
   Q_OBJECT
 
  public:
-  explicit TFillDialog(TFormularz* owner);
+  TFillDialog(MemoryImage& image, QWidget* owner);
 
   // The chip changed: the stop field takes the new LastAddress.
   void DeviceChanged();
 
   // Handlers.
   void FormCreate();
-  void FormActivate();
+  void FormActivate() override;
   void FillDataHexChange();
   void FillDataAsciiChange();
   void FillStartChange() {}  // an accepted address needs nothing more
@@ -46,17 +47,16 @@ class TFillDialog : public QDialog {
   SpinButton* SpeedButton4 = nullptr;  // stop down
   QPushButton* KlawiszFill = nullptr;  // "Wypełniaj"
 
- protected:
-  bool event(QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
+ signals:
+  // The image's bytes first..last were written; none for first > last (a
+  // start above the stop), which still shows the checksums again.
+  void BytesChanged(std::uint32_t first, std::uint32_t last);
 
  private:
   void CreateControls();
   void ConnectHandlers();
-  void Step(QLineEdit* field, const HexFieldRule* rule, bool up);
 
-  TFormularz* m_main;
+  MemoryImage& m_image;
   HexFieldRule* m_data = nullptr;
   HexFieldRule* m_start = nullptr;
   HexFieldRule* m_stop = nullptr;

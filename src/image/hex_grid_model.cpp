@@ -3,11 +3,11 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <algorithm>
-#include <array>
 
+#include "common/captions.h"
 #include "common/number_text.h"
 #include "image/windows1250.h"
-#include "shell/captions.h"
+#include "ui/hex_text.h"
 
 namespace yelk {
 
@@ -15,40 +15,31 @@ QString RowAddressText(std::uint32_t address) {
   return QLatin1Char(' ') + QString::fromStdString(Hex5(address));
 }
 
-QString ByteHexText(std::uint8_t byte) {
-  // Painting asks for these thousands of times; share 256 ready texts.
-  static const std::array<QString, 256> texts = [] {
-    std::array<QString, 256> t;
-    for (int b = 0; b < 256; ++b) t[std::size_t(b)] = QString::fromStdString(Hex2(std::uint8_t(b)));
-    return t;
-  }();
-  return texts[byte];
-}
-
 HexGridModel::HexGridModel(const MemoryImage& image, QObject* parent)
     : QAbstractTableModel(parent), m_image(image) {}
 
 void HexGridModel::Layout() {
   beginResetModel();
-  m_rows = int(m_image.ChipSize() >> 4);
+  m_rows = HexGridLayout::ByteRows(m_image.ChipSize());
   endResetModel();
 }
 
 void HexGridModel::Refresh() {
   if (m_rows == 0) return;
-  emit dataChanged(index(0, 1), index(m_rows - 1, AsciiColumn), {Qt::DisplayRole});
+  emit dataChanged(CellIndex(1, 1), CellIndex(HexGridLayout::AsciiColumn, m_rows), {Qt::DisplayRole});
 }
 
 void HexGridModel::RefreshRange(std::uint32_t first, std::uint32_t last) {
-  const int firstRow = int(first / BytesPerRow);
-  const int lastRow = std::min(int(last / BytesPerRow), m_rows - 1);
+  if (first > last) return;
+  const int firstRow = HexGridLayout::RowOf(first);
+  const int lastRow = std::min(HexGridLayout::RowOf(last), m_rows);
   if (firstRow > lastRow) return;
-  emit dataChanged(index(firstRow, 1), index(lastRow, AsciiColumn), {Qt::DisplayRole});
+  emit dataChanged(CellIndex(1, firstRow), CellIndex(HexGridLayout::AsciiColumn, lastRow), {Qt::DisplayRole});
 }
 
 QString HexGridModel::AsciiText(std::uint32_t rowAddress) const {
-  QString text(BytesPerRow, QChar());
-  for (int i = 0; i < BytesPerRow; ++i) {
+  QString text(HexGridLayout::BytesPerRow, QChar());
+  for (int i = 0; i < int(HexGridLayout::BytesPerRow); ++i) {
     std::uint8_t b = m_image.Buffer[rowAddress + std::uint32_t(i)];
     text[i] = b == 0 ? QLatin1Char('.') : Windows1250Char(b);
   }
@@ -56,21 +47,22 @@ QString HexGridModel::AsciiText(std::uint32_t rowAddress) const {
 }
 
 QString HexGridModel::CellText(int column, int row) const {
-  if (column < 0 || column >= ColumnCount || row < 0 || row > m_rows) return {};
+  if (column < 0 || column >= HexGridLayout::ColumnCount || row < 0 || row > m_rows) return {};
   if (row == 0) {
-    if (column == 0) return QString::fromUtf8(caption::GridAddress);
-    if (column == AsciiColumn) return QString::fromUtf8(caption::GridAscii);
-    return ByteHexText(std::uint8_t(column - 1));
+    if (column == HexGridLayout::AddressColumn) return QString::fromUtf8(caption::GridAddress);
+    if (column == HexGridLayout::AsciiColumn) return QString::fromUtf8(caption::GridAscii);
+    return ByteText(std::uint8_t(column - 1));
   }
-  const std::uint32_t rowAddress = std::uint32_t(row - 1) * BytesPerRow;
-  if (column == 0) return RowAddressText(rowAddress);
-  if (column == AsciiColumn) return AsciiText(rowAddress);
-  return ByteHexText(m_image.Buffer[rowAddress + std::uint32_t(column - 1)]);
+  if (column == HexGridLayout::AddressColumn) return RowAddressText(HexGridLayout::RowAddress(row));
+  if (column == HexGridLayout::AsciiColumn) return AsciiText(HexGridLayout::RowAddress(row));
+  return ByteText(m_image.Buffer[HexGridLayout::AddressOf(column, row)]);
 }
 
 int HexGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
 
-int HexGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int HexGridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : HexGridLayout::ColumnCount;
+}
 
 QVariant HexGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};

@@ -5,6 +5,7 @@
 // is the fixed address column.
 #include <QAbstractTableModel>
 
+#include "image/hex_grid_layout.h"
 #include "image/memory_image.h"
 
 namespace yelk {
@@ -13,18 +14,20 @@ class HexGridModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  static constexpr int ColumnCount = 18;
-  static constexpr int AsciiColumn = 17;
-  static constexpr int BytesPerRow = 16;
-
   explicit HexGridModel(const MemoryImage& image, QObject* parent = nullptr);
 
   // The row count for the image's LastAddress (a chip change).
   void Layout();
   // Every byte and character cell is out of date (the image changed).
   void Refresh();
-  // The byte and character cells of the rows holding addresses first..last.
+  // The byte and character cells of the rows holding addresses first..last;
+  // none for first > last.
   void RefreshRange(std::uint32_t first, std::uint32_t last);
+
+  // The model's rows are the grid's rows of bytes (HexGridLayout): the fixed
+  // row is the view's header.
+  static int GridRow(const QModelIndex& cell) { return cell.row() + 1; }
+  QModelIndex CellIndex(int column, int gridRow) const { return index(gridRow - 1, column); }
 
   // The text of grid cell (column, row), row 0 being the fixed row.
   QString CellText(int column, int row) const;
@@ -46,7 +49,5 @@ class HexGridModel : public QAbstractTableModel {
 
 // " %05hlX" of a row's first address, as the address column shows it.
 QString RowAddressText(std::uint32_t address);
-// "%02hX" of a byte.
-QString ByteHexText(std::uint8_t byte);
 
 }  // namespace yelk

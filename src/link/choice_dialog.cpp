@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "shell/window_font.h"
+#include "ui/window_font.h"
 
 namespace yelk {
 
@@ -43,7 +43,7 @@ ChoiceDialog::ChoiceDialog(QWidget* parent, const char* name, const char* captio
   m_group = new QButtonGroup(this);
   for (std::size_t i = 0; i < choices.size(); ++i) {
     auto* radio = new QRadioButton(QString::fromUtf8(choices[i].caption));
-    radio->setObjectName(QString::fromLatin1(choices[i].name));
+    radio->setObjectName(choices[i].name);
     m_group->addButton(radio, int(i + 1));
     column->addWidget(radio);
   }

@@ -17,6 +17,12 @@ class ChoiceDialog : public QDialog {
   Q_OBJECT
 
  public:
+  // A radio button: its object name and its caption.
+  struct Choice {
+    QString name;
+    const char* caption;
+  };
+
   QPushButton* OKBtn = nullptr;      // the default button
   QPushButton* CancelBtn = nullptr;  // also Esc
   QFrame* Bevel1 = nullptr;
@@ -30,10 +36,6 @@ class ChoiceDialog : public QDialog {
 
  protected:
   // The radio buttons in order: choices[i] is button number i + 1.
-  struct Choice {
-    const char* name;
-    const char* caption;
-  };
   ChoiceDialog(QWidget* parent, const char* name, const char* caption, const std::vector<Choice>& choices);
 
   // Where a subclass may add widgets beside the buttons, inside the frame.

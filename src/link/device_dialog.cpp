@@ -4,20 +4,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "common/captions.h"
 #include "link/chip_picture.h"
-#include "shell/captions.h"
-#include "shell/main_window.h"
 
 namespace yelk {
 
-TDeviceDialog::TDeviceDialog(QWidget* parent)
-    : ChoiceDialog(parent, "DeviceDialog", caption::DeviceDialog,
-                   {{"radio1", caption::ChipChoices[0]},
-                    {"radio2", caption::ChipChoices[1]},
-                    {"radio3", caption::ChipChoices[2]},
-                    {"radio4", caption::ChipChoices[3]},
-                    {"radio5", caption::ChipChoices[4]},
-                    {"radio6", caption::ChipChoices[5]}}) {
+namespace {
+
+// Button n (radio1, radio2, ...) offers chip n under its name in the table.
+std::vector<ChoiceDialog::Choice> ChipChoices() {
+  std::vector<ChoiceDialog::Choice> choices;
+  for (int n = 1; n <= DeviceCount; ++n) choices.push_back({QStringLiteral("radio%1").arg(n), DeviceAt(n).name});
+  return choices;
+}
+
+}  // namespace
+
+TDeviceDialog::TDeviceDialog(const MemoryImage& image, QWidget* parent)
+    : ChoiceDialog(parent, "DeviceDialog", caption::DeviceDialog, ChipChoices()), m_image(image) {
   radio1 = Button(1);
   radio2 = Button(2);
   radio3 = Button(3);
@@ -39,11 +43,7 @@ std::uint8_t TDeviceDialog::ChooseDevice() {
   return std::uint8_t(CheckedChoice());
 }
 
-void TDeviceDialog::FormActivate() {
-  const auto* owner = qobject_cast<const TFormularz*>(parentWidget());
-  if (!owner) owner = Formularz;
-  if (owner) CheckChoice(owner->Image.DeviceIndex);
-}
+void TDeviceDialog::FormActivate() { CheckChoice(m_image.DeviceIndex); }
 
 // On a busy machine the window system's activation can arrive after OK has
 // already closed the dialog; setting the buttons then would replace the

@@ -1,7 +1,9 @@
 #pragma once
-// The chip dialog "Select device": chooses one of the six chips.
+// The chip dialog "Select device": chooses one of the chips of the device
+// table, offered by their names.
 #include <cstdint>
 
+#include "image/memory_image.h"
 #include "link/choice_dialog.h"
 
 class QLabel;
@@ -12,14 +14,15 @@ class TDeviceDialog : public ChoiceDialog {
   Q_OBJECT
 
  public:
-  explicit TDeviceDialog(QWidget* parent = nullptr);
+  // The buttons follow `image`'s DeviceIndex.
+  explicit TDeviceDialog(const MemoryImage& image, QWidget* parent = nullptr);
 
-  // Shows the dialog modally, its buttons first set from the main window's
+  // Shows the dialog modally, its buttons first set from the image's
   // DeviceIndex. OK: the checked chip, 1..6; Cancel or closing: 0.
   std::uint8_t ChooseDevice();
 
-  // Checks the button of the main window's DeviceIndex; for a value outside
-  // 1..6 no button changes. Runs whenever the dialog becomes active.
+  // Checks the button of the image's DeviceIndex; for a value outside 1..6
+  // no button changes. Runs whenever the dialog becomes active.
   void FormActivate();
 
   QLabel* Image1 = nullptr;
@@ -32,6 +35,9 @@ class TDeviceDialog : public ChoiceDialog {
 
  protected:
   bool event(QEvent* event) override;
+
+ private:
+  const MemoryImage& m_image;
 };
 
 }  // namespace yelk

@@ -31,27 +31,27 @@ void OperationEngine::SetOperationEndedListener(std::function<void(OperationOutc
   listener_ = std::move(listener);
 }
 
-void OperationEngine::Start1Click() {
+void OperationEngine::Program() {
   StartCommand({CmdProgram, ModeProgramming, CommandStart::Data::FirstBlock,
                 CommandStart::Bar::Start, text::Programming, true});
 }
 
-void OperationEngine::Stop2Click() {
+void OperationEngine::Verify() {
   StartCommand({CmdVerify, ModeVerifying, CommandStart::Data::FirstBlock, CommandStart::Bar::Start,
                 text::Verifying, true});
 }
 
-void OperationEngine::Erase1Click() {
+void OperationEngine::Erase() {
   StartCommand({CmdErase, ModeErasing, CommandStart::Data::Untouched, CommandStart::Bar::Unchanged,
                 text::Erasing, true});
 }
 
-void OperationEngine::Blankcheck1Click() {
+void OperationEngine::BlankCheck() {
   StartCommand({CmdBlankCheck, ModeBlankChecking, CommandStart::Data::Untouched,
                 CommandStart::Bar::Unchanged, text::BlankChecking, true});
 }
 
-void OperationEngine::Tab6Click() {
+void OperationEngine::Execute() {
   StartCommand({CmdExecute, ModeIdle, CommandStart::Data::Rewind, CommandStart::Bar::Zero,
                 text::Ready, false});
 }
@@ -88,7 +88,7 @@ void OperationEngine::StartCommand(const CommandStart& command) {
   Settle(false, std::nullopt);
 }
 
-void OperationEngine::Tab5Click() {
+void OperationEngine::Abort() {
   if (mode_ == ModeIdle) return;
   abortRequested_ = true;
   mode_ = ModeIdle;
@@ -99,7 +99,7 @@ void OperationEngine::Tab5Click() {
   Settle(true, OperationOutcome::Failure);
 }
 
-void OperationEngine::TimerTimer() {
+void OperationEngine::ReplyTimedOut() {
   bool wasRunning = mode_ != ModeIdle;
   view_.SetMessage(text::NoResponse);
   mode_ = ModeIdle;

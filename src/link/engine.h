@@ -10,8 +10,8 @@
 // change made during a run applies to the blocks not yet sent.
 //
 // Entry points may be called in any order at any time, one at a time, on one
-// thread. The handler names are those of the main window that forwards to
-// them.
+// thread. They are named for what they do; the main window's handlers
+// (Start1Click, Stop2Click, ...) forward to them.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -24,7 +24,6 @@
 
 namespace yelk {
 
-inline constexpr unsigned ReplyTimeoutMs = 8000;   // also the step added per bad full reply
 inline constexpr std::uint32_t ResendLimit = 100;   // status 3 and bad short replies in a row
 inline constexpr std::uint32_t BadFullReplyLimit = 20;
 inline constexpr int ProgressFull = 1000;           // the progress bar's range is 0..1000
@@ -59,22 +58,22 @@ class OperationEngine {
 
   // Commands. Each empties the receive queue, builds and sends its frame and
   // (except execute) arms the timer, replacing whatever ran before.
-  void Start1Click();       // program (command 1)
-  void Stop2Click();        // verify (command 2)
-  void Erase1Click();       // erase (command 6)
-  void Blankcheck1Click();  // blank check (command 9)
-  void Tab6Click();         // execute (command 7); no reply awaited, no timer
-  void Tab5Click();         // abort; does nothing at all while idle
+  void Program();     // command 1
+  void Verify();      // command 2
+  void Erase();       // command 6
+  void BlankCheck();  // command 9
+  void Execute();     // command 7; no reply awaited, no timer
+  void Abort();       // does nothing at all while idle
 
-  void CommPortRxChar();  // bytes have arrived on the port
-  void TimerTimer();      // the reply countdown ran out
+  void BytesArrived();   // bytes have arrived on the port
+  void ReplyTimedOut();  // the reply countdown ran out
 
   // Called as the very last action of an entry point whose step ended a
   // running operation (OperationMode was not 0 when the step began), or that
   // left one stalled. The listener may call entry points (e.g. start the next
   // command). Endings handled while idle (a late reply after a time-out) are
   // not reported. A stalled run is reported again by every later step that
-  // leaves it stalled. Execute is not reported: it is complete when Tab6Click
+  // leaves it stalled. Execute is not reported: it is complete when Execute
   // returns. A send the port refuses shows the error box through the view.
   void SetOperationEndedListener(std::function<void(OperationOutcome)> listener);
 

@@ -9,7 +9,7 @@
 
 namespace yelk {
 
-void OperationEngine::CommPortRxChar() {
+void OperationEngine::BytesArrived() {
   bool wasRunning = mode_ != ModeIdle;
   if (statusTaken_ == 0) port_.ReadBuf(&replyStatus_, 1);
   ++statusTaken_;

@@ -22,6 +22,10 @@ class LinkPort {
   virtual bool WriteBuf(const std::uint8_t* buffer, std::size_t count) = 0;
 };
 
+// How long the engine waits for a reply: the timer's interval from the
+// start, and the step the engine adds per bad full reply.
+inline constexpr unsigned ReplyTimeoutMs = 8000;
+
 class ReplyTimer {
  public:
   virtual ~ReplyTimer() = default;

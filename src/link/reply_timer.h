@@ -9,8 +9,6 @@
 
 namespace yelk {
 
-inline constexpr unsigned DefaultReplyInterval = 8000;
-
 class QtReplyTimer : public QObject, public ReplyTimer {
   Q_OBJECT
 
@@ -28,7 +26,7 @@ class QtReplyTimer : public QObject, public ReplyTimer {
 
  private:
   QTimer m_timer;
-  unsigned m_interval = DefaultReplyInterval;
+  unsigned m_interval = ReplyTimeoutMs;
 };
 
 }  // namespace yelk

@@ -1,15 +1,15 @@
 #include "link/serial_dialog.h"
 
-#include "shell/captions.h"
+#include "common/captions.h"
 
 namespace yelk {
 
 TSerialDialog::TSerialDialog(QWidget* parent)
     : ChoiceDialog(parent, "SerialDialog", caption::SerialDialog,
-                   {{"com1check", caption::PortChoices[0]},
-                    {"com2check", caption::PortChoices[1]},
-                    {"com3check", caption::PortChoices[2]},
-                    {"com4check", caption::PortChoices[3]}}) {
+                   {{QStringLiteral("com1check"), caption::PortChoices[0]},
+                    {QStringLiteral("com2check"), caption::PortChoices[1]},
+                    {QStringLiteral("com3check"), caption::PortChoices[2]},
+                    {QStringLiteral("com4check"), caption::PortChoices[3]}}) {
   com1check = Button(1);
   com2check = Button(2);
   com3check = Button(3);

@@ -7,8 +7,8 @@
 
 #include "common/texts.h"
 #include "shell/about_picture.h"
-#include "shell/captions.h"
-#include "shell/window_font.h"
+#include "common/captions.h"
+#include "ui/window_font.h"
 
 namespace yelk {
 

@@ -11,16 +11,17 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "common/captions.h"
 #include "common/number_text.h"
 #include "image/edit_dialog.h"
+#include "image/hex_grid_layout.h"
 #include "image/hex_grid_model.h"
 #include "image/windows1250.h"
 #include "shell/about_box.h"
-#include "shell/captions.h"
 #include "shell/command_icons.h"
 #include "shell/main_window.h"
 #include "shell/toolbar_button.h"
-#include "shell/windows.h"
+#include "ui/hex_text.h"
 
 namespace yelk {
 
@@ -159,12 +160,12 @@ void TFormularz::Exit1Click() {
 
 void TFormularz::EditCellClick() {
   Trace("EditCellClick");
-  if (EditDialog) EditDialog->show();
+  EditDialog->show();
 }
 
 void TFormularz::About1Click() {
   Trace("About1Click");
-  if (AboutBox) AboutBox->exec();
+  AboutBox->exec();
 }
 
 void TFormularz::TablicaClick() {
@@ -172,26 +173,25 @@ void TFormularz::TablicaClick() {
   const QModelIndex cell = Tablica->currentIndex();
   if (!cell.isValid() || cell.column() == 0) return;
   const int left = cell.column();
-  const std::uint32_t address = std::uint32_t(cell.row()) * 16 + std::uint32_t(left - 1);
+  const std::uint32_t address = HexGridLayout::AddressOf(left, HexGridModel::GridRow(cell));
   // The character column names no single byte (its address formula points at
   // the next row, past the chip for the last one): the edit dialog keeps its
   // fields.
-  if (left == HexGridModel::AsciiColumn) {
+  if (left == HexGridLayout::AsciiColumn) {
     Tablica->setToolTip(QString::fromUtf8(caption::GridAscii));
     return;
   }
-  Tablica->setToolTip(QString::fromStdString(Hex5(address)) + QString::fromUtf8(caption::TooltipHex) +
+  Tablica->setToolTip(AddressText(address) + QString::fromUtf8(caption::TooltipHex) +
                       QString::fromStdString(Dec6(address)) + QString::fromUtf8(caption::TooltipDec));
-  if (!EditDialog) return;
   const std::uint8_t byte = Image.Buffer[address];
-  EditDialog->AdresEdit->setText(QString::fromStdString(Hex5(address)));
-  EditDialog->CurrentEdit->setText(ByteHexText(byte));
+  EditDialog->AdresEdit->setText(AddressText(address));
+  EditDialog->CurrentEdit->setText(ByteText(byte));
   EditDialog->CurrentAscii->setText(ByteAsChar(byte));
 }
 
 void TFormularz::TablicaDblClick() {
   Trace("TablicaDblClick");
-  if (EditDialog) EditDialog->show();
+  EditDialog->show();
 }
 
 }  // namespace yelk

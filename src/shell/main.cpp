@@ -1,36 +1,27 @@
 // Yelk ISP, the GUI program.
 #include <QApplication>
-#include <QMessageBox>
 #include <exception>
 
 #include "common/catch_all.h"
 #include "common/texts.h"
 #include "shell/main_window.h"
 #include "shell/startup_clock.h"
-#include "shell/windows.h"
+#include "ui/message_box.h"
 
 namespace {
 
 // The event loop lets no exception through; one that escapes start-up or a
 // handler is shown here to the person at the window, then ends the program
 // through RunCatchingAll, which names it on stderr and exits with 1.
-void ShowError(const char* what) {
-  QMessageBox::critical(nullptr, QString::fromUtf8(yelk::text::AppTitle), QString::fromLocal8Bit(what));
-}
-
 int RunWindow(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(yelk::text::AppTitle));
   try {
     yelk::TFormularz window;
-    yelk::Formularz = &window;
     window.show();
-    yelk::CreateSecondaryWindows(&window);
     app.exec();
-    yelk::ForgetSecondaryWindows();
-    yelk::Formularz = nullptr;
   } catch (const std::exception& error) {
-    ShowError(error.what());
+    yelk::ShowErrorBox(QString::fromLocal8Bit(error.what()));
     throw;
   }
   return 0;

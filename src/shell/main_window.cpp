@@ -16,33 +16,24 @@
 
 #include "image/grid_scale.h"
 #include "image/hex_cell_delegate.h"
+#include "image/hex_grid_layout.h"
 #include "image/hex_grid_model.h"
 #include "image/image_sums.h"
 #include "link/engine.h"
-#include "shell/captions.h"
 #include "shell/header_style.h"
 #include "shell/startup_clock.h"
 #include "shell/status_panel.h"
 #include "shell/window_engine_view.h"
-#include "shell/window_font.h"
+#include "ui/dialog_fields.h"
+#include "ui/window_font.h"
 
 namespace yelk {
-
-TFormularz* Formularz = nullptr;
 
 namespace {
 
 constexpr QSize DesignSize(501, 581);
 constexpr int PanelWidths[5] = {100, 130, 70, 105, 40};
 constexpr int RowHeight = 16;
-
-// Text fields and the grid share the pale tooltip background.
-void UseTooltipBackground(QWidget* widget) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-  palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
-  widget->setPalette(palette);
-}
 
 }  // namespace
 
@@ -57,6 +48,9 @@ TFormularz::TFormularz(const QString& settingsPath, QWidget* parent)
   CreatePort();
   CreateEngine();
   FormCreate();
+  // The handlers reach the secondary windows, so those exist before any
+  // command is connected.
+  CreateSecondaryWindows();
   ConnectCommands();
   resize(DesignSize);
   if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -169,7 +163,7 @@ void TFormularz::LayoutGrid() {
   // widths, and select the first byte as a fresh grid does, quietly.
   Skalowanie();
   const QSignalBlocker quiet(Tablica->selectionModel());
-  Tablica->setCurrentIndex(m_grid->index(0, 1));
+  Tablica->setCurrentIndex(m_grid->CellIndex(1, 1));
 }
 
 void TFormularz::RefreshGrid() {
@@ -183,9 +177,9 @@ int TFormularz::GridRowCount() const { return m_grid->GridRowCount(); }
 
 void TFormularz::Skalowanie() {
   const GridScale scale = ScaleForWidth(frameGeometry().width());
-  Tablica->setColumnWidth(0, scale.addressColumn);
-  for (int c = 1; c <= 16; ++c) Tablica->setColumnWidth(c, scale.byteColumn);
-  Tablica->setColumnWidth(HexGridModel::AsciiColumn, scale.asciiColumn);
+  Tablica->setColumnWidth(HexGridLayout::AddressColumn, scale.addressColumn);
+  for (int c = 1; c <= int(HexGridLayout::BytesPerRow); ++c) Tablica->setColumnWidth(c, scale.byteColumn);
+  Tablica->setColumnWidth(HexGridLayout::AsciiColumn, scale.asciiColumn);
   Komunikat->resize(scale.messageLine, Komunikat->height());
   for (QToolButton* tab : m_tabs) tab->setFixedWidth(scale.toolButton);
 }

@@ -28,6 +28,12 @@ class HexGridModel;
 class OperationEngine;
 class QtReplyTimer;
 class SerialComm;
+class TAboutBox;
+class TDeviceDialog;
+class TEditDialog;
+class TFillDialog;
+class TLoadDialog;
+class TSerialDialog;
 
 class TFormularz : public QMainWindow {
   Q_OBJECT
@@ -39,15 +45,15 @@ class TFormularz : public QMainWindow {
                       QWidget* parent = nullptr);
   ~TFormularz() override;
 
-  // Shared work other windows call.
+  // The chip and its status panel; the checksum panels; the grid's rows for
+  // the chip; the whole grid after a change of the image, followed by the
+  // checksums; the grid's widths for the window's width. A write of a range
+  // of bytes by a dialog is answered in BytesChanged.
   void SelectDevice(int index);
   void SumaCRC();
   void LayoutGrid();
   void RefreshGrid();
   void Skalowanie();
-  // Grid rows of addresses first..last are out of date (a byte written or a
-  // range filled); the checksums are the caller's.
-  void RefreshGridRange(std::uint32_t first, std::uint32_t last);
 
   // The text of grid cell (column, row), row 0 being the fixed row; and the
   // grid's row count, the fixed row included.
@@ -111,6 +117,15 @@ class TFormularz : public QMainWindow {
   // Program, verify, erase, blank check and execute over CommPort and Timer.
   std::unique_ptr<OperationEngine> Engine;
 
+  // The secondary windows, made hidden with the main window, in this order,
+  // and kept for the whole run.
+  TEditDialog* EditDialog = nullptr;
+  TFillDialog* FillDialog = nullptr;
+  TLoadDialog* LoadDialog = nullptr;
+  TSerialDialog* SerialDialog = nullptr;
+  TDeviceDialog* DeviceDialog = nullptr;
+  TAboutBox* AboutBox = nullptr;
+
  signals:
   // Emitted as a command or grid handler starts, with the handler's name;
   // lets tests see which handler a menu item or button reaches.
@@ -134,9 +149,12 @@ class TFormularz : public QMainWindow {
   void ConnectCommands();
   void CreatePort();
   void CreateEngine();
+  void CreateSecondaryWindows();
+  void BytesChanged(std::uint32_t first, std::uint32_t last);
   void PortWentAway();
   void OpenChosenPort();
   void ReopenPreviousPort(unsigned previous);
+  bool OpenPortOrReport(const char* panelText);
   void FitEditDialogsToChip();
 
   void FormCreate();
@@ -157,8 +175,5 @@ class TFormularz : public QMainWindow {
   std::array<QToolButton*, 6> m_tabs{};
   bool m_sizedToFrame = false;
 };
-
-// The program's main window, set by main().
-extern TFormularz* Formularz;
 
 }  // namespace yelk

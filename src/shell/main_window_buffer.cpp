@@ -1,15 +1,14 @@
 // The main window's "Bufor" commands that change the image at large: the
-// fill dialog and clearing; and the grid update for a changed range.
+// fill dialog and clearing; and the one answer to every write of bytes.
 #include "image/fill_dialog.h"
 #include "image/hex_grid_model.h"
 #include "shell/main_window.h"
-#include "shell/windows.h"
 
 namespace yelk {
 
 void TFormularz::FillBufferClick() {
   Trace("FillBufferClick");
-  if (FillDialog) FillDialog->show();
+  FillDialog->show();
 }
 
 // The whole image, the bytes above the chip included, so that a later change
@@ -20,6 +19,11 @@ void TFormularz::Clear1Click() {
   RefreshGrid();
 }
 
-void TFormularz::RefreshGridRange(std::uint32_t first, std::uint32_t last) { m_grid->RefreshRange(first, last); }
+// Every writer of bytes announces them; the grid and the checksums follow
+// here, so that no writer can leave either out of date.
+void TFormularz::BytesChanged(std::uint32_t first, std::uint32_t last) {
+  m_grid->RefreshRange(first, last);
+  SumaCRC();
+}
 
 }  // namespace yelk

@@ -5,13 +5,11 @@
 #include "image/fill_dialog.h"
 #include "link/device_dialog.h"
 #include "shell/main_window.h"
-#include "shell/windows.h"
 
 namespace yelk {
 
 void TFormularz::Selectdevice1Click() {
   Trace("Selectdevice1Click");
-  if (!DeviceDialog) return;
   const std::uint8_t chosen = DeviceDialog->ChooseDevice();
   if (chosen == 0) return;
   SelectDevice(chosen);
@@ -22,8 +20,8 @@ void TFormularz::Selectdevice1Click() {
 
 // The dialogs know their fields' values, an emptied field's included.
 void TFormularz::FitEditDialogsToChip() {
-  if (EditDialog) EditDialog->DeviceChanged();
-  if (FillDialog) FillDialog->DeviceChanged();
+  EditDialog->DeviceChanged();
+  FillDialog->DeviceChanged();
 }
 
 }  // namespace yelk

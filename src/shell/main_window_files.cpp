@@ -7,16 +7,15 @@
 #include <QTableView>
 #include <memory>
 
+#include "common/captions.h"
 #include "files/binary_writer.h"
 #include "files/intel_hex_writer.h"
 #include "files/load_dialog.h"
 #include "files/stage_file.h"
 #include "image/hex_grid_model.h"
-#include "shell/captions.h"
 #include "shell/file_dialog_state.h"
 #include "shell/main_window.h"
-#include "shell/show_message.h"
-#include "shell/windows.h"
+#include "ui/message_box.h"
 
 namespace yelk {
 
@@ -62,7 +61,7 @@ void TFormularz::LoadStagedFile(const QString& path, FileKind kind) {
 void TFormularz::MakeLoadRowCurrent(int row) {
   const QModelIndex current = Tablica->currentIndex();
   const int column = current.isValid() ? current.column() : 1;
-  const QModelIndex cell = m_grid->index(row - 1, column);
+  const QModelIndex cell = m_grid->CellIndex(column, row);
   Tablica->setCurrentIndex(cell);
   Tablica->scrollTo(cell);
 }

@@ -15,39 +15,39 @@ namespace yelk {
 void TFormularz::CreateEngine() {
   m_engineView = std::make_unique<WindowEngineView>(*this);
   Engine = std::make_unique<OperationEngine>(*CommPort, *Timer, *m_engineView, Image);
-  connect(CommPort, &SerialComm::OnRxChar, this, [this] { Engine->CommPortRxChar(); });
-  connect(Timer, &QtReplyTimer::OnTimer, this, [this] { Engine->TimerTimer(); });
+  connect(CommPort, &SerialComm::OnRxChar, this, [this] { Engine->BytesArrived(); });
+  connect(Timer, &QtReplyTimer::OnTimer, this, [this] { Engine->ReplyTimedOut(); });
   connect(CommPort, &SerialComm::DeviceLost, this, &TFormularz::PortWentAway);
 }
 
 void TFormularz::Start1Click() {
   Trace("Start1Click");
-  Engine->Start1Click();
+  Engine->Program();
 }
 
 void TFormularz::Stop2Click() {
   Trace("Stop2Click");
-  Engine->Stop2Click();
+  Engine->Verify();
 }
 
 void TFormularz::Erase1Click() {
   Trace("Erase1Click");
-  Engine->Erase1Click();
+  Engine->Erase();
 }
 
 void TFormularz::Blankcheck1Click() {
   Trace("Blankcheck1Click");
-  Engine->Blankcheck1Click();
+  Engine->BlankCheck();
 }
 
 void TFormularz::Tab5Click() {
   Trace("Tab5Click");
-  Engine->Tab5Click();
+  Engine->Abort();
 }
 
 void TFormularz::Tab6Click() {
   Trace("Tab6Click");
-  Engine->Tab6Click();
+  Engine->Execute();
 }
 
 // The adapter has closed the port already. A running operation is left to

@@ -8,8 +8,7 @@
 #include "link/serial_comm.h"
 #include "link/serial_dialog.h"
 #include "shell/main_window.h"
-#include "shell/message_boxes.h"
-#include "shell/windows.h"
+#include "ui/message_box.h"
 
 namespace yelk {
 
@@ -18,7 +17,7 @@ void TFormularz::CreatePort() {
   CommPort->setObjectName(QStringLiteral("CommPort"));
   Timer = new QtReplyTimer(this);
   Timer->setObjectName(QStringLiteral("Timer"));
-  Timer->SetInterval(DefaultReplyInterval);
+  Timer->SetInterval(ReplyTimeoutMs);
   Timer->SetEnabled(false);
 }
 
@@ -52,7 +51,6 @@ bool IsComPort(unsigned portNum) { return portNum >= 1 && portNum <= 4; }
 // stop after a failed reopen on Cancel.
 void TFormularz::Changeserialport1Click() {
   Trace("Changeserialport1Click");
-  if (!SerialDialog) return;
   unsigned previous = 0;
   if (CommPort->Active()) {
     previous = CommPort->PortNum();
@@ -68,27 +66,27 @@ void TFormularz::Changeserialport1Click() {
 void TFormularz::OpenChosenPort() {
   CommPort->SetPortNum(SerialDialog->PortNumber);
   const unsigned chosen = CommPort->PortNum();
-  try {
-    CommPort->Open();
-  } catch (const std::exception&) {
-    ShowMessage(QString::fromUtf8(text::PortUnavailable));
-    CommPort->SetPortNum(0);
-    Panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
-    SerialDialog->UncheckAll();
-    return;
-  }
+  if (!OpenPortOrReport(text::PortNotConnected)) return SerialDialog->UncheckAll();
   if (IsComPort(chosen)) Panels[3]->setText(QString::asprintf(text::PortPanelFormat, int(chosen)));
 }
 
 // On success the panel still shows the port that was open before.
 void TFormularz::ReopenPreviousPort(unsigned previous) {
   CommPort->SetPortNum(previous);
+  OpenPortOrReport(text::PortNotConnectedAfterCancel);
+}
+
+// A failed open is told in a message box; the port is then left without a
+// number and the port panel shows `panelText`.
+bool TFormularz::OpenPortOrReport(const char* panelText) {
   try {
     CommPort->Open();
+    return true;
   } catch (const std::exception&) {
-    ShowMessage(QString::fromUtf8(text::PortUnavailable));
+    ShowMessage(nullptr, text::PortUnavailable);
     CommPort->SetPortNum(0);
-    Panels[3]->setText(QString::fromUtf8(text::PortNotConnectedAfterCancel));
+    Panels[3]->setText(QString::fromUtf8(panelText));
+    return false;
   }
 }
 

@@ -4,7 +4,7 @@
 #include <QProgressBar>
 
 #include "shell/main_window.h"
-#include "shell/message_boxes.h"
+#include "ui/message_box.h"
 
 namespace yelk {
 
@@ -14,7 +14,7 @@ void WindowEngineView::SetMessage(const std::string& text) {
 
 void WindowEngineView::SetProgress(int position) { m_window.Progress->setValue(position); }
 
-void WindowEngineView::ShowMessage(const std::string& text) { yelk::ShowMessage(QString::fromStdString(text)); }
+void WindowEngineView::ShowMessage(const std::string& text) { yelk::ShowMessage(nullptr, text.c_str()); }
 
 void WindowEngineView::ShowError(const std::string& text) { ShowErrorBox(QString::fromStdString(text)); }
 

@@ -1,4 +1,7 @@
-#include "shell/windows.h"
+// The main window's secondary windows: made once, hidden, in the program's
+// order, each given what it works on. The edit and fill dialogs announce the
+// bytes they write; BytesChanged answers for both.
+#include <QTableView>
 
 #include "files/load_dialog.h"
 #include "image/edit_dialog.h"
@@ -10,29 +13,15 @@
 
 namespace yelk {
 
-TEditDialog* EditDialog = nullptr;
-TFillDialog* FillDialog = nullptr;
-TLoadDialog* LoadDialog = nullptr;
-TSerialDialog* SerialDialog = nullptr;
-TDeviceDialog* DeviceDialog = nullptr;
-TAboutBox* AboutBox = nullptr;
-
-void CreateSecondaryWindows(TFormularz* owner) {
-  EditDialog = new TEditDialog(owner);
-  FillDialog = new TFillDialog(owner);
-  LoadDialog = new TLoadDialog(owner);
-  SerialDialog = new TSerialDialog(owner);
-  DeviceDialog = new TDeviceDialog(owner);
-  AboutBox = new TAboutBox(owner);
-}
-
-void ForgetSecondaryWindows() {
-  EditDialog = nullptr;
-  FillDialog = nullptr;
-  LoadDialog = nullptr;
-  SerialDialog = nullptr;
-  DeviceDialog = nullptr;
-  AboutBox = nullptr;
+void TFormularz::CreateSecondaryWindows() {
+  EditDialog = new TEditDialog(Image, *Tablica->selectionModel(), this);
+  FillDialog = new TFillDialog(Image, this);
+  LoadDialog = new TLoadDialog(Image, DataLength, this);
+  SerialDialog = new TSerialDialog(this);
+  DeviceDialog = new TDeviceDialog(Image, this);
+  AboutBox = new TAboutBox(this);
+  connect(EditDialog, &TEditDialog::BytesChanged, this, &TFormularz::BytesChanged);
+  connect(FillDialog, &TFillDialog::BytesChanged, this, &TFormularz::BytesChanged);
 }
 
 }  // namespace yelk

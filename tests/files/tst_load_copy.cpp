@@ -13,6 +13,8 @@ class TestLoadCopy : public QObject {
  private slots:
   void copy_data();
   void copy();
+  void dialogLimits_data();
+  void dialogLimits();
   void choiceLimits_data();
   void choiceLimits();
   void binaryRead_data();
@@ -82,6 +84,35 @@ void TestLoadCopy::copy() {
   }
 }
 
+// The limits of the load dialog's fields and the defaults they give.
+void TestLoadCopy::dialogLimits_data() {
+  QTest::addColumn<int>("device");
+  QTest::addColumn<int>("dataLength");
+  QTest::addColumn<uint>("loadLimit");
+  QTest::addColumn<uint>("offsetLimit");
+  QTest::newRow("nothing staged") << 1 << 0 << 0u << 0u;
+  QTest::newRow("nothing staged on chip 6") << 6 << 0 << 0u << 0xFFFFu;
+  QTest::newRow("one byte") << 1 << 1 << 0u << 0u;
+  QTest::newRow("0x8000 bytes") << 3 << 0x8000 << 0x7FFFu << 0x7FFFu;
+  QTest::newRow("chip 6, 128 KiB") << 6 << 0x20000 << 0x1FFFFu << 0xFFFFu;
+  QTest::newRow("chip 6, a short file") << 6 << 0x100 << 0xFFu << 0xFFFFu;
+}
+
+void TestLoadCopy::dialogLimits() {
+  QFETCH(int, device);
+  QFETCH(int, dataLength);
+  QFETCH(uint, loadLimit);
+  QFETCH(uint, offsetLimit);
+  QCOMPARE(LoadLimit(std::uint32_t(dataLength)), loadLimit);
+  QCOMPARE(OffsetLimit(device, std::uint32_t(dataLength)), offsetLimit);
+  const LoadChoice defaults = DefaultLoadChoice(std::uint32_t(dataLength));
+  QCOMPARE(defaults.StartValue, 0u);
+  QCOMPARE(defaults.StopValue, loadLimit);
+  QCOMPARE(defaults.OffsetValue, 0u);
+  QVERIFY(defaults.ClearBuff);
+  QVERIFY(!defaults.RadioBank1);
+}
+
 void TestLoadCopy::choiceLimits_data() {
   QTest::addColumn<int>("device");
   QTest::addColumn<int>("dataLength");
@@ -99,6 +130,12 @@ void TestLoadCopy::choiceLimits_data() {
   QTest::newRow("chip 6 offset above FFFF") << 6 << 0x20000 << 0u << 0x10u << 0x10000u << false << P::OffsetAboveLimit;
   QTest::newRow("bank 1 on a chip without banks") << 1 << 0x1000 << 0u << 0x10u << 0u << true << P::BankWithoutBanks;
   QTest::newRow("nothing staged: any range passes") << 1 << 0 << 5u << 0xFFFFFFFFu << 7u << false << P::None;
+  QTest::newRow("nothing staged: a start above the stop reads nothing") << 1 << 0 << 5u << 3u << 0u << false
+                                                                        << P::None;
+  QTest::newRow("nothing staged on chip 6: offset above FFFF") << 6 << 0 << 0u << 0u << 0x10000u << false
+                                                               << P::OffsetAboveLimit;
+  QTest::newRow("nothing staged: bank 1 on a chip without banks") << 1 << 0 << 0u << 0u << 0u << true
+                                                                  << P::BankWithoutBanks;
 }
 
 void TestLoadCopy::choiceLimits() {

@@ -10,7 +10,7 @@
 #include "dialog_input.h"
 #include "dialog_session.h"
 #include "files/load_dialog.h"
-#include "image/spin_button.h"
+#include "ui/spin_button.h"
 #include "message_box_closer.h"
 
 using namespace yelk;
@@ -26,13 +26,13 @@ void ShowAfterStaging(TFormularz& w, std::uint32_t dataLength) {
   w.DataLength = dataLength;
   w.show();
   QTRY_VERIFY(w.isActiveWindow());
-  LoadDialog->show();
-  QTRY_VERIFY(LoadDialog->isActiveWindow());
+  w.LoadDialog->show();
+  QTRY_VERIFY(w.LoadDialog->isActiveWindow());
 }
 
-QStringList Fields() {
-  return {LoadDialog->InputStart->text(), LoadDialog->InputStop->text(), LoadDialog->BufferOffset->text(),
-          LoadDialog->DataSize->text()};
+QStringList Fields(const TFormularz& w) {
+  return {w.LoadDialog->InputStart->text(), w.LoadDialog->InputStop->text(), w.LoadDialog->BufferOffset->text(),
+          w.LoadDialog->DataSize->text()};
 }
 
 }  // namespace
@@ -73,29 +73,31 @@ void TestLoadDialog::defaults() {
   QFETCH(bool, banks);
   QFETCH(bool, ok);
   ChipSession s(chip);
+  TFormularz& w = *s.window;
   ShowAfterStaging(*s.window, std::uint32_t(dataLength));
-  QCOMPARE(Fields(), fields);
-  QVERIFY(LoadDialog->RadioBank0->isChecked());
-  QVERIFY(!LoadDialog->RadioBank1->isChecked());
-  QCOMPARE(LoadDialog->RadioBank0->isEnabled(), banks);
-  QCOMPARE(LoadDialog->RadioBank1->isEnabled(), banks);
-  QVERIFY(LoadDialog->DataSize->isReadOnly());
-  QCOMPARE(LoadDialog->OKBtn->isEnabled(), ok);
-  QVERIFY(LoadDialog->ClearBuff->isChecked());
+  QCOMPARE(Fields(w), fields);
+  QVERIFY(w.LoadDialog->RadioBank0->isChecked());
+  QVERIFY(!w.LoadDialog->RadioBank1->isChecked());
+  QCOMPARE(w.LoadDialog->RadioBank0->isEnabled(), banks);
+  QCOMPARE(w.LoadDialog->RadioBank1->isEnabled(), banks);
+  QVERIFY(w.LoadDialog->DataSize->isReadOnly());
+  QCOMPARE(w.LoadDialog->OKBtn->isEnabled(), ok);
+  QVERIFY(w.LoadDialog->ClearBuff->isChecked());
 }
 
 // The fifth digit of 08000 is out of range; the activation after the message
 // brings every field back to its default, the start included.
 void TestLoadDialog::rejectedStopRestoresDefaults() {
   ChipSession s(1);
+  TFormularz& w = *s.window;
   ShowAfterStaging(*s.window, 0x8000);
-  TypeOver(LoadDialog->InputStart, "00010");
+  TypeOver(w.LoadDialog->InputStart, "00010");
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
-  TypeOver(LoadDialog->InputStop, "08000");
+  TypeOver(w.LoadDialog->InputStop, "08000");
   QCOMPARE(closer.Texts(), QStringList{"Adress out of range !"});
-  QTRY_COMPARE(Fields(), (QStringList{"00000", "07FFF", "00000", "032768"}));
-  QCOMPARE(LoadDialog->StartValue, 0u);
-  QCOMPARE(LoadDialog->StopValue, 0x7FFFu);
+  QTRY_COMPARE(Fields(w), (QStringList{"00000", "07FFF", "00000", "032768"}));
+  QCOMPARE(w.LoadDialog->StartValue, 0u);
+  QCOMPARE(w.LoadDialog->StopValue, 0x7FFFu);
   QTest::qWait(100);
   QCOMPARE(closer.Count(), 1);
 }
@@ -120,16 +122,17 @@ void TestLoadDialog::pulling() {
   QFETCH(QString, typed);
   QFETCH(QStringList, fields);
   ChipSession s(1);
+  TFormularz& w = *s.window;
   ShowAfterStaging(*s.window, 0x8000);
-  TypeOver(LoadDialog->InputStop, "00200");
-  TypeOver(LoadDialog->InputStart, "00100");
+  TypeOver(w.LoadDialog->InputStop, "00200");
+  TypeOver(w.LoadDialog->InputStart, "00100");
   // Pasted as one change: typed digit by digit, the first 0 of a stop would
   // already pull the start down to 0.
-  QLineEdit* edit = LoadDialog->findChild<QLineEdit*>(field);
+  QLineEdit* edit = w.LoadDialog->findChild<QLineEdit*>(field);
   edit->selectAll();
   edit->insert(typed);
-  QCOMPARE(Fields(), fields);
-  const LoadChoice choice = LoadDialog->Choice();
+  QCOMPARE(Fields(w), fields);
+  const LoadChoice choice = w.LoadDialog->Choice();
   QCOMPARE(choice.StartValue, fields[0].toUInt(nullptr, 16));
   QCOMPARE(choice.StopValue, fields[1].toUInt(nullptr, 16));
   QCOMPARE(choice.OffsetValue, fields[2].toUInt(nullptr, 16));
@@ -160,9 +163,10 @@ void TestLoadDialog::limits() {
   QFETCH(QString, typed);
   QFETCH(bool, accepted);
   ChipSession s(chip);
+  TFormularz& w = *s.window;
   s.window->DataLength = std::uint32_t(dataLength);
-  LoadDialog->FormActivate();
-  auto* edit = LoadDialog->findChild<QLineEdit*>(field);
+  w.LoadDialog->FormActivate();
+  auto* edit = w.LoadDialog->findChild<QLineEdit*>(field);
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
   TypeOver(edit, typed);
   QCOMPARE(edit->text() == typed, accepted);
@@ -173,68 +177,71 @@ void TestLoadDialog::spinLimits() {
   ChipSession s(6);
   TFormularz& w = *s.window;
   w.DataLength = 0x20000;
-  LoadDialog->FormActivate();
+  w.LoadDialog->FormActivate();
   const auto press = [](SpinButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
-  press(LoadDialog->SpeedButton3);
-  QCOMPARE(LoadDialog->InputStop->text(), QStringLiteral("1FFFF"));
-  press(LoadDialog->SpeedButton2);
-  QCOMPARE(LoadDialog->InputStart->text(), QStringLiteral("00000"));
-  LoadDialog->InputStart->setText("1FFFF");
-  press(LoadDialog->SpeedButton1);
-  QCOMPARE(LoadDialog->InputStart->text(), QStringLiteral("1FFFF"));
-  LoadDialog->InputStop->setText("0");
-  press(LoadDialog->SpeedButton4);
-  QCOMPARE(LoadDialog->InputStop->text(), QStringLiteral("00000"));
-  QCOMPARE(LoadDialog->InputStart->text(), QStringLiteral("00000"));
-  LoadDialog->BufferOffset->setText("0FFFE");
-  press(LoadDialog->SpeedButton5);
-  press(LoadDialog->SpeedButton5);
-  QCOMPARE(LoadDialog->BufferOffset->text(), QStringLiteral("0FFFF"));
-  LoadDialog->BufferOffset->setText("1");
-  press(LoadDialog->SpeedButton6);
-  press(LoadDialog->SpeedButton6);
-  QCOMPARE(LoadDialog->BufferOffset->text(), QStringLiteral("00000"));
+  press(w.LoadDialog->SpeedButton3);
+  QCOMPARE(w.LoadDialog->InputStop->text(), QStringLiteral("1FFFF"));
+  press(w.LoadDialog->SpeedButton2);
+  QCOMPARE(w.LoadDialog->InputStart->text(), QStringLiteral("00000"));
+  w.LoadDialog->InputStart->setText("1FFFF");
+  press(w.LoadDialog->SpeedButton1);
+  QCOMPARE(w.LoadDialog->InputStart->text(), QStringLiteral("1FFFF"));
+  w.LoadDialog->InputStop->setText("0");
+  press(w.LoadDialog->SpeedButton4);
+  QCOMPARE(w.LoadDialog->InputStop->text(), QStringLiteral("00000"));
+  QCOMPARE(w.LoadDialog->InputStart->text(), QStringLiteral("00000"));
+  w.LoadDialog->BufferOffset->setText("0FFFE");
+  press(w.LoadDialog->SpeedButton5);
+  press(w.LoadDialog->SpeedButton5);
+  QCOMPARE(w.LoadDialog->BufferOffset->text(), QStringLiteral("0FFFF"));
+  w.LoadDialog->BufferOffset->setText("1");
+  press(w.LoadDialog->SpeedButton6);
+  press(w.LoadDialog->SpeedButton6);
+  QCOMPARE(w.LoadDialog->BufferOffset->text(), QStringLiteral("00000"));
 }
 
 void TestLoadDialog::emptyFieldDisablesOk() {
   ChipSession s(1);
+  TFormularz& w = *s.window;
   s.window->DataLength = 0x8000;
-  LoadDialog->FormActivate();
-  for (QLineEdit* field : {LoadDialog->InputStart, LoadDialog->InputStop, LoadDialog->BufferOffset}) {
+  w.LoadDialog->FormActivate();
+  for (QLineEdit* field : {w.LoadDialog->InputStart, w.LoadDialog->InputStop, w.LoadDialog->BufferOffset}) {
     TypeOver(field, "");
-    QVERIFY2(!LoadDialog->OKBtn->isEnabled(), qPrintable(field->objectName()));
+    QVERIFY2(!w.LoadDialog->OKBtn->isEnabled(), qPrintable(field->objectName()));
     QTest::keyClicks(field, "1");
-    QVERIFY2(LoadDialog->OKBtn->isEnabled(), qPrintable(field->objectName()));
+    QVERIFY2(w.LoadDialog->OKBtn->isEnabled(), qPrintable(field->objectName()));
   }
 }
 
 // Restores start, stop and offset and checks "Wyczyść bufor"; the bank stays.
 void TestLoadDialog::defaultsButton() {
   ChipSession s(6);
+  TFormularz& w = *s.window;
   ShowAfterStaging(*s.window, 0x20000);
-  TypeOver(LoadDialog->InputStart, "00010");
-  TypeOver(LoadDialog->InputStop, "00020");
-  TypeOver(LoadDialog->BufferOffset, "00030");
-  LoadDialog->RadioBank1->click();
-  LoadDialog->ClearBuff->click();
-  QTest::mouseClick(LoadDialog->Button2, Qt::LeftButton);
-  QCOMPARE(Fields(), (QStringList{"00000", "1FFFF", "00000", "131072"}));
-  QCOMPARE(LoadDialog->OffsetValue, 0u);
-  QVERIFY(LoadDialog->ClearBuff->isChecked());
-  QVERIFY(LoadDialog->RadioBank1->isChecked());
+  TypeOver(w.LoadDialog->InputStart, "00010");
+  TypeOver(w.LoadDialog->InputStop, "00020");
+  TypeOver(w.LoadDialog->BufferOffset, "00030");
+  w.LoadDialog->RadioBank1->click();
+  w.LoadDialog->ClearBuff->click();
+  QTest::mouseClick(w.LoadDialog->Button2, Qt::LeftButton);
+  QCOMPARE(Fields(w), (QStringList{"00000", "1FFFF", "00000", "131072"}));
+  QCOMPARE(w.LoadDialog->OffsetValue, 0u);
+  QVERIFY(w.LoadDialog->ClearBuff->isChecked());
+  QVERIFY(w.LoadDialog->RadioBank1->isChecked());
 }
 
 void TestLoadDialog::clearBuffRemembered() {
   ChipSession s(1);
+  TFormularz& w = *s.window;
   ShowAfterStaging(*s.window, 0x100);
-  LoadDialog->ClearBuff->click();
-  QTest::mouseClick(LoadDialog->OKBtn, Qt::LeftButton);
-  QVERIFY(!LoadDialog->isVisible());
-  QCOMPARE(LoadDialog->result(), int(QDialog::Accepted));
-  LoadDialog->show();
-  QTRY_VERIFY(LoadDialog->isActiveWindow());
-  QVERIFY(!LoadDialog->ClearBuff->isChecked());
-  QVERIFY(!LoadDialog->Choice().ClearBuff);
+  w.LoadDialog->ClearBuff->click();
+  QTest::mouseClick(w.LoadDialog->OKBtn, Qt::LeftButton);
+  QVERIFY(!w.LoadDialog->isVisible());
+  QCOMPARE(w.LoadDialog->result(), int(QDialog::Accepted));
+  w.LoadDialog->show();
+  QTRY_VERIFY(w.LoadDialog->isActiveWindow());
+  QVERIFY(!w.LoadDialog->ClearBuff->isChecked());
+  QVERIFY(!w.LoadDialog->Choice().ClearBuff);
 }
 
 QTEST_MAIN(TestLoadDialog)

@@ -12,7 +12,7 @@
 #include "image/edit_dialog.h"
 #include "image/fill_dialog.h"
 #include "image/image_sums.h"
-#include "image/spin_button.h"
+#include "ui/spin_button.h"
 #include "message_box_closer.h"
 
 using namespace yelk;
@@ -109,15 +109,15 @@ void TestEditDialog::activationAfterMessage() {
   TFormularz& w = *s.window;
   w.Image.Buffer[0x25] = 0x5A;
   SelectCell(w, 6, 3);  // address 0x25
-  ShowActive(EditDialog);
-  TypeOver(EditDialog->AdresEdit, "10");
-  QCOMPARE(EditDialog->EditAddress, 0x10u);
+  ShowActive(w.EditDialog);
+  TypeOver(w.EditDialog->AdresEdit, "10");
+  QCOMPARE(w.EditDialog->EditAddress, 0x10u);
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
-  QTest::keyClicks(EditDialog->AdresEdit, "G");
+  QTest::keyClicks(w.EditDialog->AdresEdit, "G");
   QCOMPARE(closer.Texts(), QStringList{"Data format error !"});
-  QTRY_COMPARE(EditDialog->AdresEdit->text(), QStringLiteral("00025"));
-  QCOMPARE(EditDialog->EditAddress, 0x25u);
-  QCOMPARE(EditDialog->CurrentEdit->text(), QStringLiteral("5A"));
+  QTRY_COMPARE(w.EditDialog->AdresEdit->text(), QStringLiteral("00025"));
+  QCOMPARE(w.EditDialog->EditAddress, 0x25u);
+  QCOMPARE(w.EditDialog->CurrentEdit->text(), QStringLiteral("5A"));
   QTest::qWait(100);
   QCOMPARE(closer.Count(), 1);
 }
@@ -129,9 +129,9 @@ void TestEditDialog::activationInLastCharacterCell() {
   TFormularz& w = *s.window;
   SelectCell(w, 17, 2048);
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
-  ShowActive(EditDialog);
-  QCOMPARE(EditDialog->AdresEdit->text(), QStringLiteral("07FFF"));
-  QCOMPARE(EditDialog->EditAddress, 0x7FFFu);
+  ShowActive(w.EditDialog);
+  QCOMPARE(w.EditDialog->AdresEdit->text(), QStringLiteral("07FFF"));
+  QCOMPARE(w.EditDialog->EditAddress, 0x7FFFu);
   QTest::qWait(100);
   QCOMPARE(closer.Count(), 0);
 }
@@ -161,22 +161,24 @@ void TestEditDialog::spin() {
   QFETCH(int, button);
   QFETCH(QString, after);
   ChipSession s(chip);
-  EditDialog->AdresEdit->setText(before);
-  if (emptied) EditDialog->AdresEdit->clear();
-  SpinButton* spin = up ? EditDialog->SpeedButton1 : EditDialog->SpeedButton2;
+  TFormularz& w = *s.window;
+  w.EditDialog->AdresEdit->setText(before);
+  if (emptied) w.EditDialog->AdresEdit->clear();
+  SpinButton* spin = up ? w.EditDialog->SpeedButton1 : w.EditDialog->SpeedButton2;
   QTest::mousePress(spin, Qt::MouseButton(button));
-  QCOMPARE(EditDialog->AdresEdit->text(), after);
-  QCOMPARE(EditDialog->EditAddress, after.toUInt(nullptr, 16));
+  QCOMPARE(w.EditDialog->AdresEdit->text(), after);
+  QCOMPARE(w.EditDialog->EditAddress, after.toUInt(nullptr, 16));
   QTest::mouseRelease(spin, Qt::MouseButton(button));
 }
 
 void TestEditDialog::spinActsOncePerPress() {
   ChipSession s(1);
-  EditDialog->AdresEdit->setText("00010");
-  QTest::mousePress(EditDialog->SpeedButton1, Qt::LeftButton);
+  TFormularz& w = *s.window;
+  w.EditDialog->AdresEdit->setText("00010");
+  QTest::mousePress(w.EditDialog->SpeedButton1, Qt::LeftButton);
   QTest::qWait(700);
-  QTest::mouseRelease(EditDialog->SpeedButton1, Qt::LeftButton);
-  QCOMPARE(EditDialog->AdresEdit->text(), QStringLiteral("00011"));
+  QTest::mouseRelease(w.EditDialog->SpeedButton1, Qt::LeftButton);
+  QCOMPARE(w.EditDialog->AdresEdit->text(), QStringLiteral("00011"));
 }
 
 void TestEditDialog::write_data() {
@@ -200,10 +202,10 @@ void TestEditDialog::write() {
   ChipSession s(1);
   TFormularz& w = *s.window;
   SelectCell(w, 1, 1);
-  EditDialog->AdresEdit->setText("00012");
-  TypeOver(EditDialog->NewEdit, typed);
+  w.EditDialog->AdresEdit->setText("00012");
+  TypeOver(w.EditDialog->NewEdit, typed);
   QSignalSpy changed(w.Tablica->model(), &QAbstractItemModel::dataChanged);
-  QTest::mouseClick(EditDialog->KlawiszSet, Qt::LeftButton);
+  QTest::mouseClick(w.EditDialog->KlawiszSet, Qt::LeftButton);
   QCOMPARE(int(w.Image.Buffer[0x12]), byte);
   QCOMPARE(w.CellText(3, 2), QString::fromStdString(Hex2(std::uint8_t(byte))));
   QCOMPARE(w.CellText(17, 2), rowText);
@@ -213,9 +215,9 @@ void TestEditDialog::write() {
   QCOMPARE(changed[0][1].toModelIndex().row(), 1);
   QCOMPARE(w.Tablica->currentIndex(), w.Tablica->model()->index(0, 1));
   QCOMPARE(w.Panels[1]->text(), SumPanel(w));
-  QCOMPARE(EditDialog->CurrentEdit->text(), QString::fromStdString(Hex2(std::uint8_t(byte))));
-  QCOMPARE(EditDialog->CurrentAscii->text(), currentAscii);
-  QCOMPARE(EditDialog->NewEdit->text(), newEdit);
+  QCOMPARE(w.EditDialog->CurrentEdit->text(), QString::fromStdString(Hex2(std::uint8_t(byte))));
+  QCOMPARE(w.EditDialog->CurrentAscii->text(), currentAscii);
+  QCOMPARE(w.EditDialog->NewEdit->text(), newEdit);
 }
 
 // A typed character becomes the hex value; emptying either field empties the
@@ -223,23 +225,23 @@ void TestEditDialog::write() {
 void TestEditDialog::characterField() {
   ChipSession s(1);
   TFormularz& w = *s.window;
-  EditDialog->AdresEdit->setText("00020");
-  TypeOver(EditDialog->NewAscii, "A");
-  QCOMPARE(EditDialog->NewEdit->text(), QStringLiteral("41"));
-  EditDialog->NewAscii->selectAll();
-  QTest::sendKeyEvent(QTest::Click, EditDialog->NewAscii, Qt::Key_unknown, QStringLiteral("ą"), Qt::NoModifier);
-  QCOMPARE(EditDialog->NewEdit->text(), QStringLiteral("B9"));
-  QTest::mouseClick(EditDialog->KlawiszSet, Qt::LeftButton);
+  w.EditDialog->AdresEdit->setText("00020");
+  TypeOver(w.EditDialog->NewAscii, "A");
+  QCOMPARE(w.EditDialog->NewEdit->text(), QStringLiteral("41"));
+  w.EditDialog->NewAscii->selectAll();
+  QTest::sendKeyEvent(QTest::Click, w.EditDialog->NewAscii, Qt::Key_unknown, QStringLiteral("ą"), Qt::NoModifier);
+  QCOMPARE(w.EditDialog->NewEdit->text(), QStringLiteral("B9"));
+  QTest::mouseClick(w.EditDialog->KlawiszSet, Qt::LeftButton);
   QCOMPARE(int(w.Image.Buffer[0x20]), 0xB9);
-  TypeOver(EditDialog->NewAscii, "");
-  QCOMPARE(EditDialog->NewEdit->text(), QString());
-  QVERIFY(!EditDialog->KlawiszSet->isEnabled());
-  TypeOver(EditDialog->NewEdit, "7");
-  QCOMPARE(EditDialog->NewAscii->text(), QStringLiteral("\x07"));
-  QVERIFY(EditDialog->KlawiszSet->isEnabled());
-  TypeOver(EditDialog->NewEdit, "");
-  QCOMPARE(EditDialog->NewAscii->text(), QString());
-  QVERIFY(!EditDialog->KlawiszSet->isEnabled());
+  TypeOver(w.EditDialog->NewAscii, "");
+  QCOMPARE(w.EditDialog->NewEdit->text(), QString());
+  QVERIFY(!w.EditDialog->KlawiszSet->isEnabled());
+  TypeOver(w.EditDialog->NewEdit, "7");
+  QCOMPARE(w.EditDialog->NewAscii->text(), QStringLiteral("\x07"));
+  QVERIFY(w.EditDialog->KlawiszSet->isEnabled());
+  TypeOver(w.EditDialog->NewEdit, "");
+  QCOMPARE(w.EditDialog->NewAscii->text(), QString());
+  QVERIFY(!w.EditDialog->KlawiszSet->isEnabled());
 }
 
 void TestEditDialog::emptiedValueRefilledOnActivation() {
@@ -248,14 +250,14 @@ void TestEditDialog::emptiedValueRefilledOnActivation() {
   w.Image.Buffer[0] = 0x00;
   SelectCell(w, 1, 1);
   ShowActive(&w);
-  ShowActive(EditDialog);
-  TypeOver(EditDialog->NewEdit, "");
-  EditDialog->hide();
-  ShowActive(EditDialog);
-  QCOMPARE(EditDialog->NewEdit->text(), QStringLiteral("00"));
-  QCOMPARE(EditDialog->NewAscii->text(), QStringLiteral("."));
-  QCOMPARE(EditDialog->CurrentAscii->text(), QStringLiteral("."));
-  QVERIFY(EditDialog->KlawiszSet->isEnabled());
+  ShowActive(w.EditDialog);
+  TypeOver(w.EditDialog->NewEdit, "");
+  w.EditDialog->hide();
+  ShowActive(w.EditDialog);
+  QCOMPARE(w.EditDialog->NewEdit->text(), QStringLiteral("00"));
+  QCOMPARE(w.EditDialog->NewAscii->text(), QStringLiteral("."));
+  QCOMPARE(w.EditDialog->CurrentAscii->text(), QStringLiteral("."));
+  QVERIFY(w.EditDialog->KlawiszSet->isEnabled());
 }
 
 QTEST_MAIN(TestEditDialog)

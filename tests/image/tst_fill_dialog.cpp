@@ -10,7 +10,7 @@
 #include "dialog_session.h"
 #include "image/fill_dialog.h"
 #include "image/image_sums.h"
-#include "image/spin_button.h"
+#include "ui/spin_button.h"
 
 using namespace yelk;
 using yelk::test::ChipSession;
@@ -38,15 +38,16 @@ class TestFillDialog : public QObject {
 
 void TestFillDialog::firstShowing() {
   ChipSession s(1);
+  TFormularz& w = *s.window;
   s.window->show();
-  ShowActive(FillDialog);
-  QCOMPARE(FillDialog->FillDataHex->text(), QStringLiteral("FF"));
-  QCOMPARE(FillDialog->FillDataAscii->text(), QString(QChar(0x02D9)));
-  QCOMPARE(FillDialog->FillStart->text(), QStringLiteral("00000"));
-  QCOMPARE(FillDialog->FillStop->text(), QStringLiteral("0FFFF"));
-  QVERIFY(FillDialog->KlawiszFill->isEnabled());
-  QVERIFY(!FillDialog->isModal());
-  QVERIFY(FillDialog->windowFlags() & Qt::WindowStaysOnTopHint);
+  ShowActive(w.FillDialog);
+  QCOMPARE(w.FillDialog->FillDataHex->text(), QStringLiteral("FF"));
+  QCOMPARE(w.FillDialog->FillDataAscii->text(), QString(QChar(0x02D9)));
+  QCOMPARE(w.FillDialog->FillStart->text(), QStringLiteral("00000"));
+  QCOMPARE(w.FillDialog->FillStop->text(), QStringLiteral("0FFFF"));
+  QVERIFY(w.FillDialog->KlawiszFill->isEnabled());
+  QVERIFY(!w.FillDialog->isModal());
+  QVERIFY(w.FillDialog->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 void TestFillDialog::fill_data() {
@@ -69,12 +70,12 @@ void TestFillDialog::fill() {
   QFETCH(int, last);
   ChipSession s(1);
   TFormularz& w = *s.window;
-  FillDialog->FillStart->setText(start);
-  FillDialog->FillStop->setText(stop);
-  FillDialog->FillDataHex->setText(value);
+  w.FillDialog->FillStart->setText(start);
+  w.FillDialog->FillStop->setText(stop);
+  w.FillDialog->FillDataHex->setText(value);
   w.Panels[1]->setText(QString());
   QSignalSpy changed(w.Tablica->model(), &QAbstractItemModel::dataChanged);
-  QTest::mouseClick(FillDialog->KlawiszFill, Qt::LeftButton);
+  QTest::mouseClick(w.FillDialog->KlawiszFill, Qt::LeftButton);
   const auto v = std::uint8_t(value.toUInt(nullptr, 16));
   for (int a = 0; a < 0x20000; ++a) {
     const std::uint8_t expected = a >= first && a <= last ? v : 0xFF;
@@ -98,13 +99,13 @@ void TestFillDialog::fill() {
 void TestFillDialog::emptiedStopNeverPassesTheChip() {
   ChipSession s(6);
   TFormularz& w = *s.window;
-  FillDialog->FillStart->setText("07FF0");
-  FillDialog->FillStop->setText("1FFFF");
-  TypeOver(FillDialog->FillStop, "");
+  w.FillDialog->FillStart->setText("07FF0");
+  w.FillDialog->FillStop->setText("1FFFF");
+  TypeOver(w.FillDialog->FillStop, "");
   w.Image.SelectDevice(3);
   w.LayoutGrid();
-  FillDialog->FillDataHex->setText("00");
-  QTest::mouseClick(FillDialog->KlawiszFill, Qt::LeftButton);
+  w.FillDialog->FillDataHex->setText("00");
+  QTest::mouseClick(w.FillDialog->KlawiszFill, Qt::LeftButton);
   QCOMPARE(int(w.Image.Buffer[0x7FFF]), 0x00);
   QCOMPARE(int(w.Image.Buffer[0x8000]), 0xFF);
 }
@@ -113,44 +114,46 @@ void TestFillDialog::stopResetOnEveryActivation() {
   ChipSession s(3);
   TFormularz& w = *s.window;
   ShowActive(&w);
-  ShowActive(FillDialog);
-  TypeOver(FillDialog->FillStop, "00100");
-  QCOMPARE(FillDialog->FillStop->text(), QStringLiteral("00100"));
+  ShowActive(w.FillDialog);
+  TypeOver(w.FillDialog->FillStop, "00100");
+  QCOMPARE(w.FillDialog->FillStop->text(), QStringLiteral("00100"));
   w.activateWindow();
-  QTRY_VERIFY(!FillDialog->isActiveWindow());
-  FillDialog->activateWindow();
-  QTRY_COMPARE(FillDialog->FillStop->text(), QStringLiteral("07FFF"));
+  QTRY_VERIFY(!w.FillDialog->isActiveWindow());
+  w.FillDialog->activateWindow();
+  QTRY_COMPARE(w.FillDialog->FillStop->text(), QStringLiteral("07FFF"));
 }
 
 void TestFillDialog::spinLimits() {
   ChipSession s(3);
-  FillDialog->FillStop->setText("07FFF");
-  QTest::mouseClick(FillDialog->SpeedButton3, Qt::LeftButton);
-  QCOMPARE(FillDialog->FillStop->text(), QStringLiteral("07FFF"));
-  QTest::mouseClick(FillDialog->SpeedButton4, Qt::LeftButton);
-  QCOMPARE(FillDialog->FillStop->text(), QStringLiteral("07FFE"));
-  FillDialog->FillStart->setText("0");
-  QTest::mouseClick(FillDialog->SpeedButton2, Qt::LeftButton);
-  QCOMPARE(FillDialog->FillStart->text(), QStringLiteral("00000"));
-  QTest::mouseClick(FillDialog->SpeedButton1, Qt::LeftButton);
-  QCOMPARE(FillDialog->FillStart->text(), QStringLiteral("00001"));
+  TFormularz& w = *s.window;
+  w.FillDialog->FillStop->setText("07FFF");
+  QTest::mouseClick(w.FillDialog->SpeedButton3, Qt::LeftButton);
+  QCOMPARE(w.FillDialog->FillStop->text(), QStringLiteral("07FFF"));
+  QTest::mouseClick(w.FillDialog->SpeedButton4, Qt::LeftButton);
+  QCOMPARE(w.FillDialog->FillStop->text(), QStringLiteral("07FFE"));
+  w.FillDialog->FillStart->setText("0");
+  QTest::mouseClick(w.FillDialog->SpeedButton2, Qt::LeftButton);
+  QCOMPARE(w.FillDialog->FillStart->text(), QStringLiteral("00000"));
+  QTest::mouseClick(w.FillDialog->SpeedButton1, Qt::LeftButton);
+  QCOMPARE(w.FillDialog->FillStart->text(), QStringLiteral("00001"));
 }
 
 // Emptying the hex value empties the character and disables the button; a
 // typed character refills both; emptying the character alone changes nothing.
 void TestFillDialog::valueFields() {
   ChipSession s(1);
-  TypeOver(FillDialog->FillDataHex, "");
-  QCOMPARE(FillDialog->FillDataAscii->text(), QString());
-  QVERIFY(!FillDialog->KlawiszFill->isEnabled());
-  TypeOver(FillDialog->FillDataAscii, "a");
-  QCOMPARE(FillDialog->FillDataHex->text(), QStringLiteral("61"));
-  QVERIFY(FillDialog->KlawiszFill->isEnabled());
-  TypeOver(FillDialog->FillDataAscii, "");
-  QCOMPARE(FillDialog->FillDataHex->text(), QStringLiteral("61"));
-  QVERIFY(FillDialog->KlawiszFill->isEnabled());
-  TypeOver(FillDialog->FillDataHex, "0");
-  QCOMPARE(FillDialog->FillDataAscii->text(), QStringLiteral("."));
+  TFormularz& w = *s.window;
+  TypeOver(w.FillDialog->FillDataHex, "");
+  QCOMPARE(w.FillDialog->FillDataAscii->text(), QString());
+  QVERIFY(!w.FillDialog->KlawiszFill->isEnabled());
+  TypeOver(w.FillDialog->FillDataAscii, "a");
+  QCOMPARE(w.FillDialog->FillDataHex->text(), QStringLiteral("61"));
+  QVERIFY(w.FillDialog->KlawiszFill->isEnabled());
+  TypeOver(w.FillDialog->FillDataAscii, "");
+  QCOMPARE(w.FillDialog->FillDataHex->text(), QStringLiteral("61"));
+  QVERIFY(w.FillDialog->KlawiszFill->isEnabled());
+  TypeOver(w.FillDialog->FillDataHex, "0");
+  QCOMPARE(w.FillDialog->FillDataAscii->text(), QStringLiteral("."));
 }
 
 // All 0x20000 bytes, the ones above a 32 KiB chip included.

@@ -39,16 +39,16 @@ struct Rig {
   }
   void Issue(int handler) {
     switch (handler) {
-      case Program: engine.Start1Click(); break;
-      case Verify: engine.Stop2Click(); break;
-      case Erase: engine.Erase1Click(); break;
-      case BlankCheck: engine.Blankcheck1Click(); break;
-      default: engine.Tab6Click(); break;
+      case Program: engine.Program(); break;
+      case Verify: engine.Verify(); break;
+      case Erase: engine.Erase(); break;
+      case BlankCheck: engine.BlankCheck(); break;
+      default: engine.Execute(); break;
     }
   }
   void Deliver(const Bytes& bytes) {
     port.Push(bytes);
-    engine.CommPortRxChar();
+    engine.BytesArrived();
   }
   const Bytes& LastFrame() const { return port.written.back(); }
 };
@@ -163,7 +163,7 @@ void TestEngine::zeroAtConstruction() {
 
 void TestEngine::firstEraseFrameAfterConstruction() {
   auto rig = MakeRig();
-  rig->engine.Erase1Click();
+  rig->engine.Erase();
   Bytes expected{0x55, 0x87, 0x06, 0x00, 0x00, 0x00};
   expected.insert(expected.end(), 128, 0x00);
   expected.insert(expected.end(), {0x77, 0x95});
@@ -193,10 +193,10 @@ void TestEngine::commandStart() {
   QFETCH(QString, message);
   QFETCH(bool, armed);
   auto rig = MakeRig();
-  rig->engine.Start1Click();
+  rig->engine.Program();
   rig->Deliver(FullReply(StatusOk));
   rig->Deliver(FullReply(StatusResend));
-  rig->engine.Tab5Click();
+  rig->engine.Abort();
   rig->Deliver(Bytes(40, 0x01));
   QCOMPARE(rig->engine.ErrorCount(), 1u);
   QVERIFY(rig->engine.StatusTaken() > 0);
@@ -259,12 +259,12 @@ void TestEngine::commandDoesNotRestartRunningCountdown() {
   QFETCH(int, badRepliesBefore);
   QFETCH(int, restarts);
   auto rig = MakeRig();
-  rig->engine.Start1Click();
-  if (badRepliesBefore < 0) rig->engine.TimerTimer();
+  rig->engine.Program();
+  if (badRepliesBefore < 0) rig->engine.ReplyTimedOut();
   for (int i = 0; i < std::abs(badRepliesBefore); ++i) rig->Deliver(DamagedFullReply());
   QCOMPARE(rig->timer.interval, 8000u + 8000u * std::abs(badRepliesBefore));
   const int before = rig->timer.countdowns;
-  rig->engine.Erase1Click();
+  rig->engine.Erase();
   QCOMPARE(rig->timer.countdowns - before, restarts);
   QCOMPARE(rig->timer.interval, 8000u);
   QVERIFY(rig->timer.enabled);
@@ -329,7 +329,7 @@ void TestEngine::firstAcceptedBlockOfLargestChip_data() {
 void TestEngine::firstAcceptedBlockOfLargestChip() {
   QFETCH(bool, shortReply);
   auto rig = MakeRig(6);
-  rig->engine.Start1Click();
+  rig->engine.Program();
   rig->Deliver(shortReply ? ShortReply : FullReply(StatusOk));
   QCOMPARE(rig->view.progress, (std::vector<int>{0, 1}));
 }
@@ -432,7 +432,7 @@ void TestEngine::outsideChipAddress() {
 
 void TestEngine::countersReport() {
   auto rig = MakeRig(3);
-  rig->engine.Start1Click();
+  rig->engine.Program();
   rig->Deliver(ShortReply);
   const int bar = rig->view.Progress();
   Bytes data(128, 0xEE);
@@ -468,7 +468,7 @@ void TestEngine::failureLimits() {
   QFETCH(int, kind);
   QFETCH(int, endsAt);
   auto rig = MakeRig();
-  rig->engine.Start1Click();
+  rig->engine.Program();
   rig->Deliver(ShortReply);
   const Bytes frame = rig->LastFrame();
   for (int i = 0; i < leadingBadFull; ++i) rig->Deliver(DamagedFullReply());
@@ -507,7 +507,7 @@ void TestEngine::intervalGrowsAndComesBack_data() {
 void TestEngine::intervalGrowsAndComesBack() {
   QFETCH(Bytes, goodReply);
   auto rig = MakeRig();
-  rig->engine.Start1Click();
+  rig->engine.Program();
   const int started = rig->timer.countdowns;
   for (int i = 0; i < 3; ++i) rig->Deliver(DamagedFullReply());
   QCOMPARE(rig->timer.intervals, (std::vector<unsigned>{16000, 24000, 32000}));
@@ -525,9 +525,9 @@ void TestEngine::intervalGrowsAndComesBack() {
 // A late reply must still be taken in: the receiver state is kept.
 void TestEngine::timeOut() {
   auto rig = MakeRig();
-  rig->engine.Start1Click();
+  rig->engine.Program();
   rig->Deliver(Bytes{StatusOk, 0x00});
-  rig->engine.TimerTimer();
+  rig->engine.ReplyTimedOut();
   QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::NoResponse));
   QCOMPARE(rig->engine.OperationMode(), 0);
   QCOMPARE(rig->view.Progress(), 0);
@@ -561,8 +561,8 @@ void TestEngine::lateRepliesAfterTimeOut() {
   QFETCH(int, resent);
   QFETCH(bool, armed);
   auto rig = MakeRig();
-  rig->engine.Start1Click();
-  rig->engine.TimerTimer();
+  rig->engine.Program();
+  rig->engine.ReplyTimedOut();
   rig->Deliver(reply);
   QCOMPARE(QString::fromStdString(rig->view.Message()), message);
   QCOMPARE(int(rig->view.boxes.size()), boxes);
@@ -587,7 +587,7 @@ void TestEngine::abortWhileIdle() {
   const auto progress = rig->view.progress;
   const int countdowns = rig->timer.countdowns;
   const bool enabled = rig->timer.enabled;
-  rig->engine.Tab5Click();
+  rig->engine.Abort();
   QCOMPARE(rig->view.messages, messages);
   QCOMPARE(rig->view.progress, progress);
   QCOMPARE(rig->timer.countdowns, countdowns);
@@ -599,12 +599,12 @@ void TestEngine::abortWhileIdle() {
 // The outstanding reply is left unread; the next command empties the queue.
 void TestEngine::abortMidRunLeavesReplyWaiting() {
   auto rig = MakeRig();
-  rig->engine.Start1Click();
+  rig->engine.Program();
   rig->Deliver(ShortReply);
   rig->Deliver(FullReply(StatusOk));
   const Bytes reply = FullReply(StatusOk);
   rig->Deliver(Bytes(reply.begin(), reply.begin() + 50));
-  rig->engine.Tab5Click();
+  rig->engine.Abort();
   QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::Aborted));
   QCOMPARE(rig->engine.OperationMode(), 0);
   QCOMPARE(rig->view.Progress(), 0);
@@ -616,7 +616,7 @@ void TestEngine::abortMidRunLeavesReplyWaiting() {
   rig->Deliver(Bytes(reply.begin() + 50, reply.end()));
   QCOMPARE(rig->port.received.size(), size_t(133));
   QCOMPARE(rig->port.written.size(), size_t(3));
-  rig->engine.Stop2Click();
+  rig->engine.Verify();
   QVERIFY(rig->port.received.empty());
   QCOMPARE(rig->port.written.size(), size_t(4));
   QCOMPARE(rig->engine.AbortRequested(), false);
@@ -631,10 +631,10 @@ void TestEngine::abortTakesAtMostOneStatusByte_data() {
 void TestEngine::abortTakesAtMostOneStatusByte() {
   QFETCH(Bytes, reply);
   auto rig = MakeRig();
-  rig->engine.Start1Click();
-  rig->engine.Tab5Click();
+  rig->engine.Program();
+  rig->engine.Abort();
   rig->Deliver(reply);
-  rig->engine.CommPortRxChar();
+  rig->engine.BytesArrived();
   QCOMPARE(rig->engine.ReplyStatus(), reply[0]);
   QCOMPARE(rig->engine.StatusTaken(), 2u);
   QCOMPARE(rig->port.received.size(), reply.size() - 1);
@@ -658,7 +658,7 @@ void TestEngine::replyInPieces() {
   QFETCH(Bytes, reply);
   QFETCH(std::vector<int>, pieces);
   auto rig = MakeRig();
-  rig->engine.Start1Click();
+  rig->engine.Program();
   auto from = reply.begin();
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     QCOMPARE(rig->port.written.size(), size_t(1));
@@ -688,7 +688,7 @@ void TestEngine::burstLongerThanBodyBuffer() {
   QFETCH(Bytes, reply);
   QFETCH(int, surplus);
   auto rig = MakeRig();
-  rig->engine.Start1Click();
+  rig->engine.Program();
   Bytes burst = reply;
   burst.insert(burst.end(), std::size_t(surplus), 0x5A);
   rig->Deliver(burst);
@@ -722,9 +722,9 @@ void TestEngine::refusedSend() {
   auto rig = MakeRig();
   if (reply.empty()) {
     rig->port.refuseWrites = true;
-    rig->engine.Start1Click();
+    rig->engine.Program();
   } else {
-    rig->engine.Start1Click();
+    rig->engine.Program();
     rig->port.refuseWrites = true;
     rig->Deliver(reply);
   }
@@ -742,8 +742,8 @@ void TestEngine::refusedSend() {
 
 void TestEngine::executeSendsLastDataField() {
   auto rig = MakeRig();
-  rig->engine.Stop2Click();
-  rig->engine.Tab6Click();
+  rig->engine.Verify();
+  rig->engine.Execute();
   QCOMPARE(Hex(rig->LastFrame()), Hex(ExpectedFrame(CmdExecute, 0, rig->image.Buffer.data())));
   QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::Ready));
   QCOMPARE(rig->view.Progress(), 0);
@@ -751,7 +751,7 @@ void TestEngine::executeSendsLastDataField() {
   QCOMPARE(rig->engine.TransferAddress(), 0u);
 
   auto fresh = MakeRig();
-  fresh->engine.Tab6Click();
+  fresh->engine.Execute();
   QCOMPARE(fresh->timer.countdowns, 0);
   QVERIFY(!fresh->timer.enabled);
   const Bytes zeros(128, 0);
@@ -761,7 +761,7 @@ void TestEngine::executeSendsLastDataField() {
 
 void TestEngine::imageChangesApplyToBlocksNotYetSent() {
   auto rig = MakeRig();
-  rig->engine.Start1Click();
+  rig->engine.Program();
   rig->Deliver(ShortReply);
   rig->image.Buffer[0x00] = 0x11;   // already sent
   rig->image.Buffer[0x100] = 0x22;  // the next block
@@ -775,9 +775,9 @@ void TestEngine::listenerMayStartNextCommand() {
   auto rig = MakeRig();
   rig->engine.SetOperationEndedListener([&](OperationOutcome o) {
     rig->outcomes.push_back(o);
-    if (o == OperationOutcome::Success) rig->engine.Stop2Click();
+    if (o == OperationOutcome::Success) rig->engine.Verify();
   });
-  rig->engine.Erase1Click();
+  rig->engine.Erase();
   rig->Deliver(FullReply(StatusOk));
   QCOMPARE(rig->outcomes, std::vector<OperationOutcome>{OperationOutcome::Success});
   QCOMPARE(rig->engine.OperationMode(), 4);

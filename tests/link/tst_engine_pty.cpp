@@ -43,8 +43,8 @@ struct Rig {
   explicit Rig(int chip) {
     image.SelectDevice(chip);
     image.Erase();
-    QObject::connect(&port, &SerialComm::OnRxChar, [this] { engine.CommPortRxChar(); });
-    QObject::connect(&timer, &QtReplyTimer::OnTimer, [this] { engine.TimerTimer(); });
+    QObject::connect(&port, &SerialComm::OnRxChar, [this] { engine.BytesArrived(); });
+    QObject::connect(&timer, &QtReplyTimer::OnTimer, [this] { engine.ReplyTimedOut(); });
     engine.SetOperationEndedListener([this](OperationOutcome how) {
       outcome = how;
       if (ending) ending->quit();
@@ -135,8 +135,8 @@ void TestEnginePty::programAndVerifyWholeChip() {
   Rig rig(6);
   rig.fillRandom(0x5EED);
   rig.open(sim.device());
-  QCOMPARE(rig.run(&OperationEngine::Start1Click), std::string(text::Programmed));
-  QCOMPARE(rig.run(&OperationEngine::Stop2Click), std::string(text::VerifyPassed));
+  QCOMPARE(rig.run(&OperationEngine::Program), std::string(text::Programmed));
+  QCOMPARE(rig.run(&OperationEngine::Verify), std::string(text::VerifyPassed));
   QVERIFY(rig.view.errors.empty());
   QVERIFY(sim.stop());
   QCOMPARE(sim.dump(), rig.chipBytes());
@@ -170,7 +170,7 @@ void TestEnginePty::faultsAreRiddenOut() {
   Rig rig(3);
   rig.fillRandom(7);
   rig.open(sim.device());
-  QCOMPARE(rig.run(&OperationEngine::Start1Click), std::string(text::Programmed));
+  QCOMPARE(rig.run(&OperationEngine::Program), std::string(text::Programmed));
   QVERIFY(sim.stop());
   QCOMPARE(sim.dump(), rig.chipBytes());
   QCOMPARE(sim.report().value("violations", 99), 0u);
@@ -185,7 +185,7 @@ void TestEnginePty::verifyFindsDifference() {
   QVERIFY(sim.start({"--chip", "3", "--fill-file", WriteFillFile(fill, rig.chipBytes())}));
   rig.image.Buffer[0x4321] ^= 0x01;
   rig.open(sim.device());
-  QCOMPARE(rig.run(&OperationEngine::Stop2Click), std::string(text::VerifyFailed));
+  QCOMPARE(rig.run(&OperationEngine::Verify), std::string(text::VerifyFailed));
   QCOMPARE(*rig.outcome, OperationOutcome::Failure);
   QCOMPARE(rig.view.progress, 0);
   QVERIFY(sim.stop());
@@ -211,7 +211,7 @@ void TestEnginePty::blankCheck() {
   QVERIFY(sim.start({"--chip", "1", "--fill-file", WriteFillFile(fill, flash)}));
   Rig rig(1);
   rig.open(sim.device());
-  QCOMPARE(QString::fromStdString(rig.run(&OperationEngine::Blankcheck1Click)), message);
+  QCOMPARE(QString::fromStdString(rig.run(&OperationEngine::BlankCheck)), message);
   QVERIFY(sim.stop());
   QCOMPARE(sim.report().value("violations", 99), 0u);
 }
@@ -223,8 +223,8 @@ void TestEnginePty::eraseThenBlankCheck() {
   SimProcess sim(YELKISP_CHIPSIM);
   QVERIFY(sim.start({"--chip", "3", "--fill-file", WriteFillFile(fill, rig.chipBytes())}));
   rig.open(sim.device());
-  QCOMPARE(rig.run(&OperationEngine::Erase1Click), std::string(text::Erased));
-  QCOMPARE(rig.run(&OperationEngine::Blankcheck1Click), std::string(text::Blank));
+  QCOMPARE(rig.run(&OperationEngine::Erase), std::string(text::Erased));
+  QCOMPARE(rig.run(&OperationEngine::BlankCheck), std::string(text::Blank));
   QVERIFY(sim.stop());
   QCOMPARE(sim.dump(), QByteArray(0x8000, '\xFF'));
 }
@@ -234,7 +234,7 @@ void TestEnginePty::counterReport() {
   QVERIFY(sim.start({"--status6"}));
   Rig rig(1);
   rig.open(sim.device());
-  rig.run(&OperationEngine::Erase1Click);
+  rig.run(&OperationEngine::Erase);
   const std::vector<std::string> expected = {
       "Licznik T1(przerwanie): 00011", "Licznik T0(kasowanie): 00022",
       "Licznik T0(programowanie): 00033", "Licznik T0(odczyt): 00044",
@@ -250,14 +250,14 @@ void TestEnginePty::portClosedAndReopened() {
   QVERIFY(sim.start({}));
   Rig rig(1);
   rig.open(sim.device());
-  QCOMPARE(rig.run(&OperationEngine::Erase1Click), std::string(text::Erased));
+  QCOMPARE(rig.run(&OperationEngine::Erase), std::string(text::Erased));
   rig.port.Close();
   QTest::qWait(150);  // longer than the simulator's look for a returning host
   rig.port.Open();
-  QCOMPARE(rig.run(&OperationEngine::Erase1Click), std::string(text::Erased));
+  QCOMPARE(rig.run(&OperationEngine::Erase), std::string(text::Erased));
   rig.port.Close();
   rig.port.Open();
-  QCOMPARE(rig.run(&OperationEngine::Blankcheck1Click), std::string(text::Blank));
+  QCOMPARE(rig.run(&OperationEngine::BlankCheck), std::string(text::Blank));
   QVERIFY(sim.stop());
   QCOMPARE(sim.report().value("erases"), 2u);
   QCOMPARE(sim.report().value("violations", 99), 0u);
@@ -270,7 +270,7 @@ void TestEnginePty::silentChipTimesOut() {
   rig.open(sim.device());
   QElapsedTimer clock;
   clock.start();
-  QCOMPARE(rig.run(&OperationEngine::Start1Click, TimeOutWaitMs), std::string(text::NoResponse));
+  QCOMPARE(rig.run(&OperationEngine::Program, TimeOutWaitMs), std::string(text::NoResponse));
   QVERIFY(clock.elapsed() >= 7900);
   QCOMPARE(rig.view.progress, 0);
   QVERIFY(!rig.timer.Enabled());
@@ -290,7 +290,7 @@ void TestEnginePty::chipVanishesMidRun() {
   QSignalSpy errors(device, &QSerialPort::errorOccurred);
   QSignalSpy lost(&rig.port, &SerialComm::DeviceLost);
   rig.outcome.reset();
-  rig.engine.Start1Click();
+  rig.engine.Program();
   QTRY_VERIFY(rig.view.progress >= 7);  // a few blocks are through
   sim.kill();
   QSignalSpy rx(&rig.port, &SerialComm::OnRxChar);

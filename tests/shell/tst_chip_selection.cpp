@@ -82,8 +82,8 @@ void TestChipSelection::choose() {
   // A byte in every chip's range and one only the large chip holds.
   w.Image.Buffer[0x10] = 0x01;
   w.Image.Buffer[0x1FFF0] = 0x02;
-  EditDialog->AdresEdit->setText(address);
-  FillDialog->FillStop->setText("00123");
+  w.EditDialog->AdresEdit->setText(address);
+  w.FillDialog->FillStop->setText("00123");
   Choose(w, radio);
   QCOMPARE(w.Panels[0]->text(), panel);
   QCOMPARE(w.GridRowCount(), rows);
@@ -91,16 +91,16 @@ void TestChipSelection::choose() {
   QCOMPARE(w.CellText(1, 2), QStringLiteral("01"));
   QCOMPARE(w.Panels[1]->text(), QString::fromStdString(SumText(ComputeImageSums(w.Image))));
   QCOMPARE(w.Panels[2]->text(), QString::fromStdString(CrcText(ComputeImageSums(w.Image))));
-  QCOMPARE(EditDialog->AdresEdit->text(), addressAfter);
-  QCOMPARE(FillDialog->FillStop->text(), fillStop);
+  QCOMPARE(w.EditDialog->AdresEdit->text(), addressAfter);
+  QCOMPARE(w.FillDialog->FillStop->text(), fillStop);
 }
 
 void TestChipSelection::cancelChangesNothing() {
   const QByteArray settings = SettingsWithChip(6);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
-  EditDialog->AdresEdit->setText("1FFF0");
-  FillDialog->FillStop->setText("00123");
+  w.EditDialog->AdresEdit->setText("1FFF0");
+  w.FillDialog->FillStop->setText("00123");
   const QString sum = w.Panels[1]->text();
   Choose(w, "radio3", "CancelBtn");
   QCOMPARE(w.Image.DeviceIndex, 6);
@@ -108,8 +108,8 @@ void TestChipSelection::cancelChangesNothing() {
   QCOMPARE(w.GridRowCount(), 8193);
   QCOMPARE(w.Panels[0]->text(), QStringLiteral("Układ: W77E532"));
   QCOMPARE(w.Panels[1]->text(), sum);
-  QCOMPARE(EditDialog->AdresEdit->text(), QStringLiteral("1FFF0"));
-  QCOMPARE(FillDialog->FillStop->text(), QStringLiteral("00123"));
+  QCOMPARE(w.EditDialog->AdresEdit->text(), QStringLiteral("1FFF0"));
+  QCOMPARE(w.FillDialog->FillStop->text(), QStringLiteral("00123"));
 }
 
 void TestChipSelection::upperBytesComeBack() {

@@ -10,11 +10,9 @@
 #include "link/device_dialog.h"
 #include "link/serial_dialog.h"
 #include "modal_script.h"
-#include "window_session.h"
 
 using namespace yelk;
 using yelk::test::ModalScript;
-using yelk::test::WindowSession;
 
 namespace {
 
@@ -119,7 +117,8 @@ void TestChoiceDialogs::portButtonsExclusiveAndClearable() {
 }
 
 void TestChoiceDialogs::deviceDialogControls() {
-  TDeviceDialog dialog;
+  MemoryImage image;
+  TDeviceDialog dialog(image);
   QCOMPARE(dialog.windowTitle(), QStringLiteral("Select device"));
   const QStringList captions = {"W78E516B", "W78LE516", "W78E58B", "W78LE58", "W78E858", "W77E532"};
   for (int n = 1; n <= 6; ++n) {
@@ -137,7 +136,7 @@ void TestChoiceDialogs::deviceDialogControls() {
   QVERIFY(CheckedNames(dialog).isEmpty());
 }
 
-// DeviceIndex of the main window, what the user does, ChooseDevice's result
+// DeviceIndex of the image, what the user does, ChooseDevice's result
 // and the button that was checked when the dialog came up. On a busy machine
 // the window system's activation of the dialog can arrive after the answer
 // closed it (`lateActivation`); it must not undo the choice.
@@ -162,8 +161,9 @@ void TestChoiceDialogs::chooseDevice() {
   QFETCH(QString, button);
   QFETCH(bool, lateActivation);
   QFETCH(int, result);
-  WindowSession s;
-  s.window->Image.DeviceIndex = std::uint8_t(deviceIndex);
+  MemoryImage image;
+  image.DeviceIndex = std::uint8_t(deviceIndex);
+  TDeviceDialog dialog(image);
   ModalScript script;
   QStringList checkedOnShow;
   script.Then([&, radio, button](QDialog& d) {
@@ -175,22 +175,23 @@ void TestChoiceDialogs::chooseDevice() {
       QCoreApplication::sendEvent(&d, &activate);
     }
   });
-  QCOMPARE(int(DeviceDialog->ChooseDevice()), result);
+  QCOMPARE(int(dialog.ChooseDevice()), result);
   QCOMPARE(checkedOnShow, QStringList{QStringLiteral("radio%1").arg(deviceIndex)});
   QCOMPARE(script.AnswersLeft(), 0);
 }
 
 void TestChoiceDialogs::formActivateLeavesButtonsForOtherIndex() {
-  WindowSession s;
-  DeviceDialog->CheckChoice(3);
+  MemoryImage image;
+  TDeviceDialog dialog(image);
+  dialog.CheckChoice(3);
   for (int index : {0, 7, 255}) {
-    s.window->Image.DeviceIndex = std::uint8_t(index);
-    DeviceDialog->FormActivate();
-    QCOMPARE(CheckedNames(*DeviceDialog), QStringList{"radio3"});
+    image.DeviceIndex = std::uint8_t(index);
+    dialog.FormActivate();
+    QCOMPARE(CheckedNames(dialog), QStringList{"radio3"});
   }
-  s.window->Image.DeviceIndex = 5;
-  DeviceDialog->FormActivate();
-  QCOMPARE(CheckedNames(*DeviceDialog), QStringList{"radio5"});
+  image.DeviceIndex = 5;
+  dialog.FormActivate();
+  QCOMPARE(CheckedNames(dialog), QStringList{"radio5"});
 }
 
 QTEST_MAIN(TestChoiceDialogs)

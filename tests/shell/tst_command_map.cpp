@@ -137,7 +137,7 @@ void TestCommandMap::editDialogOpeners() {
   TFormularz& w = *s.window;
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  QVERIFY(!EditDialog->isVisible());
+  QVERIFY(!w.EditDialog->isVisible());
   if (way == "menu") {
     w.findChild<QAction*>(QStringLiteral("EditCell"))->trigger();
   } else if (way == "popup") {
@@ -146,8 +146,8 @@ void TestCommandMap::editDialogOpeners() {
     const QModelIndex cell = w.Tablica->model()->index(2, 3);
     QTest::mouseDClick(w.Tablica->viewport(), Qt::LeftButton, {}, w.Tablica->visualRect(cell).center());
   }
-  QVERIFY(EditDialog->isVisible());
-  QVERIFY(!EditDialog->isModal());
+  QVERIFY(w.EditDialog->isVisible());
+  QVERIFY(!w.EditDialog->isModal());
 }
 
 // A right click on the menu bar or the toolbar offers nothing that would hide

@@ -55,10 +55,10 @@ std::unique_ptr<QTimer> WhenModal(std::function<void(QWidget*)> step) {
 }
 
 // The load dialog: `work` in it, then OK.
-std::unique_ptr<QTimer> ConfirmLoad(std::function<void()> work = {}) {
-  return WhenModal([work](QWidget*) {
+std::unique_ptr<QTimer> ConfirmLoad(TFormularz& w, std::function<void()> work = {}) {
+  return WhenModal([&w, work](QWidget*) {
     if (work) work();
-    QTest::mouseClick(LoadDialog->OKBtn, Qt::LeftButton);
+    QTest::mouseClick(w.LoadDialog->OKBtn, Qt::LeftButton);
   });
 }
 
@@ -132,11 +132,11 @@ void TestFileCommands::roundTrip() {
 
   w.Clear1Click();
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
-  const auto load = ConfirmLoad();
+  const auto load = ConfirmLoad(w);
   w.SpeedButton1Click();
   QVERIFY(closer.Texts().isEmpty());
-  QCOMPARE(LoadDialog->FileName->text(), path);
-  QCOMPARE(LoadDialog->FileType->text(), filter == 1 ? QStringLiteral("HEX") : QStringLiteral("BIN"));
+  QCOMPARE(w.LoadDialog->FileName->text(), path);
+  QCOMPARE(w.LoadDialog->FileType->text(), filter == 1 ? QStringLiteral("HEX") : QStringLiteral("BIN"));
   QVERIFY(w.Image.Buffer == before);
   QCOMPARE(w.CellText(2, 0x11), QStringLiteral("01"));
   QCOMPARE(w.Panels[1]->text(), SumPanel(w));
@@ -159,10 +159,10 @@ void TestFileCommands::bankOneLoad() {
   const QString path = s.dir.filePath("bank.bin");
   WriteFile(path, bytes);
   Choose(w, path, 2);
-  const auto load = ConfirmLoad([] {
-    QVERIFY(LoadDialog->RadioBank1->isEnabled());
-    LoadDialog->RadioBank1->click();
-    LoadDialog->BufferOffset->setText("00010");
+  const auto load = ConfirmLoad(w, [&w] {
+    QVERIFY(w.LoadDialog->RadioBank1->isEnabled());
+    w.LoadDialog->RadioBank1->click();
+    w.LoadDialog->BufferOffset->setText("00010");
   });
   w.SpeedButton1Click();
   QCOMPARE(int(w.Image.Buffer[0x10010]), 0x00);
@@ -184,7 +184,7 @@ void TestFileCommands::cancelChangesNothing() {
   WriteFile(path, QByteArray(0x40, '\0'));
   const QString sum = w.Panels[1]->text();
   Choose(w, path, 2);
-  const auto cancel = WhenModal([](QWidget*) { QTest::mouseClick(LoadDialog->Button1, Qt::LeftButton); });
+  const auto cancel = WhenModal([&w](QWidget*) { QTest::mouseClick(w.LoadDialog->Button1, Qt::LeftButton); });
   w.SpeedButton1Click();
   QCOMPARE(w.DataLength, 0x40u);
   QCOMPARE(int(w.Image.Buffer[0]), 0xFF);
@@ -219,7 +219,7 @@ void TestFileCommands::openErrors() {
   if (content != "<missing>") WriteFile(path, content);
   Choose(w, path, filter);
   bool dialogShown = false;
-  const auto load = ConfirmLoad([&dialogShown] { dialogShown = true; });
+  const auto load = ConfirmLoad(w, [&dialogShown] { dialogShown = true; });
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
   w.SpeedButton1Click();
   QCOMPARE(closer.Texts(), messages);

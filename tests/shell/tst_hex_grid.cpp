@@ -141,10 +141,10 @@ void TestHexGrid::selection() {
   ClickCell(w, column, row);
   for (int key : keys) QTest::keyClick(w.Tablica, Qt::Key(key));
   QTEST(w.Tablica->toolTip(), "tooltip");
-  QTEST(EditDialog->AdresEdit->text(), "address");
-  QTEST(EditDialog->CurrentEdit->text(), "current");
-  QTEST(EditDialog->CurrentAscii->text(), "ascii");
-  QVERIFY(!EditDialog->isVisible());
+  QTEST(w.EditDialog->AdresEdit->text(), "address");
+  QTEST(w.EditDialog->CurrentEdit->text(), "current");
+  QTEST(w.EditDialog->CurrentAscii->text(), "ascii");
+  QVERIFY(!w.EditDialog->isVisible());
 }
 
 // The widths Skalowanie gives at the design width and at 800 pixels; the

@@ -1,5 +1,7 @@
 // The main window's start and end: what the settings file starts it with, what
 // it shows, and what it writes back when it closes.
+#include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -9,10 +11,12 @@
 #include <unistd.h>
 
 #include "link/serial_comm.h"
+#include "modal_script.h"
 #include "shell/file_dialog_state.h"
 #include "window_session.h"
 
 using namespace yelk;
+using yelk::test::ModalScript;
 using yelk::test::WindowSession;
 
 namespace {
@@ -28,6 +32,8 @@ class TestMainWindow : public QObject {
   void fromSettings();
   void lastOpenedDirectoryWritten();
   void portOpenedAndClosed();
+  void secondaryWindowsOfAFreshWindow_data();
+  void secondaryWindowsOfAFreshWindow();
 };
 
 // No test may reach a real serial device: COM1..COM4 name paths that do not
@@ -118,6 +124,47 @@ void TestMainWindow::portOpenedAndClosed() {
   }
   qputenv("YELKISP_COM1", "/nonexistent/tty");
   ::close(master);
+}
+
+// Each command that brings up a secondary window finds it on a window made as
+// the program makes it, with nothing else called first.
+void TestMainWindow::secondaryWindowsOfAFreshWindow_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("window");
+  QTest::addColumn<bool>("modal");
+  QTest::newRow("Otwórz") << "LoadPlik" << "LoadDialog" << true;
+  QTest::newRow("Edytuj") << "EditCell" << "EditDialog" << false;
+  QTest::newRow("Wypełnij") << "FillBuffer" << "FillDialog" << false;
+  QTest::newRow("Ustaw port szeregowy") << "Changeserialport1" << "SerialDialog" << true;
+  QTest::newRow("Wybierz układ") << "Selectdevice1" << "DeviceDialog" << true;
+  QTest::newRow("Informacje") << "About1" << "AboutBox" << true;
+}
+
+void TestMainWindow::secondaryWindowsOfAFreshWindow() {
+  QFETCH(QString, action);
+  QFETCH(QString, window);
+  QFETCH(bool, modal);
+  QTemporaryDir dir;
+  const QString data = dir.filePath("data.bin");
+  QFile file(data);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(16, '\0'));
+  file.close();
+  TFormularz w(dir.filePath(QStringLiteral("YelkISP.cfg")));
+  w.RunFileDialog = [data](FileDialogState&, FileDialogMode) { return FileChoice{true, data, 2}; };
+  QStringList shown;
+  ModalScript script;
+  script.Then([&shown](QDialog& d) {
+    shown << d.objectName();
+    d.reject();
+  });
+  w.findChild<QAction*>(action)->trigger();
+  if (modal) {
+    QCOMPARE(shown, QStringList{window});
+  } else {
+    const QDialog* dialog = w.findChild<QDialog*>(window);
+    QVERIFY(dialog && dialog->isVisible());
+  }
 }
 
 QTEST_MAIN(TestMainWindow)

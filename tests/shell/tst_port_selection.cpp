@@ -24,9 +24,9 @@ const char* MissingDevice = "/nonexistent/yelkisp-tty";
 
 QByteArray SettingsWithPort(int port) { return Header + QByteArray::number(port) + "\r\n1\r\n"; }
 
-QStringList CheckedNames() {
+QStringList CheckedNames(const TFormularz& w) {
   QStringList names;
-  for (const QRadioButton* radio : SerialDialog->findChildren<QRadioButton*>())
+  for (const QRadioButton* radio : w.SerialDialog->findChildren<QRadioButton*>())
     if (radio->isChecked()) names << radio->objectName();
   return names;
 }
@@ -100,7 +100,7 @@ void TestPortSelection::choose() {
   QStringList checkedOnShow;
   script.Then([&](QDialog& d) {
     openWhileShown = w.CommPort->Active();
-    checkedOnShow = CheckedNames();
+    checkedOnShow = CheckedNames(w);
     ModalScript::Click(button, radio)(d);
   });
   w.Changeserialport1Click();
@@ -111,7 +111,7 @@ void TestPortSelection::choose() {
   QCOMPARE(w.CommPort->Active(), portNum != 0);
   if (portNum != 0) QCOMPARE(w.CommPort->DeviceName(), m_peers[portNum - 1]->slavePath());
   QCOMPARE(script.MessageTexts(), messages);
-  QCOMPARE(CheckedNames(), checkedAfter);
+  QCOMPARE(CheckedNames(w), checkedAfter);
   QVERIFY(script.Unanswered().isEmpty());
 }
 
@@ -125,8 +125,8 @@ void TestPortSelection::failedChoiceIsTriedAgain() {
   script.Then(ModalScript::Click("OKBtn"));
   script.Then(ModalScript::Click("OKBtn"));
   w.Changeserialport1Click();
-  QCOMPARE(SerialDialog->PortNumber, 3);
-  QVERIFY(CheckedNames().isEmpty());
+  QCOMPARE(w.SerialDialog->PortNumber, 3);
+  QVERIFY(CheckedNames(w).isEmpty());
   w.Changeserialport1Click();
   QCOMPARE(script.MessageTexts(), QStringList(2, Unavailable));
   QCOMPARE(w.Panels[3]->text(), QStringLiteral("Port: nie podłączony"));

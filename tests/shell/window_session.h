@@ -1,14 +1,12 @@
 #pragma once
-// A main window started in a temporary working directory, with the secondary
-// windows made as the program makes them; optionally from a given settings
-// file.
+// A main window, with the secondary windows it makes, started in a temporary
+// working directory; optionally from a given settings file.
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "common/texts.h"
 #include "shell/main_window.h"
-#include "shell/windows.h"
 
 namespace yelk::test {
 
@@ -20,9 +18,7 @@ class WindowSession {
       if (file.open(QIODevice::WriteOnly)) file.write(*settings);
     }
     window = std::make_unique<TFormularz>(SettingsPath());
-    CreateSecondaryWindows(window.get());
   }
-  ~WindowSession() { ForgetSecondaryWindows(); }
 
   QString SettingsPath() const { return dir.filePath(QString::fromUtf8(text::SettingsFileName)); }
 

@@ -42,6 +42,9 @@ void ModalScript::timerEvent(QTimerEvent*) {
     dialog->reject();
     return;
   }
+  // As a user would, answer once the dialog is the active window: its
+  // activation handler, which may set its controls, has run by then.
+  if (!dialog->isActiveWindow()) return;
   m_answering = dialog;
   Answer answer = std::move(m_answers.front());
   m_answers.pop_front();

@@ -1,14 +1,17 @@
-#include "image/dialog_fields.h"
+#include "ui/dialog_fields.h"
 
 #include <QDialog>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/number_text.h"
-#include "image/spin_button.h"
+#include "common/captions.h"
+#include "ui/spin_button.h"
 
 namespace yelk {
 
@@ -35,6 +38,39 @@ SpinPair AddSpinPair(QGridLayout* grid, int row, const char* upName, const char*
   return pair;
 }
 
+FieldGroup MakeGroup(const char* title) {
+  auto* box = new QGroupBox(QString::fromUtf8(title));
+  return {box, new QGridLayout(box)};
+}
+
+AddressGroup MakeAddressGroup(const char* title, const char* field, const char* upName, const char* downName) {
+  const FieldGroup group = MakeGroup(title);
+  QLineEdit* edit = AddField(group.grid, 0, field, 5, caption::HexLabel);
+  return {group, edit, AddSpinPair(group.grid, 0, upName, downName)};
+}
+
+ValueGroup MakeValueGroup(const char* title, const char* hexName, const char* asciiName) {
+  const FieldGroup group = MakeGroup(title);
+  QLineEdit* hex = AddField(group.grid, 0, hexName, 2, caption::HexLabel);
+  return {group, hex, AddField(group.grid, 1, asciiName, 1, caption::AsciiLabel)};
+}
+
+QPushButton* MakeButton(const char* name, const char* caption) {
+  auto* button = new QPushButton(QString::fromUtf8(caption));
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+void StackGroups(QDialog* dialog, std::initializer_list<QGroupBox*> groups, QPushButton* button) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(button);
+  auto* layout = new QVBoxLayout(dialog);
+  for (QGroupBox* group : groups) layout->addWidget(group);
+  layout->addLayout(buttons);
+}
+
 void UseTooltipBackground(QWidget* widget) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
@@ -48,18 +84,5 @@ void SetDialogFrame(QDialog* dialog, bool onTop) {
   dialog->setWindowFlags(flags);
   dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
-
-void ActivateOnShow(QWidget* dialog) {
-  if (!dialog->isActiveWindow()) dialog->activateWindow();
-}
-
-void ReturnActivationToOwner(QWidget* dialog) {
-  QWidget* owner = dialog->parentWidget();
-  if (owner && owner->isVisible()) owner->activateWindow();
-}
-
-QString AddressText(std::uint32_t address) { return QString::fromStdString(Hex5(address)); }
-
-QString ByteText(std::uint8_t byte) { return QString::fromStdString(Hex2(byte)); }
 
 }  // namespace yelk

@@ -1,4 +1,4 @@
-#include "shell/window_font.h"
+#include "ui/window_font.h"
 
 #include <QApplication>
 

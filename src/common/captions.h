@@ -45,11 +45,10 @@ inline constexpr const char* SerialDialog = "Wybierz port";
 inline constexpr const char* DeviceDialog = "Select device";
 inline constexpr const char* AboutBox = "About";
 
-// Port dialog (com1check..com4check) and chip dialog (radio1..radio6).
+// Port dialog (com1check..com4check); the chip dialog offers the names of
+// the device table.
 inline constexpr const char* PortChoices[4] = {"Port szeregowy COM1", "Port szeregowy COM2",
                                                "Port szeregowy COM3", "Port szeregowy COM4"};
-inline constexpr const char* ChipChoices[6] = {"W78E516B", "W78LE516", "W78E58B",
-                                               "W78LE58",  "W78E858",  "W77E532"};
 
 // Edit dialog groups and field labels.
 inline constexpr const char* AddressGroup = "Adres";

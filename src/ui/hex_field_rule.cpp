@@ -1,11 +1,12 @@
-#include "image/hex_field_rule.h"
+#include "ui/hex_field_rule.h"
 
 #include <QLineEdit>
 #include <QValidator>
 
 #include "common/hex_field.h"
 #include "common/texts.h"
-#include "shell/show_message.h"
+#include "ui/hex_text.h"
+#include "ui/message_box.h"
 
 namespace yelk {
 
@@ -40,6 +41,13 @@ HexFieldRule::HexFieldRule(QLineEdit* field, Limit limit, Action action)
 }
 
 bool HexFieldRule::IsEmpty() const { return m_field->text().isEmpty(); }
+
+void HexFieldRule::Step(bool up) {
+  std::uint32_t value = m_value;
+  if (up && value < m_limit()) ++value;
+  if (!up && value > 0) --value;
+  m_field->setText(AddressText(value));
+}
 
 void HexFieldRule::TextChanged(const QString& text) {
   // The text being put back was accepted before and its value is still the

@@ -3,12 +3,13 @@
 // the pale tooltip background, the "HEX"/"ASCII" labels beside them, the
 // spin-button pairs, and the window frame the dialogs share.
 #include <QPoint>
-#include <QString>
-#include <cstdint>
+#include <initializer_list>
 
 class QDialog;
 class QGridLayout;
+class QGroupBox;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace yelk {
@@ -27,7 +28,38 @@ struct SpinPair {
 };
 SpinPair AddSpinPair(QGridLayout* grid, int row, const char* upName, const char* downName);
 
-// The pale tooltip background of the dialogs' text fields.
+// A group box titled `title` with a grid for its fields.
+struct FieldGroup {
+  QGroupBox* box;
+  QGridLayout* grid;
+};
+FieldGroup MakeGroup(const char* title);
+
+// A group around one address: a field named `field` of five hex digits with
+// "HEX" beside it, and its up and down buttons.
+struct AddressGroup : FieldGroup {
+  QLineEdit* field;
+  SpinPair spin;
+};
+AddressGroup MakeAddressGroup(const char* title, const char* field, const char* upName, const char* downName);
+
+// A group around one byte value: a field of two hex digits above a field of
+// one character, with "HEX" and "ASCII" beside them.
+struct ValueGroup : FieldGroup {
+  QLineEdit* hex;
+  QLineEdit* ascii;
+};
+ValueGroup MakeValueGroup(const char* title, const char* hexName, const char* asciiName);
+
+// A push button that Enter does not press.
+QPushButton* MakeButton(const char* name, const char* caption);
+
+// The edit and fill dialogs' layout: `groups` one above the other, `button`
+// below them on the right.
+void StackGroups(QDialog* dialog, std::initializer_list<QGroupBox*> groups, QPushButton* button);
+
+// The pale tooltip background of the text fields, the message line and the
+// grid.
 void UseTooltipBackground(QWidget* widget);
 
 // Fixed size with a close box only; `onTop` keeps a modeless dialog above the
@@ -38,17 +70,5 @@ void SetDialogFrame(QDialog* dialog, bool onTop);
 // clear of each other, within a 1024 x 768 screen.
 inline constexpr QPoint EditDialogPosition(640, 60);
 inline constexpr QPoint FillDialogPosition(640, 390);
-
-// A dialog's activation handler runs on its activation event alone. Showing
-// asks for that activation where the platform does not give it by itself;
-// hiding hands it back to the main window, so that the next showing is a new
-// activation on every platform (the offscreen one keeps a hidden window
-// active otherwise).
-void ActivateOnShow(QWidget* dialog);
-void ReturnActivationToOwner(QWidget* dialog);
-
-// Text forms of the fields: "%05hlX" and "%02hX".
-QString AddressText(std::uint32_t address);
-QString ByteText(std::uint8_t byte);
 
 }  // namespace yelk

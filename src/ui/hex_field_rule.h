@@ -27,6 +27,11 @@ class HexFieldRule : public QObject {
   std::uint32_t Value() const { return m_value; }
   bool IsEmpty() const;
 
+  // A spin button's press: one step from Value() within 0..the limit, written
+  // into the field in five digits even where a bound leaves the value as it
+  // was; the rule then runs on the text.
+  void Step(bool up);
+
  private:
   void TextChanged(const QString& text);
   void Reject(const char* message);

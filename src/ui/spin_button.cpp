@@ -1,4 +1,4 @@
-#include "image/spin_button.h"
+#include "ui/spin_button.h"
 
 namespace yelk {
 

@@ -1,0 +1,25 @@
+#include "ui/activated_dialog.h"
+
+#include <QEvent>
+
+namespace yelk {
+
+ActivatedDialog::ActivatedDialog(QWidget* owner) : QDialog(owner) {}
+
+bool ActivatedDialog::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) FormActivate();
+  return QDialog::event(event);
+}
+
+void ActivatedDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!isActiveWindow()) activateWindow();
+}
+
+void ActivatedDialog::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  QWidget* owner = parentWidget();
+  if (owner && owner->isVisible()) owner->activateWindow();
+}
+
+}  // namespace yelk

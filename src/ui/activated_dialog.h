@@ -1,0 +1,27 @@
+#pragma once
+// A dialog whose activation handler runs on its activation event alone: when
+// it is shown, and whenever the focus comes back to it from another window of
+// the program, its own message boxes included. Showing asks for that
+// activation where the platform does not give it by itself; hiding hands it
+// back to the owner, so that the next showing is a new activation on every
+// platform (the offscreen one keeps a hidden window active otherwise).
+#include <QDialog>
+
+namespace yelk {
+
+class ActivatedDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The activation handler.
+  virtual void FormActivate() = 0;
+
+ protected:
+  explicit ActivatedDialog(QWidget* owner);
+
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+};
+
+}  // namespace yelk

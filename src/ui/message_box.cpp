@@ -1,0 +1,25 @@
+#include "ui/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "common/texts.h"
+
+namespace yelk {
+
+namespace {
+
+void Show(QMessageBox::Icon icon, const QString& text, QWidget* parent) {
+  QMessageBox box(icon, QString::fromUtf8(text::AppTitle), text, QMessageBox::Ok,
+                  parent ? parent : QApplication::activeWindow());
+  box.setObjectName(QStringLiteral("MessageBox"));
+  box.exec();
+}
+
+}  // namespace
+
+void ShowMessage(QWidget* parent, const char* text) { Show(QMessageBox::NoIcon, QString::fromUtf8(text), parent); }
+
+void ShowErrorBox(const QString& text) { Show(QMessageBox::Critical, text, nullptr); }
+
+}  // namespace yelk
