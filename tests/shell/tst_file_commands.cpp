@@ -246,15 +246,15 @@ void TestFileCommands::readErrorLeavesTheImage() {
   WriteFile(before, QByteArray(0x40, '\x11'));
   Choose(w, before, 2);
   int dialogs = 0;
-  const auto load = ConfirmLoad([&dialogs] { ++dialogs; });
+  const auto load = ConfirmLoad(w, [&dialogs] { ++dialogs; });
   w.SpeedButton1Click();
   QCOMPARE(dialogs, 1);
   const auto image = w.Image.Buffer;
 
   Choose(w, "/proc/self/mem", filter);
-  const auto cancel = WhenModal([&dialogs](QWidget*) {
+  const auto cancel = WhenModal([&dialogs, &w](QWidget*) {
     ++dialogs;
-    QTest::mouseClick(LoadDialog->Button1, Qt::LeftButton);
+    QTest::mouseClick(w.LoadDialog->Button1, Qt::LeftButton);
   });
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
   w.SpeedButton1Click();
