@@ -9,6 +9,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "common/texts.h"
+#include "common/version.h"
 #include "image/device_table.h"
 
 namespace {
@@ -50,6 +51,10 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 }
 
 int Dispatch(const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "--version") {
+    std::cout << "yelkisp-cli " << ProgramVersion << '\n';
+    return cli::ExitOk;
+  }
   if (AsksForHelp(args)) {
     PrintUsage(std::cout);
     return cli::ExitOk;

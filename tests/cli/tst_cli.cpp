@@ -23,6 +23,7 @@ class TestCli : public QObject {
   void fileErrors_data();
   void fileErrors();
   void saveWithoutTemporaryFileIsRefused();
+  void versionLine();
 
  private:
   struct Run {
@@ -225,6 +226,15 @@ void TestCli::saveWithoutTemporaryFileIsRefused() {
   QFile kept(out);
   QVERIFY(kept.open(QIODevice::ReadOnly));
   QCOMPARE(kept.readAll(), QByteArray("keep"));
+}
+
+// The line help2man reads for the man pages' version: the project's version,
+// on stdout alone, with status 0.
+void TestCli::versionLine() {
+  const Run run = Cli({"--version"});
+  QCOMPARE(run.exitCode, 0);
+  QCOMPARE(run.out, QByteArray("yelkisp-cli " YELKISP_VERSION "\n"));
+  QCOMPARE(run.err, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -7,6 +7,7 @@
 
 #include "chip_simulator.h"
 #include "common/catch_all.h"
+#include "common/version.h"
 #include "pty_link.h"
 #include "sim_files.h"
 #include "sim_options.h"
@@ -51,6 +52,7 @@ int Finish(ChipSimulator& chip, const SimSettings& settings) {
 
 int RunSimulator(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(yelk::ProgramVersion));
   SimSettings settings;
   QString error;
   if (!ParseSimSettings(app.arguments(), settings, error)) {

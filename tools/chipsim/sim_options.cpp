@@ -93,12 +93,14 @@ bool ParseSimSettings(const QStringList& arguments, SimSettings& settings, QStri
       "Simulated boot loader of a Winbond 8051 flash MCU on a pseudo-terminal.\n"
       "Prints the device to open on stdout when ready; reports protocol violations on stderr.");
   parser.addHelpOption();
+  parser.addVersionOption();
   parser.addOptions(Options());
   if (!parser.parse(arguments)) {
     error = parser.errorText();
     return false;
   }
   if (parser.isSet("help")) parser.showHelp(0);
+  if (parser.isSet("version")) parser.showVersion();
   if (!parser.positionalArguments().isEmpty()) {
     error = QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first());
     return false;
