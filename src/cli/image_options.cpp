@@ -1,7 +1,5 @@
 #include "cli/image_options.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <memory>
 
@@ -87,12 +85,6 @@ FileKind FileKindFromName(const std::string& name) {
   if (name == "hex") return FileKind::Hex;
   if (name == "bin") return FileKind::Binary;
   ThrowUsage(text::CliBadFormat, name);
-}
-
-FileKind FileKindOfPath(const std::string& path) {
-  std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
-  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-  return tail == ".bin" ? FileKind::Binary : FileKind::Hex;
 }
 
 void LoadFileIntoImage(const std::string& path, const LoadOptions& options, MemoryImage& image) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/arguments.h"
+#include "files/file_kind.h"
 #include "files/file_status.h"
 #include "image/memory_image.h"
 
@@ -36,8 +37,6 @@ MemoryImage ImageForChip(const Arguments& arguments);
 LoadOptions LoadOptionsFrom(const Arguments& arguments);
 // "hex" or "bin"; a usage error otherwise.
 FileKind FileKindFromName(const std::string& name);
-// .bin (any case) is binary, every other name HEX.
-FileKind FileKindOfPath(const std::string& path);
 
 // The open command without a window: stage the file, check the range against
 // the load dialog's limits, copy it into the image.

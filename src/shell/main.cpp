@@ -1,24 +1,56 @@
 // Yelk ISP, the GUI program.
 #include <QApplication>
+#include <QTimer>
 #include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "common/catch_all.h"
 #include "common/texts.h"
+#include "shell/gui_arguments.h"
 #include "shell/main_window.h"
+#include "shell/qt_polish.h"
 #include "shell/startup_clock.h"
 #include "ui/message_box.h"
 
 namespace {
 
+constexpr int UsageError = 2;
+
+std::vector<std::string> ArgumentsOf(const QStringList& list) {
+  std::vector<std::string> arguments;
+  for (qsizetype i = 1; i < list.size(); ++i) arguments.push_back(list[i].toLocal8Bit().toStdString());
+  return arguments;
+}
+
 // The event loop lets no exception through; one that escapes start-up or a
 // handler is shown here to the person at the window, then ends the program
 // through RunCatchingAll, which names it on stderr and exits with 1.
 int RunWindow(int argc, char* argv[]) {
+  // --help and --version need no display: answered before Qt looks for one.
+  const yelk::GuiArguments early = yelk::ParseGuiArguments(std::vector<std::string>(argv + 1, argv + argc));
+  if (early.action == yelk::GuiArguments::Action::Help) return std::cout << yelk::GuiUsage() << std::flush, 0;
+  if (early.action == yelk::GuiArguments::Action::Version) return std::cout << yelk::GuiVersion() << std::flush, 0;
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(yelk::text::AppTitle));
+  // Qt's own options are gone from the arguments now.
+  const yelk::GuiArguments arguments = yelk::ParseGuiArguments(ArgumentsOf(QCoreApplication::arguments()));
+  if (arguments.action == yelk::GuiArguments::Action::Error) {
+    std::cerr << "yelkisp: " << arguments.error << "\nTry 'yelkisp --help'.\n";
+    return UsageError;
+  }
+  yelk::InstallQtPolish(app);
   try {
     yelk::TFormularz window;
     window.show();
+    // Opened from the event loop, as a file chosen in the open dialog is:
+    // its messages and the load dialog come over the shown window.
+    if (!arguments.file.empty()) {
+      const QString file = QString::fromLocal8Bit(arguments.file);
+      QTimer::singleShot(0, &window, [&window, file] { window.OpenFile(file); });
+    }
     app.exec();
   } catch (const std::exception& error) {
     yelk::ShowErrorBox(QString::fromLocal8Bit(error.what()));

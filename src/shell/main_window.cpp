@@ -42,6 +42,7 @@ TFormularz::TFormularz(const QString& settingsPath, QWidget* parent)
   setObjectName(QStringLiteral("Formularz"));
   setWindowTitle(QString::fromUtf8(text::AppTitle));
   setFont(WindowFont());
+  setAcceptDrops(true);
   CreateControls();
   CreateMenus();
   CreateToolBar();

@@ -84,6 +84,11 @@ class TFormularz : public QMainWindow {
   // The save dialog's file type changed to filter `filterIndex` (1-based).
   void SaveTypeChange(int filterIndex);
 
+  // Opens `path` as the open command does once the user has chosen it in the
+  // dialog, the kind from its name (.bin binary, all else HEX): for a file
+  // named on the command line or dropped on the window.
+  void OpenFile(const QString& path);
+
   // The extent of the data the open command staged last: one past its
   // highest address. The load dialog takes its limits from it.
   std::uint32_t DataLength = 0;
@@ -136,6 +141,8 @@ class TFormularz : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   QMenu* createPopupMenu() override;
 

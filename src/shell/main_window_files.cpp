@@ -1,14 +1,20 @@
 // The main window's file commands: open (the open dialog, the HEX or binary
 // read into the staging image, the load dialog and the copy) and save (the
 // save dialog and the HEX or binary writer). The file kind always follows the
-// filter chosen in the dialog, never the file name.
+// filter chosen in the dialog, never the file name; a file named on the
+// command line or dropped on the window takes its kind from its name.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTableView>
 #include <memory>
 
 #include "common/captions.h"
 #include "files/binary_writer.h"
+#include "files/file_kind.h"
 #include "files/intel_hex_writer.h"
 #include "files/load_dialog.h"
 #include "files/stage_file.h"
@@ -22,8 +28,19 @@ namespace yelk {
 namespace {
 
 constexpr int HexFilter = 1;  // 2 "BINARY Files" and 3 "All Files" both mean binary
+constexpr int BinaryFilter = 2;
 
 FileKind KindOfFilter(int filterIndex) { return filterIndex == HexFilter ? FileKind::Hex : FileKind::Binary; }
+
+// The one local file a drag carries, or an empty string: several files, a
+// folder or anything that is not a local file is not taken.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+  const QString path = urls.front().toLocalFile();
+  return QFileInfo(path).isDir() ? QString() : path;
+}
 
 }  // namespace
 
@@ -34,6 +51,29 @@ void TFormularz::SpeedButton1Click() {
   Open->FileName = choice.path;
   Open->FilterIndex = choice.filterIndex;
   LoadStagedFile(choice.path, KindOfFilter(choice.filterIndex));
+}
+
+void TFormularz::OpenFile(const QString& path) {
+  // Absolute, as the dialog gives it: the settings keep its directory.
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  const FileKind kind = FileKindOfPath(absolute.toStdString());
+  Open->FileName = absolute;
+  Open->FilterIndex = kind == FileKind::Hex ? HexFilter : BinaryFilter;
+  LoadStagedFile(absolute, kind);
+}
+
+void TFormularz::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedFile(event->mimeData()).isEmpty()) return event->ignore();
+  event->acceptProposedAction();
+}
+
+void TFormularz::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty()) return event->ignore();
+  event->acceptProposedAction();
+  // The load dialog is modal: open the file once the drop has ended, so
+  // that the file manager is not kept waiting for it.
+  QMetaObject::invokeMethod(this, [this, path] { OpenFile(path); }, Qt::QueuedConnection);
 }
 
 // Reads the file into a staging image of its own, then lets the load dialog

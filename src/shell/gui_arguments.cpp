@@ -1,0 +1,75 @@
+#include "shell/gui_arguments.h"
+
+#include "common/version.h"
+
+namespace yelk {
+
+namespace {
+
+GuiArguments Failure(std::string error) {
+  GuiArguments result;
+  result.action = GuiArguments::Action::Error;
+  result.error = std::move(error);
+  return result;
+}
+
+}  // namespace
+
+GuiArguments ParseGuiArguments(const std::vector<std::string>& arguments) {
+  GuiArguments result;
+  std::vector<std::string> files;
+  bool optionsEnded = false;
+  std::string unknownOption;
+  for (const std::string& argument : arguments) {
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+      result.action = GuiArguments::Action::Help;
+      return result;
+    } else if (!optionsEnded && argument == "--version") {
+      result.action = GuiArguments::Action::Version;
+    } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+      if (unknownOption.empty()) unknownOption = argument;
+    } else {
+      files.push_back(argument);
+    }
+  }
+  if (result.action == GuiArguments::Action::Version) return result;
+  if (!unknownOption.empty()) return Failure("unknown option: " + unknownOption);
+  if (files.size() > 1) return Failure("one file at a time: " + files[1]);
+  if (!files.empty()) {
+    if (files[0].empty()) return Failure("an empty file name");
+    result.file = files[0];
+  }
+  return result;
+}
+
+std::string GuiUsage() {
+  return "Usage: yelkisp [OPTION]... [FILE]\n"
+         "Yelk ISP: load an Intel HEX or binary file into the memory image, edit it, and erase,\n"
+         "blank-check, program and verify a Winbond 8051 flash microcontroller (W78E516B,\n"
+         "W78LE516, W78E58B, W78LE58, W78E858, W77E532) through its serial boot loader.\n"
+         "\n"
+         "FILE is opened at start as Plik > Otwórz opens a file chosen in its dialog: a .bin file\n"
+         "as binary, any other as Intel HEX, through the load dialog \"Odczyt\". A file dropped\n"
+         "on the window from a file manager is opened the same way.\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help     show this help and exit\n"
+         "  --version      show the version and exit\n"
+         "  --             end of options: the next argument is the file, even if it starts with -\n"
+         "Qt's own options (-platform NAME, -style NAME, ...) are accepted too.\n"
+         "\n"
+         "Environment:\n"
+         "  YELKISP_COM1 ... YELKISP_COM4   the device behind COM1..COM4 (default /dev/ttyS0..3)\n"
+         "\n"
+         "Files:\n"
+         "  YelkISP.cfg    in the working directory: the serial port, the chip and the directory\n"
+         "                 of the last opened file, read at start and written at exit\n"
+         "\n"
+         "Exit status: 0 after the window is closed; 1 on an internal error; 2 on a usage error.\n";
+}
+
+std::string GuiVersion() { return std::string("yelkisp ") + ProgramVersion + "\n"; }
+
+}  // namespace yelk

@@ -1,0 +1,14 @@
+#pragma once
+// Qt's own texts (file dialogs, standard buttons, the overwrite question) in
+// Polish, as every text of the program itself is, whatever the user's locale.
+
+class QCoreApplication;
+
+namespace yelk {
+
+// Loads Qt's "qtbase_pl" catalogue from Qt's translations directory into
+// `app`. Returns false when the catalogue is not there; Qt's texts then stay
+// in English.
+bool InstallQtPolish(QCoreApplication& app);
+
+}  // namespace yelk
