@@ -1,8 +1,12 @@
 #pragma once
 // Paints a grid cell as a plain string grid does: the text two pixels in from
-// the left, clipped at the cell's edge, never elided. The byte columns are
-// only 16 pixels wide at the design width; the default item painting would
-// pad and elide their two digits away.
+// the left, on one line, clipped at the cell's edge, never elided. The byte
+// columns are only 16 pixels wide at the design width; the default item
+// painting would pad and elide their two digits away.
+//
+// A control character (0x01-0x1F, 0x7F, or a C1 control the code page leaves
+// unassigned) has no glyph of its own and a line feed would break the row:
+// each is drawn as a dimmed middle dot (U+00B7), while the cell's text keeps the byte.
 #include <QStyledItemDelegate>
 
 namespace yelk {

@@ -2,6 +2,8 @@
 // widths it takes from the window.
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -31,6 +33,54 @@ void ClickCell(TFormularz& w, int column, int row) {
   QTest::mouseClick(w.Tablica->viewport(), Qt::LeftButton, {}, w.Tablica->visualRect(cell).center());
 }
 
+// Where ink lies in a picture of one cell: the columns and rows that differ
+// from the background.
+struct Ink {
+  int left = -1, right = -1, top = -1, bottom = -1;
+  bool Any() const { return right >= 0; }
+};
+
+// Paints the ASCII cell of data row 1, holding `bytes`, with the grid's own
+// delegate into the middle band of an image three cells high, so that
+// anything drawn above or below the cell shows.
+struct AsciiCellPicture {
+  QImage image;
+  QRect cell;
+  Ink ink;
+};
+
+AsciiCellPicture PaintAsciiCell(TFormularz& w, const QByteArray& bytes) {
+  WriteRow(w, 1, bytes);
+  const QModelIndex index = w.Tablica->model()->index(0, 17);
+  const QSize size(w.Tablica->columnWidth(17), w.Tablica->rowHeight(0));
+  AsciiCellPicture picture;
+  picture.cell = QRect(QPoint(0, size.height()), size);
+  picture.image = QImage(size.width(), 3 * size.height(), QImage::Format_RGB32);
+  const QColor background(Qt::white);
+  picture.image.fill(background);
+  {
+    QPainter painter(&picture.image);
+    QStyleOptionViewItem option;
+    option.initFrom(w.Tablica->viewport());
+    option.font = w.Tablica->font();
+    option.rect = picture.cell;
+    option.palette.setColor(QPalette::Text, Qt::black);
+    painter.setFont(option.font);  // as the view sets it
+    w.Tablica->itemDelegate()->paint(&painter, option, index);
+  }
+  for (int y = 0; y < picture.image.height(); ++y)
+    for (int x = 0; x < picture.image.width(); ++x) {
+      if (picture.image.pixelColor(x, y) == background) continue;
+      Ink& ink = picture.ink;
+      if (!ink.Any()) ink = {x, x, y, y};
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = std::max(ink.bottom, y);
+    }
+  return picture;
+}
+
 }  // namespace
 
 class TestHexGrid : public QObject {
@@ -39,6 +89,9 @@ class TestHexGrid : public QObject {
   void cellTexts_data();
   void cellTexts();
   void viewShowsModelTexts();
+  void controlBytesDrawOnOneLine_data();
+  void controlBytesDrawOnOneLine();
+  void erasedRowIsDrawnWhole();
   void selection_data();
   void selection();
   void scale_data();
@@ -98,6 +151,48 @@ void TestHexGrid::viewShowsModelTexts() {
   for (int c = 0; c < 18; ++c) QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), s.window->CellText(c, 0));
   for (int c = 0; c < 18; ++c) QCOMPARE(model->index(4095, c).data().toString(), s.window->CellText(c, 4096));
   QVERIFY(!s.window->Tablica->verticalHeader()->isVisible());
+}
+
+void TestHexGrid::controlBytesDrawOnOneLine_data() {
+  QTest::addColumn<char>("control");
+  QTest::newRow("line feed") << '\x0A';
+  QTest::newRow("carriage return") << '\x0D';
+  QTest::newRow("tab") << '\x09';
+  QTest::newRow("0x01") << '\x01';
+  QTest::newRow("0x1F") << '\x1F';
+  QTest::newRow("DEL") << '\x7F';
+  QTest::newRow("unassigned 0x81, a C1 control") << '\x81';
+}
+
+// The control byte shows as a glyph of its own where a space would show
+// nothing, and the row stays on one line to its last character.
+void TestHexGrid::controlBytesDrawOnOneLine() {
+  QFETCH(char, control);
+  WindowSession s;
+  TFormularz& w = *s.window;
+  const QByteArray letters("BCDEFGHIJKLMNO");
+  const AsciiCellPicture withControl = PaintAsciiCell(w, "A" + QByteArray(1, control) + letters);
+  QCOMPARE(w.CellText(17, 1).at(1), QChar(uchar(control)));  // the text keeps the byte
+  const AsciiCellPicture withSpace = PaintAsciiCell(w, "A " + letters);
+  QVERIFY2(withControl.image != withSpace.image, "the control byte is drawn as nothing");
+  QVERIFY(withControl.ink.top >= withControl.cell.top());
+  QVERIFY(withControl.ink.bottom <= withControl.cell.bottom());
+  const QFontMetrics metrics(w.Tablica->font());
+  QVERIFY2(withControl.ink.right >= metrics.horizontalAdvance(QStringLiteral("A") + QString::fromLatin1(letters)),
+           "the characters after the control byte are not all drawn");
+}
+
+// An erased byte's dot above sits at the top of its glyph: all sixteen are
+// drawn inside the cell, none cut at its top edge.
+void TestHexGrid::erasedRowIsDrawnWhole() {
+  WindowSession s;
+  TFormularz& w = *s.window;
+  const AsciiCellPicture erased = PaintAsciiCell(w, QByteArray(16, '\xFF'));
+  QVERIFY(erased.ink.Any());
+  QVERIFY(erased.ink.top > erased.cell.top());
+  QVERIFY(erased.ink.bottom <= erased.cell.bottom());
+  const QFontMetrics metrics(w.Tablica->font());
+  QVERIFY(erased.ink.right >= metrics.horizontalAdvance(QString(15, QChar(0x02D9))));
 }
 
 void TestHexGrid::selection_data() {
