@@ -1,5 +1,6 @@
 #include "shell/window_engine_view.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 
@@ -8,11 +9,34 @@
 
 namespace yelk {
 
+namespace {
+
+std::int64_t MonotonicMs() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer started;
+    started.start();
+    return started;
+  }();
+  return clock.elapsed();
+}
+
+}  // namespace
+
+WindowEngineView::WindowEngineView(TFormularz& window, Clock clock)
+    : m_window(window), m_clock(clock ? std::move(clock) : Clock(MonotonicMs)) {}
+
 void WindowEngineView::SetMessage(const std::string& text) {
   m_window.Komunikat->setText(QString::fromStdString(text));
 }
 
-void WindowEngineView::SetProgress(int position) { m_window.Progress->setValue(position); }
+void WindowEngineView::SetProgress(int position) {
+  QProgressBar* bar = m_window.Progress;
+  bar->setValue(position);
+  const std::string text = m_progressText.Update(position, m_clock());
+  // The bar's format is ours whole: none of Qt's %p, %v or %m in it.
+  bar->setFormat(QString::fromStdString(text));
+  bar->setTextVisible(!text.empty());
+}
 
 void WindowEngineView::ShowMessage(const std::string& text) { yelk::ShowMessage(nullptr, text.c_str()); }
 

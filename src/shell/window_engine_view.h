@@ -1,7 +1,12 @@
 #pragma once
 // The operation engine's view in the main window: the message line
-// Komunikat, the progress bar Progress, message boxes and the hex grid.
+// Komunikat, the progress bar Progress (with its percentage and the time
+// left while an operation runs), message boxes and the hex grid.
+#include <cstdint>
+#include <functional>
+
 #include "link/engine_seams.h"
+#include "link/progress_text.h"
 
 namespace yelk {
 
@@ -9,7 +14,10 @@ class TFormularz;
 
 class WindowEngineView : public EngineView {
  public:
-  explicit WindowEngineView(TFormularz& window) : m_window(window) {}
+  // `clock` reads a steady clock in milliseconds; the monotonic clock unless
+  // a test gives its own.
+  using Clock = std::function<std::int64_t()>;
+  explicit WindowEngineView(TFormularz& window, Clock clock = {});
 
   void SetMessage(const std::string& text) override;
   void SetProgress(int position) override;
@@ -19,6 +27,8 @@ class WindowEngineView : public EngineView {
 
  private:
   TFormularz& m_window;
+  Clock m_clock;
+  ProgressText m_progressText;
 };
 
 }  // namespace yelk

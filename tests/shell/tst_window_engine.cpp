@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "link/engine.h"
@@ -104,9 +105,15 @@ void TestWindowEngine::abortWhileRunning() {
   w.Start1Click();
   QCOMPARE(w.Komunikat->text(), QStringLiteral("Programowanie..."));
   QTRY_VERIFY_WITH_TIMEOUT(w.Progress->value() > 0, RunMs);
+  // While it runs the bar shows its percentage, then the time left at the
+  // rate so far.
+  QVERIFY(w.Progress->isTextVisible());
+  const QRegularExpression withTimeLeft(QStringLiteral("^\\d{1,2}% — \\d+:\\d\\d$"));
+  QTRY_VERIFY_WITH_TIMEOUT(withTimeLeft.match(w.Progress->text()).hasMatch(), RunMs);
   w.Tab5Click();
   QCOMPARE(w.Komunikat->text(), QStringLiteral("Operacja przerwana."));
   QCOMPARE(w.Progress->value(), 0);
+  QVERIFY(!w.Progress->isTextVisible());
   QVERIFY(!w.Timer->Enabled());
 }
 
