@@ -2,6 +2,7 @@
 // The byte sum and CRC of the chip's part of the image, as the status bar
 // shows them.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "image/memory_image.h"
@@ -15,6 +16,9 @@ struct ImageSums {
 
 // Over Buffer[0..LastAddress].
 ImageSums ComputeImageSums(const MemoryImage& image);
+
+// Crc16(bytes), computed eight bytes a step.
+std::uint16_t ImageCrc16(std::span<const std::uint8_t> bytes);
 
 std::string SumText(const ImageSums& sums);  // "Suma kontrolna: XXXX"
 std::string CrcText(const ImageSums& sums);  // "CRC: XXXX"

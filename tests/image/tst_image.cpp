@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/number_text.h"
 #include "image/crc16.h"
@@ -17,6 +18,7 @@ class TestImage : public QObject {
   void crc16_data();
   void crc16();
   void crc16Table();
+  void imageCrcIsCrc16();
   void erasedSums_data();
   void erasedSums();
   void selectDeviceFallsBackToRowOne_data();
@@ -54,6 +56,19 @@ void TestImage::crc16Table() {
   static_assert(Crc16Table[1] == 0x1021 && Crc16Table[255] == 0x1EF0);
   static_assert(Crc16(std::span<const std::uint8_t>()) == 0);
   QCOMPARE(int(Crc16(Bytes("123456789"))), 0xBEEF);
+}
+
+// The fast image CRC against the byte-at-a-time one: every length up to a
+// few slices (the tail and the two last bytes take their own paths) and the
+// largest chip, over bytes that differ.
+void TestImage::imageCrcIsCrc16() {
+  std::vector<std::uint8_t> bytes(ImageSize);
+  std::uint32_t x = 12345;
+  for (auto& b : bytes) b = std::uint8_t((x = x * 1103515245u + 12345u) >> 16);
+  for (std::size_t n : {std::size_t(0x8000), std::size_t(0x10000), std::size_t(ImageSize)})
+    QCOMPARE(ImageCrc16(std::span(bytes).first(n)), Crc16(std::span(bytes).first(n)));
+  for (std::size_t n = 0; n <= 40; ++n)
+    QCOMPARE(ImageCrc16(std::span(bytes).subspan(7, n)), Crc16(std::span(bytes).subspan(7, n)));
 }
 
 void TestImage::erasedSums_data() {
