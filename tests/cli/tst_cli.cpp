@@ -1,4 +1,5 @@
 // yelkisp-cli as a script sees it: output, files written and exit status.
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -6,6 +7,10 @@
 #include <unistd.h>
 
 #include <utility>
+
+#include "cli_scratch.h"
+
+using Run = yelk::test::CliRun;
 
 class TestCli : public QObject {
   Q_OBJECT
@@ -26,32 +31,16 @@ class TestCli : public QObject {
   void versionLine();
 
  private:
-  struct Run {
-    int exitCode;
-    QByteArray out, err;
-  };
-  Run Cli(const QStringList& args, const QString& outputFile = {});
-  QString Write(const QString& name, const QByteArray& content);
-  QTemporaryDir dir_;
+  Run Cli(const QStringList& args, const QString& outputFile = {}) {
+    yelk::test::CliInput input;
+    input.outputFile = outputFile;
+    return cli_.Run(args, input);
+  }
+  QString Write(const QString& name, const QByteArray& content) { return cli_.Write(name, content); }
+  yelk::test::CliScratch cli_{YELKISP_CLI_PATH};
 };
 
-TestCli::Run TestCli::Cli(const QStringList& args, const QString& outputFile) {
-  QProcess process;
-  if (!outputFile.isEmpty()) process.setStandardOutputFile(outputFile);
-  process.setWorkingDirectory(dir_.path());
-  process.start(YELKISP_CLI_PATH, args);
-  if (!process.waitForFinished(30000)) return {-1, {}, "did not finish"};
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-          process.readAllStandardError()};
-}
-
-QString TestCli::Write(const QString& name, const QByteArray& content) {
-  QFile file(dir_.filePath(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) qFatal("cannot write a fixture");
-  return file.fileName();
-}
-
-void TestCli::initTestCase() { QVERIFY(dir_.isValid()); }
+void TestCli::initTestCase() { QVERIFY(cli_.IsValid()); }
 
 void TestCli::erasedSums_data() {
   QTest::addColumn<QString>("chip");
@@ -103,7 +92,7 @@ void TestCli::convertRoundTrip() {
   QCOMPARE(Cli({"convert", "in.bin", "mid.hex", "--chip", "6"}).exitCode, 0);
   QCOMPARE(Cli({"convert", "mid.hex", "back.img", "--chip", "6", "--out-format", "bin"}).exitCode, 0);
   QCOMPARE(Cli({"convert", "back.img", "again.hex", "--format", "bin", "--chip", "6"}).exitCode, 0);
-  QFile back(dir_.filePath("back.img")), mid(dir_.filePath("mid.hex")), again(dir_.filePath("again.hex"));
+  QFile back(cli_.Path("back.img")), mid(cli_.Path("mid.hex")), again(cli_.Path("again.hex"));
   QVERIFY(back.open(QIODevice::ReadOnly) && mid.open(QIODevice::ReadOnly) && again.open(QIODevice::ReadOnly));
   QCOMPARE(back.readAll(), image);
   QCOMPARE(again.readAll(), mid.readAll());

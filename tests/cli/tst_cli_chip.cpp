@@ -5,9 +5,9 @@
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
+#include "cli_scratch.h"
 #include "sim_process.h"
 
 namespace {
@@ -20,10 +20,7 @@ const QByteArray Programmed = "Układ zaprogramowany.\n";
 const QByteArray Verifying = "Porównywanie z zawartością bufora...\n";
 const QByteArray Verified = "Wynik sprawdzenia pozytywny.\n";
 
-struct Run {
-  int exitCode;
-  QByteArray out, err;
-};
+using Run = yelk::test::CliRun;
 
 // A HEX file of `bytes` at address 0, 16 bytes a record.
 QByteArray HexOf(const QByteArray& bytes) {
@@ -66,32 +63,17 @@ class TestCliChip : public QObject {
   void lostPortEndsTheRun();
 
  private:
-  Run Cli(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
-  QString Write(const QString& name, const QByteArray& content);
-  QTemporaryDir dir_;
+  Run Cli(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    yelk::test::CliInput input;
+    input.environment = env;
+    input.timeoutMs = RunMs;
+    return cli_.Run(args, input);
+  }
+  QString Write(const QString& name, const QByteArray& content) { return cli_.Write(name, content); }
+  yelk::test::CliScratch cli_{YELKISP_CLI_PATH};
 };
 
-Run TestCliChip::Cli(const QStringList& args, const QProcessEnvironment& env) {
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.setWorkingDirectory(dir_.path());
-  process.start(YELKISP_CLI_PATH, args);
-  if (!process.waitForFinished(RunMs)) {
-    process.kill();
-    process.waitForFinished();
-    return {-1, process.readAllStandardOutput(), "did not finish"};
-  }
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-          process.readAllStandardError()};
-}
-
-QString TestCliChip::Write(const QString& name, const QByteArray& content) {
-  QFile file(dir_.filePath(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) qFatal("cannot write a fixture");
-  return file.fileName();
-}
-
-void TestCliChip::initTestCase() { QVERIFY(dir_.isValid()); }
+void TestCliChip::initTestCase() { QVERIFY(cli_.IsValid()); }
 
 void TestCliChip::programEraseVerify_data() {
   QTest::addColumn<QStringList>("form");

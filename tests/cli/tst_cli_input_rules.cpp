@@ -1,18 +1,14 @@
 // What yelkisp-cli takes from its command line and its files before it acts:
 // a damaged or empty file stops every command that loads it (unless
 // --force), and "--" ends the options.
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
+#include "cli_scratch.h"
 #include "pty_peer.h"
 
 namespace {
 
-struct Run {
-  int exitCode;
-  QByteArray out, err;
-};
+using Run = yelk::test::CliRun;
 
 // One byte 0x01 at 0x0010.
 const QByteArray OneByteHex = ":0100100001EE\r\n:00000001FF\r\n";
@@ -49,37 +45,13 @@ class TestCliInputRules : public QObject {
   void doubleDashEndsOptions();
 
  private:
-  Run Cli(const QStringList& args);
-  QString Write(const QString& name, const QByteArray& content);
-  QByteArray Read(const QString& name);
-  QTemporaryDir dir_;
+  Run Cli(const QStringList& args) { return cli_.Run(args); }
+  QString Write(const QString& name, const QByteArray& content) { return cli_.Write(name, content); }
+  QByteArray Read(const QString& name) { return cli_.Read(name); }
+  yelk::test::CliScratch cli_{YELKISP_CLI_PATH};
 };
 
-Run TestCliInputRules::Cli(const QStringList& args) {
-  QProcess process;
-  process.setWorkingDirectory(dir_.path());
-  process.start(YELKISP_CLI_PATH, args);
-  if (!process.waitForFinished(30000)) {
-    process.kill();
-    process.waitForFinished();
-    return {-1, {}, "did not finish"};
-  }
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-          process.readAllStandardError()};
-}
-
-QString TestCliInputRules::Write(const QString& name, const QByteArray& content) {
-  QFile file(dir_.filePath(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) qFatal("cannot write a fixture");
-  return file.fileName();
-}
-
-QByteArray TestCliInputRules::Read(const QString& name) {
-  QFile file(dir_.filePath(name));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void TestCliInputRules::initTestCase() { QVERIFY(dir_.isValid()); }
+void TestCliInputRules::initTestCase() { QVERIFY(cli_.IsValid()); }
 
 // Each command that loads a file, before its output or its chip: "kept.bin"
 // stands for convert's target, the pty for the chip.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "cli_scratch.h"
 #include "sim_process.h"
 
 namespace {
@@ -22,10 +23,7 @@ const QString Verified = "Wynik sprawdzenia pozytywny.";
 const QStringList EraseProgramVerify = {"Kasowanie...", "Układ skasowany.", "Programowanie...",
                                         "Układ zaprogramowany.", "Porównywanie z zawartością bufora...", Verified};
 
-struct Run {
-  int exitCode;
-  QByteArray out, err;
-};
+using Run = yelk::test::CliRun;
 
 using Sims = std::vector<std::unique_ptr<SimProcess>>;
 
@@ -82,40 +80,19 @@ class TestCliProduction : public QObject {
   void stopSignalStopsEveryChip();
 
  private:
-  Run Cli(const QStringList& args, const QByteArray& input = {});
-  QString Write(const QString& name, const QByteArray& content);
-  QByteArray Read(const QString& name);
+  Run Cli(const QStringList& args, const QByteArray& input = {}) {
+    yelk::test::CliInput cliInput;
+    cliInput.stdinBytes = input;
+    cliInput.timeoutMs = RunMs;
+    return cli_.Run(args, cliInput);
+  }
+  QString Write(const QString& name, const QByteArray& content) { return cli_.Write(name, content); }
+  QByteArray Read(const QString& name) { return cli_.Read(name); }
   QList<QJsonObject> LogLines(const QString& name);
   QString SumOf(const QByteArray& flash);
   Sims StartSims(const QList<QStringList>& arguments);
-  QTemporaryDir dir_;
+  yelk::test::CliScratch cli_{YELKISP_CLI_PATH};
 };
-
-Run TestCliProduction::Cli(const QStringList& args, const QByteArray& input) {
-  QProcess process;
-  process.setWorkingDirectory(dir_.path());
-  process.start(YELKISP_CLI_PATH, args);
-  process.write(input);
-  process.closeWriteChannel();
-  if (!process.waitForFinished(RunMs)) {
-    process.kill();
-    process.waitForFinished();
-    return {-1, process.readAllStandardOutput(), "did not finish"};
-  }
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-          process.readAllStandardError()};
-}
-
-QString TestCliProduction::Write(const QString& name, const QByteArray& content) {
-  QFile file(dir_.filePath(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) qFatal("cannot write a fixture");
-  return file.fileName();
-}
-
-QByteArray TestCliProduction::Read(const QString& name) {
-  QFile file(dir_.filePath(name));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(absent)");
-}
 
 QList<QJsonObject> TestCliProduction::LogLines(const QString& name) {
   QList<QJsonObject> objects;
@@ -144,7 +121,7 @@ Sims TestCliProduction::StartSims(const QList<QStringList>& arguments) {
   return sims;
 }
 
-void TestCliProduction::initTestCase() { QVERIFY(dir_.isValid()); }
+void TestCliProduction::initTestCase() { QVERIFY(cli_.IsValid()); }
 
 void TestCliProduction::everyChipGetsItsOwnNumber_data() {
   QTest::addColumn<QString>("serial");
@@ -174,7 +151,7 @@ void TestCliProduction::everyChipGetsItsOwnNumber() {
   QFETCH(QStringList, fourthChip);
   const QByteArray image = Pattern(0x1800, 1);
   const QString file = Write("ap\"p\\ \tż.bin", image);
-  QFile::remove(dir_.filePath("all.jsonl"));
+  QFile::remove(cli_.Path("all.jsonl"));
   Sims sims = StartSims({{}, {"--short"}, {}, fourthChip});
   const QStringList ports = Devices(sims);
   const Run run = Cli(QStringList{"program", file, "--chip", "3", "--erase", "--verify", "--serial", serial,
@@ -215,7 +192,7 @@ void TestCliProduction::badChipsLeaveTheOthersAlone() {
   QByteArray dirty(ChipSize, '\xFF');
   dirty[0x20] = 0;  // programming only clears bits: this byte cannot become the image's
   Sims sims = StartSims({{}, {"--silence-after", "1"}, {"--fill-file", Write("dirty.bin", dirty)}, {}});
-  const QString absent = dir_.filePath("no-such-tty");
+  const QString absent = cli_.Path("no-such-tty");
   const QStringList ports = {sims[0]->device(), sims[1]->device(), absent, sims[2]->device(), sims[3]->device()};
   const QByteArray image = Pattern(0x400, 2);
   const Run run = Cli(QStringList{"program", Write("b.bin", image), "--chip", "3", "--verify", "--log", "bad.jsonl"} +
@@ -250,7 +227,7 @@ void TestCliProduction::badChipsLeaveTheOthersAlone() {
 void TestCliProduction::serialFileNeverGivesANumberTwice() {
   const QByteArray image = Pattern(0x200, 3);
   const QString file = Write("s.bin", image);
-  QFile::remove(dir_.filePath("next.txt"));
+  QFile::remove(cli_.Path("next.txt"));
   const auto program = [&](const Sims& sims, const QString& start) {
     return Cli(QStringList{"program", file, "--chip", "3", "--erase", "--serial", "7FF0:2:be", "--serial-start",
                            start, "--serial-file", "next.txt"} + PortArgs(Devices(sims)));
@@ -277,7 +254,7 @@ void TestCliProduction::serialFileNeverGivesANumberTwice() {
   // Killed while its chips are being programmed (they never answer).
   Sims silent = StartSims({{"--silence-after", "1"}, {"--silence-after", "1"}});
   QProcess crashing;
-  crashing.setWorkingDirectory(dir_.path());
+  crashing.setWorkingDirectory(cli_.Directory());
   crashing.start(YELKISP_CLI_PATH, QStringList{"program", file, "--chip", "3", "--serial", "7FF0:2:be",
                                                "--serial-file", "next.txt"} + PortArgs(Devices(silent)));
   QTRY_VERIFY(crashing.peek(4096).count("Programowanie...") == 2);
@@ -327,7 +304,7 @@ void TestCliProduction::refusedBeforeAnyChipIsTouched() {
   QFETCH(QByteArray, serialFile);
   QFETCH(int, exitCode);
   QFETCH(QString, errPart);
-  QFile::remove(dir_.filePath("next.txt"));
+  QFile::remove(cli_.Path("next.txt"));
   if (!serialFile.isEmpty()) Write("next.txt", serialFile);
   Sims sims = StartSims({{}, {}});
   args.replaceInStrings("SIM", sims[0]->device());
@@ -357,12 +334,12 @@ void TestCliProduction::logThatFailsMidRun() {
 // for the second: serial numbers go on, and the failed round counts.
 void TestCliProduction::roundsFollowTheOperator() {
   Sims sims = StartSims({{}, {}});
-  const QString late = dir_.filePath("late-tty");
+  const QString late = cli_.Path("late-tty");
   QFile::remove(late);
-  QFile::remove(dir_.filePath("rounds.jsonl"));
+  QFile::remove(cli_.Path("rounds.jsonl"));
   const QByteArray image = Pattern(0x300, 5);
   QProcess cli;
-  cli.setWorkingDirectory(dir_.path());
+  cli.setWorkingDirectory(cli_.Directory());
   cli.start(YELKISP_CLI_PATH, QStringList{"program", Write("r.bin", image), "--chip", "3", "--erase", "--verify",
                                           "--serial", "7FF0:1:be", "--serial-start", "10", "--repeat", "--log",
                                           "rounds.jsonl", "--port", sims[0]->device(), "--port", late});
@@ -404,7 +381,7 @@ void TestCliProduction::roundAnswers() {
   QFETCH(int, rounds);
   QFETCH(int, prompts);
   Sims sims = StartSims({{}});
-  QFile::remove(dir_.filePath("answers.jsonl"));
+  QFile::remove(cli_.Path("answers.jsonl"));
   const Run run = Cli({"blank", "--chip", "3", "--repeat", "--log", "answers.jsonl", "--port", sims[0]->device()},
                       input);
   QCOMPARE(run.exitCode, 0);
@@ -426,9 +403,9 @@ void TestCliProduction::stopSignalStopsEveryChip() {
   QFETCH(int, signal);
   QFETCH(int, ports);
   Sims sims = StartSims(QList<QStringList>(ports, {"--baud", "9600"}));
-  QFile::remove(dir_.filePath("stop.jsonl"));
+  QFile::remove(cli_.Path("stop.jsonl"));
   QProcess cli;
-  cli.setWorkingDirectory(dir_.path());
+  cli.setWorkingDirectory(cli_.Directory());
   cli.start(YELKISP_CLI_PATH, QStringList{"program", Write("p.bin", Pattern(0x2000, 6)), "--chip", "3", "--log",
                                           "stop.jsonl"} + PortArgs(Devices(sims)));
   QTRY_VERIFY(cli.peek(4096).count("Programowanie...") == ports);
