@@ -28,7 +28,7 @@ const HexCellDelegate::Glyph& HexCellDelegate::GlyphOf(char16_t character) const
 }
 
 // One character after the other on one line, vertically centred; control
-// characters as dimmed dots. Clipped only when the text may pass the edge.
+// characters as dimmed dots. Clipped only when the text may pass an edge.
 void HexCellDelegate::DrawText(QPainter* painter, const QRect& rect, const QString& text,
                                const QColor& color) const {
   const QFontMetricsF metrics(m_font);
@@ -36,7 +36,7 @@ void HexCellDelegate::DrawText(QPainter* painter, const QRect& rect, const QStri
   qreal x = rect.left();
   qreal width = 0;
   for (QChar c : text) width += GlyphOf(IsControl(c) ? ControlGlyph : c.unicode()).advance;
-  const bool clip = x + width > rect.right() + 1;
+  const bool clip = x + width > rect.right() + 1 || metrics.height() > rect.height();
   if (clip) {
     painter->save();
     painter->setClipRect(rect, Qt::IntersectClip);

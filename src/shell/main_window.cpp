@@ -88,6 +88,8 @@ QWidget* TFormularz::CreateMessageLine() {
   Komunikat->setObjectName(QStringLiteral("Komunikat"));
   Komunikat->setReadOnly(true);
   Komunikat->setFocusPolicy(Qt::NoFocus);
+  // A file dropped on the message line is for the window, which opens it.
+  Komunikat->setAcceptDrops(false);
   QFont bold = Komunikat->font();
   bold.setBold(true);
   Komunikat->setFont(bold);

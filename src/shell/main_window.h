@@ -22,7 +22,7 @@ class QToolButton;
 
 namespace yelk {
 
-class EngineView;
+class WindowEngineView;
 class FileDialogState;
 class HexGridModel;
 class OperationEngine;
@@ -178,7 +178,7 @@ class TFormularz : public QMainWindow {
 
   QString m_settingsPath;
   HexGridModel* m_grid = nullptr;
-  std::unique_ptr<EngineView> m_engineView;
+  std::unique_ptr<WindowEngineView> m_engineView;
   std::array<QToolButton*, 6> m_tabs{};
   bool m_sizedToFrame = false;
 };

@@ -3,6 +3,7 @@
 // save dialog and the HEX or binary writer). The file kind always follows the
 // filter chosen in the dialog, never the file name; a file named on the
 // command line or dropped on the window takes its kind from its name.
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -54,21 +55,28 @@ void TFormularz::SpeedButton1Click() {
 }
 
 void TFormularz::OpenFile(const QString& path) {
-  // Absolute, as the dialog gives it: the settings keep its directory.
-  const QString absolute = QFileInfo(path).absoluteFilePath();
+  // Absolute, as the dialog gives it: the settings keep its directory. Only
+  // a file that is there is remembered, as only such a file can be chosen
+  // in the dialog; a missing one still gets the open command's message.
+  const QFileInfo file(path);
+  const QString absolute = file.absoluteFilePath();
   const FileKind kind = FileKindOfPath(absolute.toStdString());
-  Open->FileName = absolute;
-  Open->FilterIndex = kind == FileKind::Hex ? HexFilter : BinaryFilter;
+  if (file.exists() && !file.isDir()) {
+    Open->FileName = absolute;
+    Open->FilterIndex = kind == FileKind::Hex ? HexFilter : BinaryFilter;
+  }
   LoadStagedFile(absolute, kind);
 }
 
+// A drop while a dialog of the program is up waits for nothing: it is
+// refused, as a click on the window would be.
 void TFormularz::dragEnterEvent(QDragEnterEvent* event) {
-  if (DroppedFile(event->mimeData()).isEmpty()) return event->ignore();
+  if (QApplication::activeModalWidget() || DroppedFile(event->mimeData()).isEmpty()) return event->ignore();
   event->acceptProposedAction();
 }
 
 void TFormularz::dropEvent(QDropEvent* event) {
-  const QString path = DroppedFile(event->mimeData());
+  const QString path = QApplication::activeModalWidget() ? QString() : DroppedFile(event->mimeData());
   if (path.isEmpty()) return event->ignore();
   event->acceptProposedAction();
   // The load dialog is modal: open the file once the drop has ended, so

@@ -15,6 +15,8 @@ namespace yelk {
 void TFormularz::CreateEngine() {
   m_engineView = std::make_unique<WindowEngineView>(*this);
   Engine = std::make_unique<OperationEngine>(*CommPort, *Timer, *m_engineView, Image);
+  // Some endings (the counter report) leave without a word to the view.
+  Engine->SetOperationEndedListener([this](OperationOutcome) { m_engineView->UpdateBarText(); });
   connect(CommPort, &SerialComm::OnRxChar, this, [this] { Engine->BytesArrived(); });
   connect(Timer, &QtReplyTimer::OnTimer, this, [this] { Engine->ReplyTimedOut(); });
   connect(CommPort, &SerialComm::DeviceLost, this, &TFormularz::PortWentAway);

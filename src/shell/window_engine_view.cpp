@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "link/engine.h"
 #include "shell/main_window.h"
 #include "ui/message_box.h"
 
@@ -27,12 +28,19 @@ WindowEngineView::WindowEngineView(TFormularz& window, Clock clock)
 
 void WindowEngineView::SetMessage(const std::string& text) {
   m_window.Komunikat->setText(QString::fromStdString(text));
+  UpdateBarText();
 }
 
 void WindowEngineView::SetProgress(int position) {
+  m_window.Progress->setValue(position);
+  UpdateBarText();
+}
+
+void WindowEngineView::UpdateBarText() {
   QProgressBar* bar = m_window.Progress;
-  bar->setValue(position);
-  const std::string text = m_progressText.Update(position, m_clock());
+  const std::uint8_t mode = m_window.Engine ? m_window.Engine->OperationMode() : std::uint8_t(ModeIdle);
+  const bool timed = mode == ModeProgramming || mode == ModeVerifying;
+  const std::string text = m_progressText.Update(timed ? bar->value() : 0, m_clock());
   // The bar's format is ours whole: none of Qt's %p, %v or %m in it.
   bar->setFormat(QString::fromStdString(text));
   bar->setTextVisible(!text.empty());

@@ -25,6 +25,11 @@ class WindowEngineView : public EngineView {
   void ShowError(const std::string& text) override;
   void RefreshGrid() override;
 
+  // The bar's text for the engine's state now: the percentage and time left
+  // while a program or verify run goes, none otherwise. Erase and blank check
+  // leave the bar's position as it was, so the position alone cannot tell.
+  void UpdateBarText();
+
  private:
   TFormularz& m_window;
   Clock m_clock;

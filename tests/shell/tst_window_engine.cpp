@@ -41,6 +41,7 @@ class TestWindowEngine : public QObject {
   void programVerifyEraseBlank();
   void counterReportInBoxes();
   void abortWhileRunning();
+  void eraseAfterProgramShowsNoTime();
 };
 
 void TestWindowEngine::initTestCase() {
@@ -115,6 +116,23 @@ void TestWindowEngine::abortWhileRunning() {
   QCOMPARE(w.Progress->value(), 0);
   QVERIFY(!w.Progress->isTextVisible());
   QVERIFY(!w.Timer->Enabled());
+}
+
+// Erase leaves the bar where the program run left it; the time left of that
+// run must not stay on it, neither while erasing nor after.
+void TestWindowEngine::eraseAfterProgramShowsNoTime() {
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3", "--baud", "9600"}));
+  qputenv("YELKISP_COM1", sim.device().toLocal8Bit());
+  WindowSession s(&SettingsCom1Chip3);
+  TFormularz& w = *s.window;
+  w.Start1Click();
+  QTRY_VERIFY_WITH_TIMEOUT(w.Progress->text().contains(QStringLiteral("—")), RunMs);
+  w.Erase1Click();
+  QCOMPARE(w.Komunikat->text(), QStringLiteral("Kasowanie..."));
+  QVERIFY(!w.Progress->isTextVisible());
+  QTRY_COMPARE_WITH_TIMEOUT(w.Komunikat->text(), QStringLiteral("Układ skasowany."), RunMs);
+  QVERIFY(!w.Progress->isTextVisible());
 }
 
 QTEST_MAIN(TestWindowEngine)

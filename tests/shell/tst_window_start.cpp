@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -84,9 +85,14 @@ class TestWindowStart : public QObject {
   void qtTextsInPolish();
   void fileFromCommandLine_data();
   void fileFromCommandLine();
+  void missingFileIsNotRemembered_data();
+  void missingFileIsNotRemembered();
   void droppedFile();
   void dropsNotTaken_data();
   void dropsNotTaken();
+  void noDropWhileADialogIsUp();
+  void programCommandLine_data();
+  void programCommandLine();
 };
 
 void TestWindowStart::arguments_data() {
@@ -163,6 +169,29 @@ void TestWindowStart::fileFromCommandLine() {
   QVERIFY2(settings.endsWith("\r\n" + (s.dir.path() + "/").toUtf8() + "\r\n"), settings.constData());
 }
 
+void TestWindowStart::missingFileIsNotRemembered_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("HEX") << "missing.hex" << "Can't open file";
+  QTest::newRow("binary") << "missing.bin" << "Nie mogę otworzyć pliku.";
+}
+
+// The open command's message, and nothing of the name kept: the dialog
+// could never have chosen it, so the settings get no directory of it.
+void TestWindowStart::missingFileIsNotRemembered() {
+  QFETCH(QString, name);
+  WindowSession s;
+  TFormularz& w = *s.window;
+  ModalScript modals;
+  w.OpenFile(s.dir.filePath(QStringLiteral("gone/") + name));
+  QFETCH(QString, message);
+  QCOMPARE(modals.MessageTexts().size(), 1);
+  QCOMPARE(modals.MessageTexts().value(0), message);
+  QVERIFY(w.Open->FileName.isEmpty());
+  const QByteArray written = s.CloseAndReadSettings();
+  QVERIFY2(written.endsWith("\r\n0\r\n1\r\n\r\n"), written.constData());
+}
+
 void TestWindowStart::droppedFile() {
   WindowSession s;
   TFormularz& w = *s.window;
@@ -204,6 +233,57 @@ void TestWindowStart::dropsNotTaken() {
   QVERIFY(modals.Unanswered().isEmpty());
   QVERIFY(w.Open->FileName.isEmpty());
   QCOMPARE(w.DataLength, 0u);
+}
+
+// While the load dialog is up, a second file dropped on the window is
+// refused: it would replace the staged file under the dialog.
+void TestWindowStart::noDropWhileADialogIsUp() {
+  WindowSession s;
+  TFormularz& w = *s.window;
+  const QString first = s.dir.filePath("first.bin"), second = s.dir.filePath("second.hex");
+  WriteFile(first, BinaryFile());
+  WriteFile(second, HexFile);
+  ModalScript modals;
+  bool secondTaken = true;
+  modals.Then([&](QDialog&) {
+    std::unique_ptr<QMimeData> data(Urls({QUrl::fromLocalFile(second)}));
+    secondTaken = DragAndDrop(w, data.get());
+    QTest::mouseClick(w.LoadDialog->OKBtn, Qt::LeftButton);
+  });
+  w.OpenFile(first);
+  QVERIFY(!secondTaken);
+  QCOMPARE(w.Open->FileName, first);
+  QCOMPARE(w.DataLength, 0x110u);
+}
+
+void TestWindowStart::programCommandLine_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("out");  // the start of standard output
+  QTest::addColumn<QString>("err");  // the start of standard error
+  QTest::newRow("--version") << QStringList{"--version"} << 0 << "yelkisp " YELK_VERSION "\n" << "";
+  QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: yelkisp [OPTION]... [FILE]\n" << "";
+  QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
+                                  << "yelkisp: unknown option: --bogus\nTry 'yelkisp --help'.\n";
+  QTest::newRow("two files") << QStringList{"a.hex", "b.hex"} << 2 << "" << "yelkisp: one file at a time: b.hex\n";
+}
+
+// The program itself, offscreen: what it answers before any window.
+void TestWindowStart::programCommandLine() {
+  QFETCH(QStringList, arguments);
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  program.setProcessEnvironment(environment);
+  program.start(YELKISP_GUI, arguments);
+  QVERIFY(program.waitForFinished(30000));
+  QTEST(program.exitCode(), "exitCode");
+  QFETCH(QString, out);
+  QFETCH(QString, err);
+  const QString output = QString::fromUtf8(program.readAllStandardOutput());
+  QCOMPARE(output.left(out.size()), out);
+  const QString errors = QString::fromUtf8(program.readAllStandardError());
+  QVERIFY2(errors.contains(err), qPrintable(errors));
 }
 
 QTEST_MAIN(TestWindowStart)
