@@ -33,6 +33,8 @@ bool RunCommand(TFormularz& window, Handler command, const QString& expected) {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Handler)
+
 class TestWindowEngine : public QObject {
   Q_OBJECT
  private slots:
@@ -40,8 +42,8 @@ class TestWindowEngine : public QObject {
   void programVerifyEraseBlank_data();
   void programVerifyEraseBlank();
   void counterReportInBoxes();
-  void abortWhileRunning();
-  void eraseAfterProgramShowsNoTime();
+  void commandDuringAProgramRun_data();
+  void commandDuringAProgramRun();
 };
 
 void TestWindowEngine::initTestCase() {
@@ -81,7 +83,8 @@ void TestWindowEngine::programVerifyEraseBlank() {
   QCOMPARE(sim.report().value("violations"), 0u);
 }
 
-// Status 6: five boxes, one after the other, in the order of the counters.
+// Status 6: five boxes, one after the other, in the order of the counters;
+// the run is over, and its progress text gone.
 void TestWindowEngine::counterReportInBoxes() {
   SimProcess sim(YELKISP_CHIPSIM);
   QVERIFY(sim.start({"--chip", "3", "--status6"}));
@@ -95,9 +98,25 @@ void TestWindowEngine::counterReportInBoxes() {
                               "Licznik T0(odczyt): ", "Licznik T2(port szeregowy): "};
   for (int i = 0; i < 5; ++i) QVERIFY2(boxes.MessageTexts()[i].startsWith(starts[i]), qPrintable(boxes.MessageTexts()[i]));
   QTRY_COMPARE(w.Engine->OperationMode(), 0);
+  QVERIFY(!w.Progress->isTextVisible());  // the report ends the run without a word to the bar
 }
 
-void TestWindowEngine::abortWhileRunning() {
+void TestWindowEngine::commandDuringAProgramRun_data() {
+  QTest::addColumn<Handler>("command");
+  QTest::addColumn<QString>("running");  // the message line right after the command
+  QTest::addColumn<QString>("ended");
+  QTest::addColumn<bool>("barReset");
+  QTest::newRow("Przerwij") << Handler(&TFormularz::Tab5Click) << "Operacja przerwana."
+                            << "Operacja przerwana." << true;
+  // Erase leaves the bar where the program run left it; that run's time
+  // left must not stay on it.
+  QTest::newRow("Skasuj") << Handler(&TFormularz::Erase1Click) << "Kasowanie..." << "Układ skasowany." << false;
+}
+
+// A program run at the line rate shows its percentage, then the time left at
+// the rate so far; the next command takes that text away at once.
+void TestWindowEngine::commandDuringAProgramRun() {
+  QFETCH(Handler, command);
   SimProcess sim(YELKISP_CHIPSIM);
   QVERIFY(sim.start({"--chip", "3", "--baud", "9600"}));
   qputenv("YELKISP_COM1", sim.device().toLocal8Bit());
@@ -106,33 +125,19 @@ void TestWindowEngine::abortWhileRunning() {
   w.Start1Click();
   QCOMPARE(w.Komunikat->text(), QStringLiteral("Programowanie..."));
   QTRY_VERIFY_WITH_TIMEOUT(w.Progress->value() > 0, RunMs);
-  // While it runs the bar shows its percentage, then the time left at the
-  // rate so far.
   QVERIFY(w.Progress->isTextVisible());
   const QRegularExpression withTimeLeft(QStringLiteral("^\\d{1,2}% — \\d+:\\d\\d$"));
   QTRY_VERIFY_WITH_TIMEOUT(withTimeLeft.match(w.Progress->text()).hasMatch(), RunMs);
-  w.Tab5Click();
-  QCOMPARE(w.Komunikat->text(), QStringLiteral("Operacja przerwana."));
-  QCOMPARE(w.Progress->value(), 0);
+  const int position = w.Progress->value();
+  (w.*command)();
+  QTEST(w.Komunikat->text(), "running");
   QVERIFY(!w.Progress->isTextVisible());
+  QFETCH(QString, ended);
+  QTRY_COMPARE_WITH_TIMEOUT(w.Komunikat->text(), ended, RunMs);
+  QVERIFY(!w.Progress->isTextVisible());
+  QFETCH(bool, barReset);
+  QCOMPARE(w.Progress->value(), barReset ? 0 : position);
   QVERIFY(!w.Timer->Enabled());
-}
-
-// Erase leaves the bar where the program run left it; the time left of that
-// run must not stay on it, neither while erasing nor after.
-void TestWindowEngine::eraseAfterProgramShowsNoTime() {
-  SimProcess sim(YELKISP_CHIPSIM);
-  QVERIFY(sim.start({"--chip", "3", "--baud", "9600"}));
-  qputenv("YELKISP_COM1", sim.device().toLocal8Bit());
-  WindowSession s(&SettingsCom1Chip3);
-  TFormularz& w = *s.window;
-  w.Start1Click();
-  QTRY_VERIFY_WITH_TIMEOUT(w.Progress->text().contains(QStringLiteral("—")), RunMs);
-  w.Erase1Click();
-  QCOMPARE(w.Komunikat->text(), QStringLiteral("Kasowanie..."));
-  QVERIFY(!w.Progress->isTextVisible());
-  QTRY_COMPARE_WITH_TIMEOUT(w.Komunikat->text(), QStringLiteral("Układ skasowany."), RunMs);
-  QVERIFY(!w.Progress->isTextVisible());
 }
 
 QTEST_MAIN(TestWindowEngine)
