@@ -12,6 +12,7 @@ namespace yelk {
 
 namespace {
 
+// Milliseconds on a steady clock, for the time-left estimate.
 std::int64_t MonotonicMs() {
   static QElapsedTimer clock = [] {
     QElapsedTimer started;
@@ -22,9 +23,6 @@ std::int64_t MonotonicMs() {
 }
 
 }  // namespace
-
-WindowEngineView::WindowEngineView(TFormularz& window, Clock clock)
-    : m_window(window), m_clock(clock ? std::move(clock) : Clock(MonotonicMs)) {}
 
 void WindowEngineView::SetMessage(const std::string& text) {
   m_window.Komunikat->setText(QString::fromStdString(text));
@@ -40,7 +38,7 @@ void WindowEngineView::UpdateBarText() {
   QProgressBar* bar = m_window.Progress;
   const std::uint8_t mode = m_window.Engine ? m_window.Engine->OperationMode() : std::uint8_t(ModeIdle);
   const bool timed = mode == ModeProgramming || mode == ModeVerifying;
-  const std::string text = m_progressText.Update(timed ? bar->value() : 0, m_clock());
+  const std::string text = m_progressText.Update(timed ? bar->value() : 0, MonotonicMs());
   // The bar's format is ours whole: none of Qt's %p, %v or %m in it.
   bar->setFormat(QString::fromStdString(text));
   bar->setTextVisible(!text.empty());

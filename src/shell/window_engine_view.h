@@ -2,9 +2,6 @@
 // The operation engine's view in the main window: the message line
 // Komunikat, the progress bar Progress (with its percentage and the time
 // left while an operation runs), message boxes and the hex grid.
-#include <cstdint>
-#include <functional>
-
 #include "link/engine_seams.h"
 #include "link/progress_text.h"
 
@@ -14,10 +11,7 @@ class TFormularz;
 
 class WindowEngineView : public EngineView {
  public:
-  // `clock` reads a steady clock in milliseconds; the monotonic clock unless
-  // a test gives its own.
-  using Clock = std::function<std::int64_t()>;
-  explicit WindowEngineView(TFormularz& window, Clock clock = {});
+  explicit WindowEngineView(TFormularz& window) : m_window(window) {}
 
   void SetMessage(const std::string& text) override;
   void SetProgress(int position) override;
@@ -32,7 +26,6 @@ class WindowEngineView : public EngineView {
 
  private:
   TFormularz& m_window;
-  Clock m_clock;
   ProgressText m_progressText;
 };
 
