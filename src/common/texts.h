@@ -82,6 +82,7 @@ inline constexpr const char* CliUsageFooterEnd =
     "      serial, steps, ok, message, seconds), on the disk as each chip ends.\n"
     "      --repeat: after each round, Enter starts the next one on new chips; q or the end of\n"
     "      the input ends. Serial numbers go on from round to round.\n"
+    "--help (or -h) prints this text; --version prints the program's version; both exit with 0.\n"
     "--trace prints every frame sent and every reply received, in hex with the time, on stderr.\n"
     "-- ends the options: every argument after it is a file name, even one that starts with -.\n"
     "Ctrl-C (or SIGTERM) stops every chip, says where each one was, and exits with status 1.\n"
