@@ -34,9 +34,10 @@ constexpr int BinaryFilter = 2;
 FileKind KindOfFilter(int filterIndex) { return filterIndex == HexFilter ? FileKind::Hex : FileKind::Binary; }
 
 // The one local file a drag carries, or an empty string: several files, a
-// folder or anything that is not a local file is not taken.
+// folder or anything that is not a local file is not taken. Nor is anything
+// while a dialog of the program is up, as a click on the window would not be.
 QString DroppedFile(const QMimeData* data) {
-  if (!data || !data->hasUrls()) return {};
+  if (QApplication::activeModalWidget() || !data || !data->hasUrls()) return {};
   const QList<QUrl> urls = data->urls();
   if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
   const QString path = urls.front().toLocalFile();
@@ -68,15 +69,13 @@ void TFormularz::OpenFile(const QString& path) {
   LoadStagedFile(absolute, kind);
 }
 
-// A drop while a dialog of the program is up waits for nothing: it is
-// refused, as a click on the window would be.
 void TFormularz::dragEnterEvent(QDragEnterEvent* event) {
-  if (QApplication::activeModalWidget() || DroppedFile(event->mimeData()).isEmpty()) return event->ignore();
+  if (DroppedFile(event->mimeData()).isEmpty()) return event->ignore();
   event->acceptProposedAction();
 }
 
 void TFormularz::dropEvent(QDropEvent* event) {
-  const QString path = QApplication::activeModalWidget() ? QString() : DroppedFile(event->mimeData());
+  const QString path = DroppedFile(event->mimeData());
   if (path.isEmpty()) return event->ignore();
   event->acceptProposedAction();
   // The load dialog is modal: open the file once the drop has ended, so
