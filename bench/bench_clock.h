@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small steady_clock harness shared by the benchmark programs: each sample
 // times a batch of calls (so sub-microsecond operations are measured above the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host-side cost of the core: the checksums over the largest image, one link
 // frame built and checked, and the operation engine's own work per exchange
 // during a whole 128 KiB program run (port, timer and view are in-memory and

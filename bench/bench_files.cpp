@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file side of the open and save commands over the largest image: a
 // 128 KiB Intel HEX text formatted and read back in memory, the same through
 // real files, a binary file, and the load copy from FileBuffer into the image.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's image commands on the 128 KiB chip, offscreen: each row times
 // the command, the model's change notifications it sends, and the view's
 // repaint of the rows in sight (the pending paint events are delivered before

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the GUI's start-up: a bare QMainWindow of the main
 // window's size, timed to its first showing and painting with the same clock
 // and output as yelkisp (YELKISP_STARTUP_TIME), so bench/startup can set the

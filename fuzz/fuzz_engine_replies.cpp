@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operation engine fed an arbitrary reply stream: the input is a script of
 // commands, aborts, time-outs, chip changes and bytes from the chip (valid
 // replies, damaged replies, raw noise) that arrive in arbitrary chunks. After

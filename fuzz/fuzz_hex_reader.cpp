@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Intel HEX reader over arbitrary text, for each chip size. Beyond not
 // crashing: DataLength never passes the chip, no byte above the chip's last
 // address is written, the checksum report comes at most once and exactly

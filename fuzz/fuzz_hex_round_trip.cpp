@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HEX writer and reader as a pair: the input becomes image content at an
 // input-chosen address, the writer formats the whole image and the reader must
 // give back every byte, with no checksum error and DataLength at the end of

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings reader over arbitrary file content. Beyond not crashing: the
 // directory is one piece of the content, however long, holding no line end or
 // 0x1A, and the parsed values read back unchanged from the four-line layout

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Yelk ISP developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DHELP2MAN=... -DPROGRAM=... -DINCLUDE=....h2m -DOUTPUT=....1
 #       [-DREFLOW=ON] -P make_man.cmake
 # Writes OUTPUT, and OUTPUT.gz to install (compressed as Debian wants it:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Splits a command's arguments into positional ones and --options (given as
 // "--name value" or "--name=value"); anything not allowed is a usage error.

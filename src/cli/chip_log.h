@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // --log: one JSON object per chip and round, appended as a line (JSON Lines)
 // and forced to the disk as each chip ends, so that a crash loses nothing

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One chip's run: its own port, reply timer, engine and image copy, driven
 // by events. Start opens the port and gives the first step's command; each

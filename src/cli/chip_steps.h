@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The steps a chip command runs, by the name the log gives them. The only
 // place that names the engine's entry points for the command-line tool.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command-line tool's errors. Commands throw; TranslateErrors is the one
 // place that turns an error into its message on stderr and an exit status.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chip commands: program, verify, erase, blank and run. Each checks its
 // options, loads what it needs and runs its steps on every --port at once,
 // each chip stopping at its first step that does not succeed.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // yelkisp-cli convert IN OUT [LOAD] [--chip C] [--out-format hex|bin]: the
 // open command followed by the save command.
 #include <vector>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // yelkisp-cli ports: the serial devices of this machine and the devices
 // COM1..COM4 stand for, with whether each can be opened.
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // yelkisp-cli sum [FILE] [LOAD] [--chip C]: the status bar's two sums.
 #include <iostream>
 

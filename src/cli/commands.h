@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One function per command; each gets the arguments after its name and
 // returns the exit status (errors are thrown, see cli_errors.h).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's view on a terminal: message lines and the counter report on
 // stdout, errors on stderr, and a progress bar on stderr when stderr is a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options shared by the commands that load a file into the image: the
 // chip and the LOAD options, which stand for the load dialog's fields.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // yelkisp-cli: the image, file and chip commands of Yelk ISP for scripts and
 // production lines. A command is one row of the table below.
 #include <algorithm>

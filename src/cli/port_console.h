@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output of a run on several ports: every line prefixed with its port
 // ("/dev/ttyUSB1: Układ zaprogramowany."), and on a terminal one progress

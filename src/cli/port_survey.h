@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What `ports` tells about a serial device: whether it is there, whether we
 // may open it, whether another program holds it, and its stable names.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chip commands' production-line options: --port given more than once,
 // --serial with --serial-start or --serial-file, --log and --repeat. All

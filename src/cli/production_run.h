@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A chip command on every --port at once: one event loop, one ChipSession
 // per port, all started together; the log written as each chip ends, a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a round's output goes: with one port exactly as a single run always
 // printed it (ConsoleView), with several through a PortConsole that prefixes

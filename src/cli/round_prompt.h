@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // --repeat: between rounds the operator puts in new chips and answers a
 // one-line prompt on standard input.

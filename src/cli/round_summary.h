@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table printed after a round on several ports: port, serial number (when
 // the round stamps them), result message and seconds, one row per chip, then

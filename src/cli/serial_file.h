@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // --serial-file: a text file holding the next free serial number, one decimal
 // line. A round's numbers are reserved in it, with the safe save, before any

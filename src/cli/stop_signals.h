@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ctrl-C (SIGINT) and SIGTERM during a chip command: instead of dying in the
 // middle of a frame, the tool stops every chip through the engine's abort,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // --trace: a port that passes everything on to the real one and writes each
 // frame sent and each piece of a reply taken in as a line, in hex, with the

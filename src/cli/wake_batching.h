@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // With several ports at 9600 baud every reply trickles in a byte at a time on
 // each port, and a loop woken for every byte of every port spends its time

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Captions of the windows, menus, buttons and fields: the GUI's share of the
 // user texts. Messages and status texts live in common/texts.h.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The last net under each program's main: an exception that nothing nearer
 // caught ends the program with a message and a failure status, never with

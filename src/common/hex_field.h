@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How every hexadecimal text field of the dialogs judges its text: each
 // character must be a hex digit, and the value read from the whole text must

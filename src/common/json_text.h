@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JSON string literals for the log the command-line tool writes: file names
 // and messages may hold quotes, backslashes, control characters and any

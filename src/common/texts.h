@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every text the user sees, in one place. The Polish texts are the program's
 // own voice; they are kept byte for byte (UTF-8 here, Windows-1250 on the

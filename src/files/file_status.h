@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What became of a file read or a save. The callers turn it into the user's
 // message: each status has its own text (a reader's and a writer's CantOpen

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record rules of the HEX reader, applied line by line. The grammar is
 // deliberately forgiving (see hex_record_taker.cpp); a file that the writer

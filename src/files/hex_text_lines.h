@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines of a HEX file's text as a file opened in text mode gives them,
 // taken piece by piece as the file is read: only the line being read is kept,

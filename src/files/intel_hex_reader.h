@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Intel HEX reader: text in, staged bytes and DataLength out. The text is
 // taken piece by piece, as a file delivers it, and only the line being read

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Intel HEX writer: one 16-byte data record per row of the whole image
 // that is not all 0xFF, CR LF after each, the end record last with no line end.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The second stage of the open command: the range chosen in the load dialog
 // goes from FileBuffer into the memory image.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The load dialog "Odczyt": the second stage of the open command. It shows
 // the file read and lets the user choose which staged range goes where in the

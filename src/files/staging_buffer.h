@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FileBuffer, the open command's staging image: a file is read into it first,
 // and the load copy then moves the chosen range into the memory image.

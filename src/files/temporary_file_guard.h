@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A save's temporary file must not outlive an interrupted save. While a guard
 // lives, SIGINT, SIGTERM and SIGHUP remove the temporary file it made and then

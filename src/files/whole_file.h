@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading files for the readers: plain stdio, and a directory counts as a
 // file that cannot be opened (on Linux fopen() accepts one and only the read fails).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Crc16: the CCITT polynomial 0x1021, non-reflected, no final XOR, in the form
 // where each byte enters the low end of the register *after* the table step

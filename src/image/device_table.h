@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The six supported chips, each named here and nowhere else. Columns: the
 // name (offered by the chip dialog, accepted by the command-line tool's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cell edit dialog "Edycja": shows the byte at one address of the image,
 // in hex and as a character, and writes a new value there with "Wpisz".

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fill dialog "Wypełnianie": writes one value over an address range of
 // the image with "Wypełniaj". Modeless and always on top; closing it only

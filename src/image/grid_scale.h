@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Widths of the hex grid's columns, the message line and the toolbar buttons
 // for a given outer window width. Plain arithmetic, kept apart from the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints a grid cell as a plain string grid does: the text two pixels in from
 // the left, on one line, clipped at the cell's edge, never elided. The byte

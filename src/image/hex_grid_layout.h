@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the bytes of the image stand in the hex grid, and back: 16 bytes a
 // row from address 0. Row 0 is the fixed row of headings, so row r holds

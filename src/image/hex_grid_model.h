@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hex grid's cells, computed from the memory image whenever the view asks
 // for them: no cell text is stored, so a refresh costs the same for every

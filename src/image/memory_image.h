@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memory image: a copy of the chip's program memory. It always holds
 // 0x20000 bytes whatever the chip; only 0..LastAddress belong to the selected

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A serial number written into a chip's own copy of the image before it is
 // programmed: at an address, a number of bytes wide, as binary (most

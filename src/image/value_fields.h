@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two fields of one byte value in the edit and fill dialogs: the value in
 // hex, under its hex-field rule, and the same value as a character. Each field

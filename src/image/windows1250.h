@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bytes shown as characters: the grid's ASCII column and the edit dialog read
 // every byte as a Windows-1250 (Central European) character.

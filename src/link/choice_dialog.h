@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the port dialog and the chip dialog share: a bevelled frame of radio
 // buttons in one exclusive group beside an OK / Cancel column, a fixed size,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The operation engine: program, verify, erase, blank check and execute over
 // the serial boot loader, with abort, retries and the reply time-out.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receiving half of the operation engine: taking reply bytes in, checking
 // them and moving the operation on.
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three seams through which the operation engine meets the world. The Qt
 // layer implements them over QSerialPort, QTimer and the main window; tests

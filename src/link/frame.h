@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes on the wire between the host and the chip's boot loader: the
 // 136-byte command frame, the 134-byte full reply and the 3-byte short reply.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which device a port number stands for on this platform. Port numbers 1 to 4
 // are the COM1..COM4 of the settings file; 0 names no device.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error Open throws when the device cannot be opened. Callers that only
 // need "the port is not available" catch std::runtime_error; the kind lets

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress bar's text while an operation runs: its percentage and the
 // time left at the rate so far, e.g. "37% — 3:12". A program or verify run

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reply timer over QTimer, with the rules the engine relies on: writing
 // an equal value changes nothing, turning Enabled on when it is already on

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial port component: QSerialPort behind the engine's port seam, with
 // the operations the main window and the port dialog use (Open, Close,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menus, toolbar and context menu, which handler each of
 // them runs, and the handlers themselves.
 #include <QAction>

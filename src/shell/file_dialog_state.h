@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the open and save commands need of their file dialogs between runs:
 // the filter, the chosen filter, the default extension, the initial

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open and save file dialogs. The commands ask a FileDialogRunner, so
 // that tests run the commands on files on disk without a dialog on screen.

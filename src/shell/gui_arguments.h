@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The GUI's command line: `yelkisp [FILE]`, plus --help and --version, which
 // are answered before any window (or display) is needed. Qt's own options

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The grid's fixed row: native header sections with a one-pixel text margin,
 // so the two-digit headings fit the 16-pixel byte columns.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window "Yelk ISP": menus, toolbar, message line, hex grid,
 // progress bar and status bar. It owns the memory image, the serial port and

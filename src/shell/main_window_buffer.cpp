@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's "Bufor" commands that change the image at large: the
 // fill dialog and clearing; and the one answer to every write of bytes.
 #include "image/fill_dialog.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the chip: the chip dialog, then the grid, the checksums and the
 // edit and fill dialogs follow the new chip's size. The image itself is kept:
 // bytes above the new last address come back with a larger chip.

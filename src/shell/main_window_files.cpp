@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's file commands: open (the open dialog, the HEX or binary
 // read into the staging image, the load dialog and the copy) and save (the
 // save dialog and the HEX or binary writer). The file kind always follows the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's chip link: the operation engine over the window's serial
 // port, reply timer, message line, progress bar and image. The programming
 // commands forward to it.

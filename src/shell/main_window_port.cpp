@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's serial port and reply timer: made with the window, the
 // port opened at start-up from the settings, chosen again with the port
 // dialog, and closed at the end.

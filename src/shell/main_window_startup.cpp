@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start and end: FormCreate brings the program into its
 // working state, FormClose puts the settings away.
 #include <QLineEdit>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file "YelkISP.cfg": four text lines (header, port number, chip
 // index, directory of the last opened file), read once at start-up and

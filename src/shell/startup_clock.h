@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How long the program takes from main() to its main window's first showing
 // and first painting: measured on every run at the cost of a clock read,

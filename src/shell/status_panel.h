@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A status-bar panel of a set width that, like a native panel, clips its text
 // rather than hold the window wide when the window is narrow.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A flat toolbar button with its picture above its caption, laid out by hand:
 // the 30-pixel button height leaves no room for the style's own margins,

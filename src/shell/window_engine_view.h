@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The operation engine's view in the main window: the message line
 // Komunikat, the progress bar Progress (with its percentage and the time

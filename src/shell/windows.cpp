@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's secondary windows: made once, hidden, in the program's
 // order, each given what it works on. The edit and fill dialogs announce the
 // bytes they write; BytesChanged answers for both.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dialog whose activation handler runs on its activation event alone: when
 // it is shown, and whenever the focus comes back to it from another window of

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Building blocks shared by the edit, fill and load dialogs: text fields on
 // the pale tooltip background, the "HEX"/"ASCII" labels beside them, the

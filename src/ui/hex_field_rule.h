@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rule every hexadecimal text field of the edit, fill and load dialogs
 // follows, on every change of its text (typed, pasted or set by the program):

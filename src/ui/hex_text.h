@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hex texts of the grid and the dialogs' fields: an address as "%05hlX"
 // and a byte as "%02hX".

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's two kinds of message box: the plain one with a single OK
 // button that every user message uses, and the standard error box that the

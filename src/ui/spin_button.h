@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small up and down buttons beside the address fields. They act the
 // moment any mouse button goes down on them, once per press: holding the

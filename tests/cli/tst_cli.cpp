@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // yelkisp-cli as a script sees it: output, files written and exit status.
 #include <QFile>
 #include <QProcess>

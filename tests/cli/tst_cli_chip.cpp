@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // yelkisp-cli's chip commands against yelkisp-chipsim on a pty: what a
 // script reads on stdout and stderr, the exit status, and the simulated flash.
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TranslateErrors, the one place where yelkisp-cli's errors become a message
 // and an exit status: whatever a command throws, the program ends with a
 // message and a status, never by std::terminate.

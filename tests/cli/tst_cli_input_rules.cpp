@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What yelkisp-cli takes from its command line and its files before it acts:
 // a damaged or empty file stops every command that loads it (unless
 // --force), and "--" ends the options.

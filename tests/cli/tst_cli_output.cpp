@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the production options write: JSON strings and log lines a JSON
 // parser reads back exactly, the progress lines kept below the messages on a
 // terminal, and the summary table's columns.

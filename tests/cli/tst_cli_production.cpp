@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // yelkisp-cli on a production line, against yelkisp-chipsim on ptys: several
 // ports at once, a serial number per chip, the log, rounds and Ctrl-C.
 #include <signal.h>

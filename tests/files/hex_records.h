@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds Intel HEX record lines for the tests, with a correct checksum or a
 // deliberately wrong one.

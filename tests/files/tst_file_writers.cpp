@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HEX and binary writers: the exact file format, round trips through the
 // readers and the load copy, interop with srec_cat, and failed saves.
 #include <QDir>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The binary reader and the copy from FileBuffer into the memory image.
 #include <QTemporaryDir>
 #include <QTest>

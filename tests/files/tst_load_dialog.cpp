@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The load dialog: its defaults from the staged data, the field limits, start
 // and stop pulling each other, "Domyślne", the banks and ClearBuff.
 #include <QCheckBox>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window with its dialogs for a chosen chip, for the tests of the edit,
 // fill and load dialogs.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serial numbers stamped into an image: every format, the field's bounds
 // against each chip size and the number's against the field's width.
 #include <QTest>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed Windows-1250 table the grid and the character fields use, checked
 // byte by byte against Qt's own (ICU) decoder, and the way back from a typed
 // character to its byte.

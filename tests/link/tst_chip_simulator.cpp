@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's boot loader, driven frame by frame as the host drives it.
 #include <QTest>
 

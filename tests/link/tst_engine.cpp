@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operation engine driven through in-memory fakes of its port, timer and
 // view: every frame it writes is compared byte for byte with a frame built
 // here from the image and Crc16.

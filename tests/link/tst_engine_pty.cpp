@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operation engine through the real serial adapter and reply timer,
 // against yelkisp-chipsim on a pseudo-terminal.
 #include <QElapsedTimer>

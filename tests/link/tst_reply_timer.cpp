@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reply timer's rules over a real QTimer, with short intervals.
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the chip from the main window: the grid, the checksums, the chip
 // panel and the edit and fill dialogs follow; the image itself is kept.
 #include <QLabel>

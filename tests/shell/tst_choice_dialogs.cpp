@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port dialog and the chip dialog on their own: controls, what OK,
 // Cancel and Esc return, and how their radio buttons keep and lose state.
 #include <QFrame>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command map: every menu item and toolbar button reaches its handler,
 // the menus are laid out as the program shows them, and the edit dialog opens
 // from each of its three starting points.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open and save commands through their real code paths, with files on
 // disk: the file dialogs answer through the window's seam (or, in the last
 // tests, are Qt's real dialogs driven by the test).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hex grid: the texts of its cells, what selecting a cell shows, and the
 // widths it takes from the window.
 #include <QHeaderView>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start and end: what the settings file starts it with, what
 // it shows, and what it writes back when it closes.
 #include <QAction>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the serial port from the main window: every way through
 // Changeserialport1Click, with pseudo-terminals as COM1, COM2 and COM4 and a
 // path that does not exist as COM3.

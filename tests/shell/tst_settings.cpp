@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: what each line means when read, and what is written back.
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programming commands of the main window against yelkisp-chipsim as
 // COM1: what the user reads in the message line, the progress bar and the
 // message boxes, and what lands in the simulated flash.

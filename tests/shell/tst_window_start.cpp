@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a file reaches the window without the open dialog (named on the command
 // line, or dropped from a file manager), the command line itself, and Qt's
 // own texts in Polish.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window, with the secondary windows it makes, started in a temporary
 // working directory; optionally from a given settings file.

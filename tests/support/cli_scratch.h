@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command-line tool run as a separate process in a scratch directory of
 // its own, for the tests of yelkisp-cli: each run gives the exit status and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Closes the modal window a GUI test opens: once the event loop runs, finds
 // the active modal widget, records its text and accepts it, so a test can

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the modal windows a GUI test opens, in the order they come: each
 // dialog gets the next scripted answer (which may set its controls and then

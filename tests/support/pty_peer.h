@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The far end of a pseudo-terminal for tests of the serial adapter: the test
 // opens slavePath() with the adapter and plays the other side here.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // yelkisp-chipsim run by a test: started on a pty link in a temporary
 // directory, stopped with SIGTERM so that it writes its report and flash dump.

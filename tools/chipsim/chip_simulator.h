@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The boot loader as the simulator plays it: takes the host's bytes, keeps
 // the chip's flash, answers each command frame and checks that the host keeps

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // yelkisp-chipsim: a simulated boot loader on a pseudo-terminal, for running
 // the programmer and its tests without a chip.
 #include <QCoreApplication>

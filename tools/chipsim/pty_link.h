@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulator's end of the line: a pseudo-terminal whose slave the host
 // opens as its serial port, with an optional stable symlink to it. A pty

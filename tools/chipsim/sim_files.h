@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulator's files: the optional starting flash contents, the flash
 // dump and the report of counts, both written at exit.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Yelk ISP developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the campaign takes from the program's own sources, so that each fact
 keeps one home: the message texts (src/common/texts.h), the chip table
 (src/image/device_table.h) and the simulator's status-6 counter values."""

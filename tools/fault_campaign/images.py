@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Yelk ISP developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Images to program, the files that carry them, and the flash a chip starts with.
 
 An image is the chip's whole address range as the CLI loads it: each byte the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Yelk ISP developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Sets a step's result against its prediction and against the chip.
 
 Two kinds of checks, kept apart on purpose:

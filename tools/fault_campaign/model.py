@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Yelk ISP developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The outcome a CLI step must have, worked out before the step runs.
 
 Two small machines play the step frame by frame: the simulated boot loader

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Yelk ISP developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A run's plan, drawn from its own seeded generator: the chip, the image and
 its file, the flash the chip starts with, the CLI steps, each step's fault
 mix (one mix for a session, whose steps all meet one simulator), and the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Yelk ISP developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs a plan's steps with the real programs: for each step a fresh
 yelkisp-chipsim on a pty (its flash filled with what the chip should hold by
 then), the CLI against it, then the simulator stopped and its flash dump and
