@@ -8,7 +8,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/image_options.h"
-#include "cli/production_run.h"
+#include "cli/production/production_run.h"
 
 namespace yelk::cli {
 

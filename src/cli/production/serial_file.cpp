@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/serial_file.h"
+#include "cli/production/serial_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/production_options.h"
+#include "cli/production/production_options.h"
 
 #include <algorithm>
 #include <charconv>
 
 #include "cli/cli_errors.h"
-#include "cli/serial_file.h"
+#include "cli/production/serial_file.h"
 #include "common/texts.h"
 
 namespace yelk::cli {

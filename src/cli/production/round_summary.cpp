@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/round_summary.h"
+#include "cli/production/round_summary.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ostream>
 
-#include "cli/port_console.h"
+#include "cli/production/port_console.h"
 #include "common/number_text.h"
 #include "common/texts.h"
 

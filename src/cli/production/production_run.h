@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/chip_steps.h"
-#include "cli/production_options.h"
+#include "cli/production/chip_steps.h"
+#include "cli/production/production_options.h"
 #include "image/memory_image.h"
 
 namespace yelk::cli {

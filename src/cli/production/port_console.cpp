@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/port_console.h"
+#include "cli/production/port_console.h"
 
 #include <algorithm>
 #include <ostream>

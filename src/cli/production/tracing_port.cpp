@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/tracing_port.h"
+#include "cli/production/tracing_port.h"
 
 #include <cstdio>
 #include <vector>

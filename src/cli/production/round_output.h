@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/console_view.h"
-#include "cli/port_console.h"
-#include "cli/tracing_port.h"
+#include "cli/production/port_console.h"
+#include "cli/production/tracing_port.h"
 
 namespace yelk::cli {
 

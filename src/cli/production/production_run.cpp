@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/production_run.h"
+#include "cli/production/production_run.h"
 
 #include <unistd.h>
 
@@ -10,15 +10,15 @@
 #include <iostream>
 #include <optional>
 
-#include "cli/chip_log.h"
-#include "cli/chip_session.h"
+#include "cli/production/chip_log.h"
+#include "cli/production/chip_session.h"
 #include "cli/cli_errors.h"
-#include "cli/round_output.h"
-#include "cli/round_prompt.h"
-#include "cli/round_summary.h"
-#include "cli/serial_file.h"
+#include "cli/production/round_output.h"
+#include "cli/production/round_prompt.h"
+#include "cli/production/round_summary.h"
+#include "cli/production/serial_file.h"
 #include "cli/stop_signals.h"
-#include "cli/wake_batching.h"
+#include "cli/production/wake_batching.h"
 #include "common/number_text.h"
 #include "common/texts.h"
 #include "image/image_sums.h"

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/wake_batching.h"
+#include "cli/production/wake_batching.h"
 
 #include <QAbstractEventDispatcher>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/round_prompt.h"
+#include "cli/production/round_prompt.h"
 
 #include <poll.h>
 #include <unistd.h>

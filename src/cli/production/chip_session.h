@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/chip_steps.h"
-#include "cli/tracing_port.h"
+#include "cli/production/chip_steps.h"
+#include "cli/production/tracing_port.h"
 #include "image/memory_image.h"
 #include "link/engine.h"
 #include "link/reply_timer.h"
