@@ -64,6 +64,7 @@ void OperationEngine::StartCommand(const CommandStart& command) {
   abortRequested_ = false;
   mode_ = command.mode;
   if (command.data == CommandStart::Data::FirstBlock) {
+    TakeRunSnapshot();
     transferAddress_ = 0;
     CopyBlock(transferAddress_);
     transferAddress_ = BlockSize;
@@ -73,7 +74,7 @@ void OperationEngine::StartCommand(const CommandStart& command) {
   SealFrame(txFrame_);
   if (command.bar == CommandStart::Bar::Start) {
     // Unsigned integer arithmetic on purpose: 1 for 64 KiB, 0 for 128 KiB.
-    std::uint32_t divisor = std::max<std::uint32_t>(image_.LastAddress, 1);
+    std::uint32_t divisor = std::max<std::uint32_t>(runLastAddress_, 1);
     std::uint32_t start = transferAddress_ * ProgressFull / divisor;
     view_.SetProgress(static_cast<int>(std::min<std::uint32_t>(start, ProgressFull)));
   } else if (command.bar == CommandStart::Bar::Zero) {
@@ -110,8 +111,15 @@ void OperationEngine::ReplyTimedOut() {
   Settle(wasRunning, OperationOutcome::Failure);
 }
 
+// The whole buffer, whatever the chip: the last-address guard in
+// PlaceNextBlock, not the copy's size, keeps the blocks within the image.
+void OperationEngine::TakeRunSnapshot() {
+  runBuffer_.assign(image_.Buffer.begin(), image_.Buffer.end());
+  runLastAddress_ = image_.LastAddress;
+}
+
 void OperationEngine::CopyBlock(std::uint32_t address) {
-  SetFrameData(txFrame_, std::span<const std::uint8_t, BlockSize>(&image_.Buffer[address], BlockSize));
+  SetFrameData(txFrame_, std::span<const std::uint8_t, BlockSize>(&runBuffer_[address], BlockSize));
 }
 
 bool OperationEngine::SendFrame() {
@@ -121,7 +129,7 @@ bool OperationEngine::SendFrame() {
 }
 
 void OperationEngine::SetRunningProgress() {
-  double x = (double(transferAddress_) / double(std::max<std::uint32_t>(image_.LastAddress, 1))) *
+  double x = (double(transferAddress_) / double(std::max<std::uint32_t>(runLastAddress_, 1))) *
              ProgressFull;
   if (x < 1.0) x = 1.0;
   view_.SetProgress(static_cast<int>(std::min(x, double(ProgressFull))));

@@ -8,17 +8,20 @@
 // returns: a command sends its first frame and arms the reply timer; every
 // received reply either sends the next frame or ends the operation with a
 // message. It never waits, sleeps or prints; the port, the timer and the view
-// are seams (engine_seams.h) and the image is read afresh at every step, so a
-// change made during a run applies to the blocks not yet sent.
+// are seams (engine_seams.h). Program and verify take a copy of the image and
+// of the chip's size as they start and send from it: a change to the image
+// during a run is for the next run, so the chip never ends up holding, or
+// being compared with, a mix of two images.
 //
 // Entry points may be called in any order at any time, one at a time, on one
-// thread. They are named for what they do; the main window's handlers
-// (Start1Click, Stop2Click, ...) forward to them.
+// thread. They are named for what they do; the main window's commands
+// (ProgramCommand, VerifyCommand, ...) forward to them.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "image/memory_image.h"
 #include "link/engine_seams.h"
@@ -94,6 +97,7 @@ class OperationEngine {
   struct CommandStart;
 
   void StartCommand(const CommandStart& command);
+  void TakeRunSnapshot();
   void CopyBlock(std::uint32_t address);
   bool SendFrame();
   void ReadBody(std::size_t waiting);
@@ -117,6 +121,10 @@ class OperationEngine {
   ReplyTimer& timer_;
   EngineView& view_;
   const MemoryImage& image_;
+  // The image and its chip's last address as the running program or verify
+  // began; filled at its start, so an engine that never runs one costs none.
+  std::vector<std::uint8_t> runBuffer_;
+  std::uint32_t runLastAddress_ = 0;
   std::function<void(OperationOutcome)> listener_;
 
   std::uint8_t mode_ = ModeIdle;

@@ -144,7 +144,7 @@ class TestEngine : public QObject {
   void refusedSend_data();
   void refusedSend();
   void executeSendsLastDataField();
-  void imageChangesApplyToBlocksNotYetSent();
+  void imageChangesWaitForTheNextRun();
   void listenerMayStartNextCommand();
 };
 
@@ -761,16 +761,29 @@ void TestEngine::executeSendsLastDataField() {
   QVERIFY(fresh->outcomes.empty());
 }
 
-void TestEngine::imageChangesApplyToBlocksNotYetSent() {
+// A run sends the image as it was when it began: a change during the run,
+// even to the chip's size, is for the next run.
+void TestEngine::imageChangesWaitForTheNextRun() {
   auto rig = MakeRig();
+  const auto before = rig->image.Buffer;
+  const std::uint32_t lastAddress = rig->image.LastAddress;
   rig->engine.Program();
   rig->Deliver(ShortReply);
-  rig->image.Buffer[0x00] = 0x11;   // already sent
-  rig->image.Buffer[0x100] = 0x22;  // the next block
+  rig->image.Buffer[0x100] = std::uint8_t(before[0x100] ^ 0x22);  // the next block
+  rig->image.SelectDevice(rig->image.DeviceIndex == 1 ? 6 : 1);  // another chip's size
   rig->Deliver(ShortReply);
-  QCOMPARE(rig->LastFrame()[6], 0x22);
-  QCOMPARE(Hex(rig->LastFrame()), Hex(ExpectedFrame(CmdProgram, 0x100, &rig->image.Buffer[0x100])));
-  QVERIFY(rig->port.written[0][6] != 0x11);
+  QCOMPARE(Hex(rig->LastFrame()), Hex(ExpectedFrame(CmdProgram, 0x100, &before[0x100])));
+  // The run ends where the chip it began with ends.
+  while (rig->engine.OperationMode() != 0 && rig->engine.TransferAddress() <= lastAddress + 1)
+    rig->Deliver(ShortReply);
+  QCOMPARE(rig->engine.TransferAddress(), lastAddress + 1);
+  QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::Programmed));
+
+  rig->engine.Verify();
+  QCOMPARE(Hex(rig->LastFrame()), Hex(ExpectedFrame(CmdVerify, 0, rig->image.Buffer.data())));
+  rig->Deliver(ShortReply);
+  rig->Deliver(ShortReply);
+  QCOMPARE(Hex(rig->LastFrame()), Hex(ExpectedFrame(CmdVerify, 0x100, &rig->image.Buffer[0x100])));
 }
 
 void TestEngine::listenerMayStartNextCommand() {
