@@ -91,9 +91,11 @@ void BenchLoadCopy(const StagingBuffer& fileBuffer) {
   MemoryImage target;
   target.SelectDevice(BankedDeviceIndex);
   const LoadChoice choice = DefaultLoadChoice(ImageSize);
+  StagedFile staged;
+  *staged.bytes = fileBuffer;
+  staged.dataLength = ImageSize;
   Report("files", "load copy 128 KiB (erase + copy)",
-         Measure(101, 1, [&] { Keep(CopyStagedRange(choice, fileBuffer, ImageSize, target)); }),
-         "well under 1 ms");
+         Measure(101, 1, [&] { Keep(CopyStagedRange(choice, staged, target).last); }), "well under 1 ms");
   Check(target.Buffer == fileBuffer, "load copy result");
 }
 

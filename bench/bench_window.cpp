@@ -19,6 +19,8 @@
 #include "files/stage_file.h"
 #include "image/edit_dialog.h"
 #include "image/fill_dialog.h"
+#include "image/image_document.h"
+#include "image/image_sums.h"
 #include "shell/main_window.h"
 
 using namespace yelk;
@@ -77,45 +79,47 @@ int main(int argc, char* argv[]) {
   Check(dir.isValid(), "temporary directory");
 
   TFormularz w(dir.filePath(QStringLiteral("YelkISP.cfg")));
-  w.SelectDevice(Chip128K);
-  w.LayoutGrid();
-  w.RefreshGrid();
+  ImageDocument& document = w.Document();
+  auto* grid = w.findChild<QTableView*>(QStringLiteral("Tablica"));
+  auto* fillDialog = w.findChild<TFillDialog*>(QStringLiteral("FillDialog"));
+  auto* editDialog = w.findChild<TEditDialog*>(QStringLiteral("EditDialog"));
+  Check(grid && fillDialog && editDialog, "the window's grid and dialogs");
+  document.SelectChip(Chip128K);
   w.show();
   for (int i = 0; i < 50 && !(w.windowHandle() && w.windowHandle()->isExposed()); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   QCoreApplication::processEvents();
   PaintCounter counter;
-  w.Tablica->viewport()->installEventFilter(&counter);
+  grid->viewport()->installEventFilter(&counter);
   Bench bench{w, counter};
 
   // The two parts every command below shares.
-  bench.Row("part: repaint of the rows in sight", [&] { w.Tablica->viewport()->update(); });
-  Report("window", "part: status bar sums over 128 KiB", Measure(31, 1, [&] { w.SumaCRC(); }), "");
+  bench.Row("part: repaint of the rows in sight", [&] { grid->viewport()->update(); });
+  Report("window", "part: status bar sums over 128 KiB", Measure(31, 1, [&] {
+           const ImageSums sums = ComputeImageSums(document.Image());
+           Keep(SumText(sums).size() + CrcText(sums).size());
+         }), "");
 
-  bench.Row("Wyczyść (erase the image)", [&] { w.Clear1Click(); });
+  // Each command writes through the document; its announcement brings the
+  // grid and the sums up to date.
+  bench.Row("Wyczyść (erase the image)", [&] { w.ClearCommand(); });
 
   // The fill dialog's "Wypełniaj" over the whole chip, the value changing
   // each time so that every byte is written.
-  w.FillDialog->FillStart->setText(QStringLiteral("00000"));
-  w.FillDialog->FillStop->setText(QStringLiteral("1FFFF"));
+  fillDialog->FillStart->setText(QStringLiteral("00000"));
+  fillDialog->FillStop->setText(QStringLiteral("1FFFF"));
   int fillValue = 0;
   bench.Row("fill 00000-1FFFF", [&] {
-    w.FillDialog->FillDataHex->setText(QString::asprintf("%02X", ++fillValue & 0xFF));
-    w.FillDialog->KlawiszFillClick();
+    fillDialog->FillDataHex->setText(QString::asprintf("%02X", ++fillValue & 0xFF));
+    fillDialog->KlawiszFillClick();
   });
 
   // The chip dialog's answer: 64 KiB and back to 128 KiB (8193 grid rows).
   int chip = Chip128K;
   bench.Row("chip change 128 KiB <-> 64 KiB", [&] {
     chip = chip == Chip128K ? Chip64K : Chip128K;
-    w.SelectDevice(chip);
-    w.LayoutGrid();
-    w.RefreshGrid();
-    w.EditDialog->DeviceChanged();
-    w.FillDialog->DeviceChanged();
+    document.SelectChip(chip);
   });
-  w.SelectDevice(Chip128K);
-  w.LayoutGrid();
-  w.RefreshGrid();
+  document.SelectChip(Chip128K);
 
   // The open command after its dialogs: the file read into the staging
   // image, the copy with the load dialog's defaults and the refresh.
@@ -124,21 +128,19 @@ int main(int argc, char* argv[]) {
   for (std::uint32_t a = 0; a < ImageSize; ++a) source.Buffer[a] = std::uint8_t(a * 131 + (a >> 9));
   const std::string hexPath = dir.filePath(QStringLiteral("image.hex")).toStdString();
   Check(WriteIntelHexFile(hexPath, source.Buffer).status == FileStatus::Ok, "HEX file");
-  auto staging = std::make_unique<StagingBuffer>();
   bench.Row("HEX load 128 KiB: read, copy, refresh", [&] {
-    const HexReadResult read = StageFile(hexPath, FileKind::Hex, w.Image.LastAddress, *staging, w.DataLength);
-    Check(read.status == FileStatus::Ok, "HEX read");
-    CopyStagedRange(DefaultLoadChoice(w.DataLength), *staging, w.DataLength, w.Image);
-    w.RefreshGrid();
+    const StagedFile staged = StageFile(hexPath, FileKind::Hex, document.Image().LastAddress);
+    Check(staged.read.status == FileStatus::Ok, "HEX read");
+    document.Load(DefaultLoadChoice(staged.dataLength), staged);
   });
-  Check(w.Image.Buffer == source.Buffer, "HEX load result");
+  Check(document.Image().Buffer == source.Buffer, "HEX load result");
 
   // The edit dialog's "Wpisz": one byte, in sight.
-  w.EditDialog->AdresEdit->setText(QStringLiteral("00010"));
+  editDialog->AdresEdit->setText(QStringLiteral("00010"));
   int editValue = 0;
   bench.Row("edit dialog: one byte", [&] {
-    w.EditDialog->NewEdit->setText(QString::asprintf("%02X", ++editValue & 0xFF));
-    w.EditDialog->KlawiszSetClick();
+    editDialog->NewEdit->setText(QString::asprintf("%02X", ++editValue & 0xFF));
+    editDialog->KlawiszSetClick();
   });
   return 0;
 }

@@ -3,7 +3,6 @@
 #include "cli/image_options.h"
 
 #include <charconv>
-#include <memory>
 
 #include "cli/cli_errors.h"
 #include "common/texts.h"
@@ -91,23 +90,20 @@ FileKind FileKindFromName(const std::string& name) {
 
 void LoadFileIntoImage(const std::string& path, const LoadOptions& options, MemoryImage& image) {
   const FileKind kind = options.format.value_or(FileKindOfPath(path));
-  auto FileBuffer = std::make_unique<StagingBuffer>();
-  std::uint32_t DataLength = 0;
-  const HexReadResult read =
-      StageFile(path, kind, image.LastAddress, *FileBuffer, DataLength, ReportHexChecksumError);
-  CheckRead({read.status, read.systemError}, kind, path);
-  RefuseDoubtfulFile(path, read, DataLength, options.force);
+  const StagedFile staged = StageFile(path, kind, image.LastAddress, ReportHexChecksumError);
+  CheckRead({staged.read.status, staged.read.systemError}, kind, path);
+  RefuseDoubtfulFile(path, staged.read, staged.dataLength, options.force);
 
-  LoadChoice choice = DefaultLoadChoice(DataLength);
-  choice.ClearBuff = !options.keep;
-  choice.StartValue = options.from.value_or(choice.StartValue);
-  choice.StopValue = options.to.value_or(choice.StopValue);
-  choice.OffsetValue = options.offset.value_or(choice.OffsetValue);
-  choice.RadioBank1 = options.bank1;
-  if (const std::string problem = ProblemText(CheckLoadChoice(choice, image.DeviceIndex, DataLength));
+  LoadChoice choice = DefaultLoadChoice(staged.dataLength);
+  choice.eraseFirst = !options.keep;
+  choice.first = options.from.value_or(choice.first);
+  choice.last = options.to.value_or(choice.last);
+  choice.offset = options.offset.value_or(choice.offset);
+  choice.bank1 = options.bank1;
+  if (const std::string problem = ProblemText(CheckLoadChoice(choice, image.DeviceIndex, staged.dataLength));
       !problem.empty())
     ThrowUsage(problem.c_str(), "");
-  CopyStagedRange(choice, *FileBuffer, DataLength, image);
+  CopyStagedRange(choice, staged, image);
 }
 
 }  // namespace yelk::cli

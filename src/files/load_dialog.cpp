@@ -23,8 +23,7 @@
 
 namespace yelk {
 
-TLoadDialog::TLoadDialog(const MemoryImage& image, const std::uint32_t& DataLength, QWidget* owner)
-    : ActivatedDialog(owner), m_image(image), m_dataLength(DataLength) {
+TLoadDialog::TLoadDialog(const MemoryImage& image, QWidget* owner) : ActivatedDialog(owner), m_image(image) {
   setObjectName(QStringLiteral("LoadDialog"));
   setWindowTitle(QString::fromUtf8(caption::LoadDialog));
   setFont(WindowFont());
@@ -210,6 +209,14 @@ void TLoadDialog::SpeedButton3MouseDown() { m_stop->Step(true); }
 void TLoadDialog::SpeedButton4MouseDown() { m_stop->Step(false); }
 void TLoadDialog::SpeedButton5MouseDown() { m_offset->Step(true); }
 void TLoadDialog::SpeedButton6MouseDown() { m_offset->Step(false); }
+
+std::optional<LoadChoice> TLoadDialog::Ask(const QString& path, FileKind kind, const StagedFile& file) {
+  FileName->setText(path);
+  FileType->setText(QString::fromUtf8(kind == FileKind::Hex ? caption::FileTypeHex : caption::FileTypeBin));
+  m_dataLength = file.dataLength;
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  return Choice();
+}
 
 LoadChoice TLoadDialog::Choice() const {
   return {ClearBuff->isChecked(), StartValue, StopValue, OffsetValue, RadioBank1->isChecked()};

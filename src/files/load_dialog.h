@@ -7,7 +7,9 @@
 // bank receives it. Modal, with OK, Cancel and "Domyślne"; the open command
 // does the copy.
 #include <cstdint>
+#include <optional>
 
+#include "files/file_kind.h"
 #include "files/load_copy.h"
 #include "image/memory_image.h"
 #include "ui/activated_dialog.h"
@@ -27,12 +29,12 @@ class TLoadDialog : public ActivatedDialog {
   Q_OBJECT
 
  public:
-  // `DataLength` is the extent of the data the open command staged last; the
-  // dialog takes its limits from it and from the image's chip.
-  TLoadDialog(const MemoryImage& image, const std::uint32_t& DataLength, QWidget* owner);
+  // The dialog takes its limits from the staged file and from `image`'s chip.
+  TLoadDialog(const MemoryImage& image, QWidget* owner);
 
-  // What the open command reads after OK.
-  LoadChoice Choice() const;
+  // Shows the file `path` of `kind`, read into `file`, and asks modally what
+  // of it to load: the choice after OK, none after Cancel or closing.
+  std::optional<LoadChoice> Ask(const QString& path, FileKind kind, const StagedFile& file);
 
   // Handlers.
   void FormCreate();
@@ -85,8 +87,10 @@ class TLoadDialog : public ActivatedDialog {
   void SetDefaultTexts();
   void UpdateOk();
 
+  LoadChoice Choice() const;
+
   const MemoryImage& m_image;
-  const std::uint32_t& m_dataLength;
+  std::uint32_t m_dataLength = 0;  // of the file being asked about
   HexFieldRule* m_start = nullptr;
   HexFieldRule* m_stop = nullptr;
   HexFieldRule* m_offset = nullptr;

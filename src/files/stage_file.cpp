@@ -6,13 +6,17 @@
 
 namespace yelk {
 
-HexReadResult StageFile(const std::string& path, FileKind kind, std::uint32_t LastAddress,
-                        StagingBuffer& FileBuffer, std::uint32_t& DataLength,
-                        const ChecksumErrorReport& report) {
-  PrepareFileBuffer(FileBuffer, LastAddress);
-  if (kind == FileKind::Hex) return ReadIntelHexFile(path, LastAddress, FileBuffer, DataLength, report);
-  const FileResult read = ReadBinaryFile(path, LastAddress, FileBuffer, DataLength);
-  return {read.status, false, read.systemError};
+StagedFile StageFile(const std::string& path, FileKind kind, std::uint32_t lastAddress,
+                     const ChecksumErrorReport& report) {
+  StagedFile file;
+  PrepareFileBuffer(*file.bytes, lastAddress);
+  if (kind == FileKind::Hex) {
+    file.read = ReadIntelHexFile(path, lastAddress, *file.bytes, file.dataLength, report);
+  } else {
+    const FileResult read = ReadBinaryFile(path, lastAddress, *file.bytes, file.dataLength);
+    file.read = {read.status, false, read.systemError};
+  }
+  return file;
 }
 
 }  // namespace yelk

@@ -1,18 +1,26 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The first stage of the open command: prepare FileBuffer and read a file of
-// the chosen kind into it.
+// The first stage of the open command, for the window and the command line
+// alike: a file of the chosen kind read into a staging image of its own.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "files/intel_hex_reader.h"
 
 namespace yelk {
 
-// For a binary file checksumError is always false.
-HexReadResult StageFile(const std::string& path, FileKind kind, std::uint32_t LastAddress,
-                        StagingBuffer& FileBuffer, std::uint32_t& DataLength,
-                        const ChecksumErrorReport& report = {});
+struct StagedFile {
+  // The chip's range starts erased; the file's bytes on top.
+  std::unique_ptr<StagingBuffer> bytes = std::make_unique<StagingBuffer>();
+  // One past the highest address read; 0 when nothing was.
+  std::uint32_t dataLength = 0;
+  // For a binary file checksumError is always false.
+  HexReadResult read;
+};
+
+StagedFile StageFile(const std::string& path, FileKind kind, std::uint32_t lastAddress,
+                     const ChecksumErrorReport& report = {});
 
 }  // namespace yelk

@@ -2,14 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/edit_dialog.h"
 
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 
 #include "common/captions.h"
-#include "image/hex_grid_layout.h"
-#include "image/hex_grid_model.h"
+#include "image/image_document.h"
 #include "image/value_fields.h"
 #include "image/windows1250.h"
 #include "ui/dialog_fields.h"
@@ -20,8 +18,8 @@
 
 namespace yelk {
 
-TEditDialog::TEditDialog(MemoryImage& image, const QItemSelectionModel& grid, QWidget* owner)
-    : ActivatedDialog(owner), m_image(image), m_grid(grid) {
+TEditDialog::TEditDialog(ImageDocument& document, AddressSource activationAddress, QWidget* owner)
+    : ActivatedDialog(owner), m_document(document), m_activationAddress(std::move(activationAddress)) {
   setObjectName(QStringLiteral("EditDialog"));
   setWindowTitle(QString::fromUtf8(caption::EditDialog));
   setFont(WindowFont());
@@ -30,6 +28,7 @@ TEditDialog::TEditDialog(MemoryImage& image, const QItemSelectionModel& grid, QW
   ConnectHandlers();
   FormCreate();
   move(EditDialogPosition);
+  connect(&m_document, &ImageDocument::ChipChanged, this, &TEditDialog::DeviceChanged);
 }
 
 void TEditDialog::CreateControls() {
@@ -53,7 +52,7 @@ void TEditDialog::CreateControls() {
 }
 
 void TEditDialog::ConnectHandlers() {
-  const auto lastAddress = [this] { return m_image.LastAddress; };
+  const auto lastAddress = [this] { return m_document.Image().LastAddress; };
   m_address = new HexFieldRule(AdresEdit, lastAddress, [this] { AdresEditChange(); });
   m_new = new HexFieldRule(NewEdit, [] { return 0xFFu; }, [this] { NewEditChange(); });
   connect(NewAscii, &QLineEdit::textChanged, this, &TEditDialog::NewAsciiChange);
@@ -69,14 +68,12 @@ void TEditDialog::FormCreate() {
 }
 
 void TEditDialog::FormActivate() {
-  const QModelIndex cell = m_grid.currentIndex();
-  std::uint32_t candidate = 0;
-  if (cell.isValid()) candidate = HexGridLayout::AddressOf(std::max(cell.column(), 1), HexGridModel::GridRow(cell));
+  std::uint32_t candidate = m_activationAddress();
   // The character column names the first byte of the next row, which for the
   // last row lies past the chip. Rejecting it would show a message whose
   // closing activates the dialog again, with the same candidate, without end:
   // such a candidate comes back to the chip's last byte instead.
-  candidate = std::min(candidate, m_image.LastAddress);
+  candidate = std::min(candidate, m_document.Image().LastAddress);
   AdresEdit->setText(AddressText(candidate));
   ShowCurrentByte(QStringLiteral("."));
   if (NewEdit->text().isEmpty()) NewEdit->setText(CurrentEdit->text());
@@ -89,7 +86,7 @@ void TEditDialog::AdresEditChange() {
 
 // The current byte in hex and as a character; `zeroText` stands for 0x00.
 void TEditDialog::ShowCurrentByte(QString zeroText) {
-  const std::uint8_t byte = m_image.Buffer[EditAddress];
+  const std::uint8_t byte = m_document.Image().Buffer[EditAddress];
   CurrentEdit->setText(ByteText(byte));
   CurrentAscii->setText(byte == 0 ? zeroText : QString(Windows1250Char(byte)));
 }
@@ -108,14 +105,20 @@ void TEditDialog::SpeedButton2MouseDown() { m_address->Step(false); }
 
 void TEditDialog::KlawiszSetClick() {
   const auto value = std::uint8_t(m_new->Value());
-  m_image.Buffer[EditAddress] = value;
-  emit BytesChanged(EditAddress, EditAddress);
+  m_document.SetByte(EditAddress, value);
   ShowCurrentByte(QString());
   NewEdit->setText(ByteText(value));
 }
 
+void TEditDialog::ShowAddress(std::uint32_t address) {
+  const std::uint8_t byte = m_document.Image().Buffer[address];
+  AdresEdit->setText(AddressText(address));
+  CurrentEdit->setText(ByteText(byte));
+  CurrentAscii->setText(ByteAsChar(byte));
+}
+
 void TEditDialog::DeviceChanged() {
-  if (m_address->Value() > m_image.LastAddress) AdresEdit->setText(AddressText(m_image.LastAddress));
+  if (m_address->Value() > m_document.Image().LastAddress) AdresEdit->setText(AddressText(m_document.Image().LastAddress));
 }
 
 }  // namespace yelk

@@ -5,25 +5,31 @@
 // in hex and as a character, and writes a new value there with "Wpisz".
 // Modeless and always on top; closing it only hides it.
 #include <cstdint>
+#include <functional>
 
-#include "image/memory_image.h"
 #include "ui/activated_dialog.h"
 
-class QItemSelectionModel;
 class QLineEdit;
 class QPushButton;
 
 namespace yelk {
 
 class HexFieldRule;
+class ImageDocument;
 class SpinButton;
 
 class TEditDialog : public ActivatedDialog {
   Q_OBJECT
 
  public:
-  // `grid`'s current cell is where each activation takes its address from.
-  TEditDialog(MemoryImage& image, const QItemSelectionModel& grid, QWidget* owner);
+  // Where each activation takes its address from: the grid's current cell.
+  using AddressSource = std::function<std::uint32_t()>;
+
+  // Writes through `document` and follows its chip.
+  TEditDialog(ImageDocument& document, AddressSource activationAddress, QWidget* owner);
+
+  // A byte cell chosen in the grid: its address and byte in the fields.
+  void ShowAddress(std::uint32_t address);
 
   // The chip changed: an address above the new LastAddress becomes LastAddress.
   void DeviceChanged();
@@ -50,17 +56,13 @@ class TEditDialog : public ActivatedDialog {
   // The address whose byte is shown and written; always within 0..LastAddress.
   std::uint32_t EditAddress = 0;
 
- signals:
-  // The image's bytes first..last were written.
-  void BytesChanged(std::uint32_t first, std::uint32_t last);
-
  private:
   void CreateControls();
   void ConnectHandlers();
   void ShowCurrentByte(QString zeroText);
 
-  MemoryImage& m_image;
-  const QItemSelectionModel& m_grid;
+  ImageDocument& m_document;
+  AddressSource m_activationAddress;
   HexFieldRule* m_address = nullptr;
   HexFieldRule* m_new = nullptr;
 };

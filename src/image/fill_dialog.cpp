@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "common/captions.h"
+#include "image/image_document.h"
 #include "image/value_fields.h"
 #include "ui/dialog_fields.h"
 #include "ui/hex_field_rule.h"
@@ -16,7 +17,7 @@
 
 namespace yelk {
 
-TFillDialog::TFillDialog(MemoryImage& image, QWidget* owner) : ActivatedDialog(owner), m_image(image) {
+TFillDialog::TFillDialog(ImageDocument& document, QWidget* owner) : ActivatedDialog(owner), m_document(document) {
   setObjectName(QStringLiteral("FillDialog"));
   setWindowTitle(QString::fromUtf8(caption::FillDialog));
   setFont(WindowFont());
@@ -25,6 +26,7 @@ TFillDialog::TFillDialog(MemoryImage& image, QWidget* owner) : ActivatedDialog(o
   ConnectHandlers();
   FormCreate();
   move(FillDialogPosition);
+  connect(&m_document, &ImageDocument::ChipChanged, this, &TFillDialog::DeviceChanged);
 }
 
 void TFillDialog::CreateControls() {
@@ -47,7 +49,7 @@ void TFillDialog::CreateControls() {
 }
 
 void TFillDialog::ConnectHandlers() {
-  const auto lastAddress = [this] { return m_image.LastAddress; };
+  const auto lastAddress = [this] { return m_document.Image().LastAddress; };
   m_data = new HexFieldRule(FillDataHex, [] { return 0xFFu; }, [this] { FillDataHexChange(); });
   m_start = new HexFieldRule(FillStart, lastAddress, [this] { FillStartChange(); });
   m_stop = new HexFieldRule(FillStop, lastAddress, [this] { FillStopChange(); });
@@ -67,9 +69,9 @@ void TFillDialog::FormCreate() {
   FillStart->setText(AddressText(0));
 }
 
-void TFillDialog::FormActivate() { FillStop->setText(AddressText(m_image.LastAddress)); }
+void TFillDialog::FormActivate() { FillStop->setText(AddressText(m_document.Image().LastAddress)); }
 
-void TFillDialog::DeviceChanged() { FillStop->setText(AddressText(m_image.LastAddress)); }
+void TFillDialog::DeviceChanged() { FillStop->setText(AddressText(m_document.Image().LastAddress)); }
 
 void TFillDialog::FillDataHexChange() { ShowValueAsCharacter(*m_data, FillDataHex, FillDataAscii, KlawiszFill); }
 
@@ -84,11 +86,8 @@ void TFillDialog::SpeedButton4MouseDown() { m_stop->Step(false); }
 void TFillDialog::KlawiszFillClick() {
   const std::uint32_t start = m_start->Value();
   // An emptied field keeps its last accepted value, which a chip change may
-  // have left above the chip: the fill never passes LastAddress.
-  const std::uint32_t stop = std::min(m_stop->Value(), m_image.LastAddress);
-  const auto value = std::uint8_t(m_data->Value());
-  if (start <= stop) std::fill(m_image.Buffer.begin() + start, m_image.Buffer.begin() + stop + 1, value);
-  emit BytesChanged(start, stop);
+  // have left above the chip: the document's fill never passes LastAddress.
+  m_document.Fill(start, m_stop->Value(), std::uint8_t(m_data->Value()));
 }
 
 }  // namespace yelk

@@ -6,7 +6,6 @@
 // hides it. It keeps no state besides its fields.
 #include <cstdint>
 
-#include "image/memory_image.h"
 #include "ui/activated_dialog.h"
 
 class QLineEdit;
@@ -15,13 +14,15 @@ class QPushButton;
 namespace yelk {
 
 class HexFieldRule;
+class ImageDocument;
 class SpinButton;
 
 class TFillDialog : public ActivatedDialog {
   Q_OBJECT
 
  public:
-  TFillDialog(MemoryImage& image, QWidget* owner);
+  // Writes through `document` and follows its chip.
+  TFillDialog(ImageDocument& document, QWidget* owner);
 
   // The chip changed: the stop field takes the new LastAddress.
   void DeviceChanged();
@@ -49,16 +50,11 @@ class TFillDialog : public ActivatedDialog {
   SpinButton* SpeedButton4 = nullptr;  // stop down
   QPushButton* KlawiszFill = nullptr;  // "Wypełniaj"
 
- signals:
-  // The image's bytes first..last were written; none for first > last (a
-  // start above the stop), which still shows the checksums again.
-  void BytesChanged(std::uint32_t first, std::uint32_t last);
-
  private:
   void CreateControls();
   void ConnectHandlers();
 
-  MemoryImage& m_image;
+  ImageDocument& m_document;
   HexFieldRule* m_data = nullptr;
   HexFieldRule* m_start = nullptr;
   HexFieldRule* m_stop = nullptr;

@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "common/captions.h"
+#include "image/device_table.h"
 #include "link/chip_picture.h"
 
 namespace yelk {
@@ -22,8 +23,8 @@ std::vector<ChoiceDialog::Choice> ChipChoices() {
 
 }  // namespace
 
-TDeviceDialog::TDeviceDialog(const MemoryImage& image, QWidget* parent)
-    : ChoiceDialog(parent, "DeviceDialog", caption::DeviceDialog, ChipChoices()), m_image(image) {
+TDeviceDialog::TDeviceDialog(QWidget* parent)
+    : ChoiceDialog(parent, "DeviceDialog", caption::DeviceDialog, ChipChoices()) {
   radio1 = Button(1);
   radio2 = Button(2);
   radio3 = Button(3);
@@ -39,17 +40,19 @@ TDeviceDialog::TDeviceDialog(const MemoryImage& image, QWidget* parent)
 // The dialog may also be activated again later (after the user looked at
 // another window), so the buttons are set before showing and on every
 // activation alike.
-std::uint8_t TDeviceDialog::ChooseDevice() {
+std::optional<int> TDeviceDialog::Ask(int current) {
+  m_current = current;
   FormActivate();
-  if (exec() != QDialog::Accepted) return 0;
-  return std::uint8_t(CheckedChoice());
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  if (const unsigned checked = CheckedChoice()) return int(checked);
+  return std::nullopt;  // OK with no button checked chooses nothing
 }
 
-void TDeviceDialog::FormActivate() { CheckChoice(m_image.DeviceIndex); }
+void TDeviceDialog::FormActivate() { CheckChoice(unsigned(m_current)); }
 
 // On a busy machine the window system's activation can arrive after OK has
 // already closed the dialog; setting the buttons then would replace the
-// user's choice with the current chip before ChooseDevice reads it.
+// user's choice with the current chip before Ask reads it.
 bool TDeviceDialog::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && isVisible()) FormActivate();
   return ChoiceDialog::event(event);

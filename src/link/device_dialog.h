@@ -3,9 +3,8 @@
 #pragma once
 // The chip dialog "Select device": chooses one of the chips of the device
 // table, offered by their names.
-#include <cstdint>
+#include <optional>
 
-#include "image/memory_image.h"
 #include "link/choice_dialog.h"
 
 class QLabel;
@@ -16,16 +15,12 @@ class TDeviceDialog : public ChoiceDialog {
   Q_OBJECT
 
  public:
-  // The buttons follow `image`'s DeviceIndex.
-  explicit TDeviceDialog(const MemoryImage& image, QWidget* parent = nullptr);
+  explicit TDeviceDialog(QWidget* parent = nullptr);
 
-  // Shows the dialog modally, its buttons first set from the image's
-  // DeviceIndex. OK: the checked chip, 1..6; Cancel or closing: 0.
-  std::uint8_t ChooseDevice();
-
-  // Checks the button of the image's DeviceIndex; for a value outside 1..6
-  // no button changes. Runs whenever the dialog becomes active.
-  void FormActivate();
+  // Shows the dialog modally, the button of chip `current` checked first
+  // (for a value outside 1..6 no button changes). OK: the checked chip,
+  // 1..6; Cancel, closing or OK with none checked: none.
+  std::optional<int> Ask(int current);
 
   QLabel* Image1 = nullptr;
   QRadioButton* radio1 = nullptr;
@@ -39,7 +34,10 @@ class TDeviceDialog : public ChoiceDialog {
   bool event(QEvent* event) override;
 
  private:
-  const MemoryImage& m_image;
+  // Checks the current chip's button; runs whenever the dialog becomes active.
+  void FormActivate();
+
+  int m_current = 0;
 };
 
 }  // namespace yelk

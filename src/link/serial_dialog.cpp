@@ -18,10 +18,11 @@ TSerialDialog::TSerialDialog(QWidget* parent)
   com4check = Button(4);
 }
 
-bool TSerialDialog::Execute() {
-  if (exec() != QDialog::Accepted) return false;
-  if (const unsigned checked = CheckedChoice()) PortNumber = std::uint8_t(checked);
-  return true;
+std::optional<std::uint8_t> TSerialDialog::Ask(unsigned current) {
+  CheckChoice(current);
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  if (const unsigned checked = CheckedChoice()) m_chosen = std::uint8_t(checked);
+  return m_chosen;
 }
 
 }  // namespace yelk

@@ -4,6 +4,7 @@
 // The port dialog "Wybierz port": chooses the serial port COM1..COM4.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "link/choice_dialog.h"
 
@@ -15,18 +16,18 @@ class TSerialDialog : public ChoiceDialog {
  public:
   explicit TSerialDialog(QWidget* parent = nullptr);
 
-  // Shows the dialog modally. OK takes the checked port into PortNumber
-  // (none checked: PortNumber keeps its value) and returns true; Cancel or
-  // closing the window returns false and changes nothing.
-  bool Execute();
-
-  // The port last chosen with OK, 0 until then; never reset.
-  std::uint8_t PortNumber = 0;
+  // Shows the dialog modally, with `current`'s button checked first when it
+  // is a COM port (1..4). OK: the checked port, or with none checked the
+  // port last chosen with OK (0 until then); Cancel or closing: none.
+  std::optional<std::uint8_t> Ask(unsigned current);
 
   QRadioButton* com1check = nullptr;
   QRadioButton* com2check = nullptr;
   QRadioButton* com3check = nullptr;
   QRadioButton* com4check = nullptr;
+
+ private:
+  std::uint8_t m_chosen = 0;  // never reset: OK with none checked tries it again
 };
 
 }  // namespace yelk

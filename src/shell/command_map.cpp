@@ -18,7 +18,6 @@
 #include "image/edit_dialog.h"
 #include "image/hex_grid_layout.h"
 #include "image/hex_grid_model.h"
-#include "image/windows1250.h"
 #include "shell/about_box.h"
 #include "shell/command_icons.h"
 #include "shell/main_window.h"
@@ -31,8 +30,11 @@ namespace {
 
 using Handler = void (TFormularz::*)();
 
+// Each command shows its object's designer name, the name its handler is
+// traced under (HandlerCalled) and the handler that does the work.
 struct Command {
   const char* name;     // the menu item's (or button's) object name
+  const char* traced;   // the handler's name in the trace
   const char* caption;
   Picture picture;
   Handler handler;
@@ -46,38 +48,38 @@ struct Menu {
 
 const Menu Menus[] = {
     {"File1", caption::File1,
-     {{"LoadPlik", caption::LoadPlik, Picture::Open, &TFormularz::SpeedButton1Click},
-      {"Save1", caption::Save1, Picture::Save, &TFormularz::SpeedButton2Click},
-      {"Exit1", caption::Exit1, Picture::Exit, &TFormularz::Exit1Click}}},
+     {{"LoadPlik", "SpeedButton1Click", caption::LoadPlik, Picture::Open, &TFormularz::OpenCommand},
+      {"Save1", "SpeedButton2Click", caption::Save1, Picture::Save, &TFormularz::SaveCommand},
+      {"Exit1", "Exit1Click", caption::Exit1, Picture::Exit, &TFormularz::ExitCommand}}},
     {"Buffer1", caption::Buffer1,
-     {{"EditCell", caption::EditCell, Picture::Edit, &TFormularz::EditCellClick},
-      {"FillBuffer", caption::FillBuffer, Picture::Fill, &TFormularz::FillBufferClick},
-      {"Clear1", caption::Clear1, Picture::Clear, &TFormularz::Clear1Click}}},
+     {{"EditCell", "EditCellClick", caption::EditCell, Picture::Edit, &TFormularz::EditCommand},
+      {"FillBuffer", "FillBufferClick", caption::FillBuffer, Picture::Fill, &TFormularz::FillCommand},
+      {"Clear1", "Clear1Click", caption::Clear1, Picture::Clear, &TFormularz::ClearCommand}}},
     {"Programming1", caption::Programming1,
-     {{"Start1", caption::Start1, Picture::Program, &TFormularz::Start1Click},
-      {"Stop2", caption::Stop2, Picture::Verify, &TFormularz::Stop2Click},
-      {"Erase1", caption::Erase1, Picture::Erase, &TFormularz::Erase1Click},
-      {"Blankcheck1", caption::Blankcheck1, Picture::Blank, &TFormularz::Blankcheck1Click},
-      {"Erase2", caption::Erase2, Picture::Abort, &TFormularz::Tab5Click},
-      {"Stop3", caption::Stop3, Picture::Execute, &TFormularz::Tab6Click}}},
+     {{"Start1", "Start1Click", caption::Start1, Picture::Program, &TFormularz::ProgramCommand},
+      {"Stop2", "Stop2Click", caption::Stop2, Picture::Verify, &TFormularz::VerifyCommand},
+      {"Erase1", "Erase1Click", caption::Erase1, Picture::Erase, &TFormularz::EraseCommand},
+      {"Blankcheck1", "Blankcheck1Click", caption::Blankcheck1, Picture::Blank, &TFormularz::BlankCheckCommand},
+      {"Erase2", "Tab5Click", caption::Erase2, Picture::Abort, &TFormularz::AbortCommand},
+      {"Stop3", "Tab6Click", caption::Stop3, Picture::Execute, &TFormularz::ExecuteCommand}}},
     {"Setup1", caption::Setup1,
-     {{"Changeserialport1", caption::Changeserialport1, Picture::Port, &TFormularz::Changeserialport1Click},
-      {"Selectdevice1", caption::Selectdevice1, Picture::Device, &TFormularz::Selectdevice1Click}}},
+     {{"Changeserialport1", "Changeserialport1Click", caption::Changeserialport1, Picture::Port, &TFormularz::ChoosePortCommand},
+      {"Selectdevice1", "Selectdevice1Click", caption::Selectdevice1, Picture::Device, &TFormularz::ChooseChipCommand}}},
 };
 
 // The menu-bar item with no drop-down.
-const Command AboutCommand{"About1", caption::About1, Picture::Open, &TFormularz::About1Click};
+const Command AboutItem{"About1", "About1Click", caption::About1, Picture::Open, &TFormularz::AboutCommand};
 // The grid's context menu.
-const Command PopupEdit{"Edit1", caption::Edit1, Picture::Edit, &TFormularz::EditCellClick};
+const Command PopupEdit{"Edit1", "EditCellClick", caption::Edit1, Picture::Edit, &TFormularz::EditCommand};
 
 // Toolbar buttons Tab1..Tab6 run the handlers of the programming menu.
 const Command Tabs[6] = {
-    {"Tab1", caption::Tabs[0], Picture::Program, &TFormularz::Start1Click},
-    {"Tab2", caption::Tabs[1], Picture::Verify, &TFormularz::Stop2Click},
-    {"Tab3", caption::Tabs[2], Picture::Erase, &TFormularz::Erase1Click},
-    {"Tab4", caption::Tabs[3], Picture::Blank, &TFormularz::Blankcheck1Click},
-    {"Tab5", caption::Tabs[4], Picture::Abort, &TFormularz::Tab5Click},
-    {"Tab6", caption::Tabs[5], Picture::Execute, &TFormularz::Tab6Click},
+    {"Tab1", "Start1Click", caption::Tabs[0], Picture::Program, &TFormularz::ProgramCommand},
+    {"Tab2", "Stop2Click", caption::Tabs[1], Picture::Verify, &TFormularz::VerifyCommand},
+    {"Tab3", "Erase1Click", caption::Tabs[2], Picture::Erase, &TFormularz::EraseCommand},
+    {"Tab4", "Blankcheck1Click", caption::Tabs[3], Picture::Blank, &TFormularz::BlankCheckCommand},
+    {"Tab5", "Tab5Click", caption::Tabs[4], Picture::Abort, &TFormularz::AbortCommand},
+    {"Tab6", "Tab6Click", caption::Tabs[5], Picture::Execute, &TFormularz::ExecuteCommand},
 };
 
 // Captions are shown as written: a "&" would otherwise turn into a mnemonic.
@@ -104,23 +106,23 @@ void TFormularz::CreateMenus() {
       dropDown->addAction(MakeAction(command, dropDown, true));
     }
   }
-  menuBar()->addAction(MakeAction(AboutCommand, menuBar(), false));
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  PopupMenu1->addAction(MakeAction(PopupEdit, PopupMenu1, false));
+  menuBar()->addAction(MakeAction(AboutItem, menuBar(), false));
+  m_gridMenu = new QMenu(this);
+  m_gridMenu->setObjectName(QStringLiteral("PopupMenu1"));
+  m_gridMenu->addAction(MakeAction(PopupEdit, m_gridMenu, false));
 }
 
 void TFormularz::CreateToolBar() {
-  ToolBar1 = addToolBar(QString());
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  ToolBar1->setMovable(false);
-  ToolBar1->setFloatable(false);
-  ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
-  ToolBar1->setFixedHeight(38);
-  ToolBar1->setIconSize(QSize(16, 16));
+  m_toolBar = addToolBar(QString());
+  m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+  m_toolBar->setMovable(false);
+  m_toolBar->setFloatable(false);
+  m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+  m_toolBar->setFixedHeight(38);
+  m_toolBar->setIconSize(QSize(16, 16));
   // Six buttons of (W - 10) / 6 must fit side by side: no gaps between them.
-  ToolBar1->layout()->setSpacing(0);
-  ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+  m_toolBar->layout()->setSpacing(0);
+  m_toolBar->layout()->setContentsMargins(0, 0, 0, 0);
   for (std::size_t i = 0; i < m_tabs.size(); ++i) {
     auto* button = new ToolBarButton;
     button->setObjectName(QString::fromLatin1(Tabs[i].name));
@@ -130,49 +132,43 @@ void TFormularz::CreateToolBar() {
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(56, 30);
-    ToolBar1->addWidget(button);
+    m_toolBar->addWidget(button);
     m_tabs[i] = button;
   }
-  Tab1 = m_tabs[0], Tab2 = m_tabs[1], Tab3 = m_tabs[2];
-  Tab4 = m_tabs[3], Tab5 = m_tabs[4], Tab6 = m_tabs[5];
 }
 
 void TFormularz::ConnectCommands() {
+  const auto run = [this](const Command& command) {
+    return [this, &command] {
+      Trace(command.traced);
+      (this->*command.handler)();
+    };
+  };
   for (const Menu& menu : Menus)
     for (const Command& command : menu.commands)
-      connect(findChild<QAction*>(QString::fromLatin1(command.name)), &QAction::triggered, this, command.handler);
-  for (const Command& command : {AboutCommand, PopupEdit})
-    connect(findChild<QAction*>(QString::fromLatin1(command.name)), &QAction::triggered, this, command.handler);
-  for (std::size_t i = 0; i < m_tabs.size(); ++i)
-    connect(m_tabs[i], &QToolButton::clicked, this, Tabs[i].handler);
+      connect(findChild<QAction*>(QString::fromLatin1(command.name)), &QAction::triggered, this, run(command));
+  for (const Command* command : {&AboutItem, &PopupEdit})
+    connect(findChild<QAction*>(QString::fromLatin1(command->name)), &QAction::triggered, this, run(*command));
+  for (std::size_t i = 0; i < m_tabs.size(); ++i) connect(m_tabs[i], &QToolButton::clicked, this, run(Tabs[i]));
 
-  connect(Tablica, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(Tablica->viewport()->mapToGlobal(at)); });
+  connect(m_grid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { m_gridMenu->popup(m_grid->viewport()->mapToGlobal(at)); });
   // Keyboard moves select as a click does; a mouse selection is taken when
   // the button is released (see eventFilter).
-  connect(Tablica->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-    if (QGuiApplication::mouseButtons() == Qt::NoButton) TablicaClick();
+  connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) GridCellChosen();
   });
 }
 
-void TFormularz::Exit1Click() {
-  Trace("Exit1Click");
-  close();
-}
+void TFormularz::ExitCommand() { close(); }
 
-void TFormularz::EditCellClick() {
-  Trace("EditCellClick");
-  EditDialog->show();
-}
+void TFormularz::EditCommand() { m_editDialog->show(); }
 
-void TFormularz::About1Click() {
-  Trace("About1Click");
-  AboutBox->exec();
-}
+void TFormularz::AboutCommand() { m_aboutBox->exec(); }
 
-void TFormularz::TablicaClick() {
+void TFormularz::GridCellChosen() {
   Trace("TablicaClick");
-  const QModelIndex cell = Tablica->currentIndex();
+  const QModelIndex cell = m_grid->currentIndex();
   if (!cell.isValid() || cell.column() == 0) return;
   const int left = cell.column();
   const std::uint32_t address = HexGridLayout::AddressOf(left, HexGridModel::GridRow(cell));
@@ -180,20 +176,17 @@ void TFormularz::TablicaClick() {
   // the next row, past the chip for the last one): the edit dialog keeps its
   // fields.
   if (left == HexGridLayout::AsciiColumn) {
-    Tablica->setToolTip(QString::fromUtf8(caption::GridAscii));
+    m_grid->setToolTip(QString::fromUtf8(caption::GridAscii));
     return;
   }
-  Tablica->setToolTip(AddressText(address) + QString::fromUtf8(caption::TooltipHex) +
+  m_grid->setToolTip(AddressText(address) + QString::fromUtf8(caption::TooltipHex) +
                       QString::fromStdString(Dec6(address)) + QString::fromUtf8(caption::TooltipDec));
-  const std::uint8_t byte = Image.Buffer[address];
-  EditDialog->AdresEdit->setText(AddressText(address));
-  EditDialog->CurrentEdit->setText(ByteText(byte));
-  EditDialog->CurrentAscii->setText(ByteAsChar(byte));
+  m_editDialog->ShowAddress(address);
 }
 
-void TFormularz::TablicaDblClick() {
+void TFormularz::GridCellOpened() {
   Trace("TablicaDblClick");
-  EditDialog->show();
+  m_editDialog->show();
 }
 
 }  // namespace yelk

@@ -11,6 +11,8 @@
 namespace yelk {
 
 class FileDialogState : public QObject {
+  Q_OBJECT
+
  public:
   using QObject::QObject;
 

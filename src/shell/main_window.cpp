@@ -20,6 +20,7 @@
 #include "image/hex_cell_delegate.h"
 #include "image/hex_grid_layout.h"
 #include "image/hex_grid_model.h"
+#include "image/image_document.h"
 #include "image/image_sums.h"
 #include "link/engine.h"
 #include "shell/header_style.h"
@@ -45,11 +46,13 @@ TFormularz::TFormularz(const QString& settingsPath, QWidget* parent)
   setWindowTitle(QString::fromUtf8(text::AppTitle));
   setFont(WindowFont());
   setAcceptDrops(true);
+  m_document = new ImageDocument(this);
   CreateControls();
   CreateMenus();
   CreateToolBar();
   CreatePort();
   CreateEngine();
+  FollowDocument();
   FormCreate();
   // The handlers reach the secondary windows, so those exist before any
   // command is connected.
@@ -69,63 +72,63 @@ void TFormularz::CreateControls() {
   column->setSpacing(0);
   column->addWidget(CreateMessageLine());
   CreateGrid();
-  column->addWidget(Tablica, 1);
-  Progress = new QProgressBar;
-  Progress->setObjectName(QStringLiteral("Progress"));
-  Progress->setRange(0, 1000);
-  Progress->setValue(0);
-  Progress->setTextVisible(false);
-  Progress->setFixedHeight(16);
-  column->addWidget(Progress);
+  column->addWidget(m_grid, 1);
+  m_progress = new QProgressBar;
+  m_progress->setObjectName(QStringLiteral("Progress"));
+  m_progress->setRange(0, 1000);
+  m_progress->setValue(0);
+  m_progress->setTextVisible(false);
+  m_progress->setFixedHeight(16);
+  column->addWidget(m_progress);
   setCentralWidget(central);
   CreateStatusBar();
 }
 
 QWidget* TFormularz::CreateMessageLine() {
-  Bevel1 = new QFrame;
-  Bevel1->setObjectName(QStringLiteral("Bevel1"));
-  Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Bevel1->setFixedHeight(35);
-  Komunikat = new QLineEdit(Bevel1);
-  Komunikat->setObjectName(QStringLiteral("Komunikat"));
-  Komunikat->setReadOnly(true);
-  Komunikat->setFocusPolicy(Qt::NoFocus);
+  auto* frame = new QFrame;
+  frame->setObjectName(QStringLiteral("Bevel1"));
+  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  frame->setFixedHeight(35);
+  m_message = new QLineEdit(frame);
+  m_message->setObjectName(QStringLiteral("Komunikat"));
+  m_message->setReadOnly(true);
+  m_message->setFocusPolicy(Qt::NoFocus);
   // A file dropped on the message line is for the window, which opens it.
-  Komunikat->setAcceptDrops(false);
-  QFont bold = Komunikat->font();
+  m_message->setAcceptDrops(false);
+  QFont bold = m_message->font();
   bold.setBold(true);
-  Komunikat->setFont(bold);
-  UseTooltipBackground(Komunikat);
-  // Placed by hand: Skalowanie sets its width from the window's.
-  Komunikat->setGeometry(8, 7, 449, 21);
-  return Bevel1;
+  m_message->setFont(bold);
+  UseTooltipBackground(m_message);
+  // Placed by hand: ScaleToWidth sets its width from the window's.
+  m_message->setGeometry(8, 7, 449, 21);
+  return frame;
 }
 
 void TFormularz::CreateGrid() {
-  Tablica = new QTableView;
-  Tablica->setObjectName(QStringLiteral("Tablica"));
-  m_grid = new HexGridModel(Image, this);
-  Tablica->setModel(m_grid);
-  Tablica->setSelectionMode(QAbstractItemView::SingleSelection);
-  Tablica->setSelectionBehavior(QAbstractItemView::SelectItems);
-  Tablica->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Tablica->setTabKeyNavigation(false);
-  Tablica->setWordWrap(false);
-  Tablica->setCornerButtonEnabled(false);
-  Tablica->setContextMenuPolicy(Qt::CustomContextMenu);
-  Tablica->setItemDelegate(new HexCellDelegate(Tablica));
+  m_grid = new QTableView;
+  m_grid->setObjectName(QStringLiteral("Tablica"));
+  m_gridModel = new HexGridModel(m_document->Image(), this);
+  m_grid->setModel(m_gridModel);
+  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_grid->setTabKeyNavigation(false);
+  m_grid->setWordWrap(false);
+  m_grid->setCornerButtonEnabled(false);
+  m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  m_grid->setItemDelegate(new HexCellDelegate(m_grid));
   // The condensed cut of the same face, where there is one, leaves a gap
   // between the two-digit cells of the 16-pixel byte columns.
-  QFont gridFont = Tablica->font();
+  QFont gridFont = m_grid->font();
   gridFont.setStretch(QFont::Condensed);
-  Tablica->setFont(gridFont);
-  UseTooltipBackground(Tablica);
-  QHeaderView* rows = Tablica->verticalHeader();
+  m_grid->setFont(gridFont);
+  UseTooltipBackground(m_grid);
+  QHeaderView* rows = m_grid->verticalHeader();
   rows->hide();
   rows->setMinimumSectionSize(0);
   rows->setDefaultSectionSize(RowHeight);
   rows->setSectionResizeMode(QHeaderView::Fixed);
-  QHeaderView* columns = Tablica->horizontalHeader();
+  QHeaderView* columns = m_grid->horizontalHeader();
   columns->setSectionResizeMode(QHeaderView::Fixed);
   columns->setMinimumSectionSize(0);
   columns->setSectionsClickable(false);
@@ -138,62 +141,68 @@ void TFormularz::CreateGrid() {
   auto* headerStyle = new HeaderStyle;
   headerStyle->setParent(columns);
   columns->setStyle(headerStyle);
-  Tablica->viewport()->installEventFilter(this);
+  m_grid->viewport()->installEventFilter(this);
 }
 
 void TFormularz::CreateStatusBar() {
-  StatusBar = new QStatusBar;
-  StatusBar->setObjectName(QStringLiteral("StatusBar"));
+  auto* statusBar = new QStatusBar;
+  statusBar->setObjectName(QStringLiteral("StatusBar"));
   for (int i = 0; i < 5; ++i) {
     auto* panel = new StatusPanel(PanelWidths[i]);
     panel->setObjectName(QStringLiteral("Panel%1").arg(i));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    StatusBar->addWidget(panel);
-    Panels[std::size_t(i)] = panel;
+    statusBar->addWidget(panel);
+    m_panels[std::size_t(i)] = panel;
   }
-  setStatusBar(StatusBar);
+  setStatusBar(statusBar);
 }
 
-void TFormularz::SelectDevice(int index) { Panels[0]->setText(QString::fromUtf8(Image.SelectDevice(index))); }
+// The document announces every change; the grid and the sums follow it
+// here, whoever made the change (the edit and fill dialogs follow its chip
+// themselves).
+void TFormularz::FollowDocument() {
+  connect(m_document, &ImageDocument::BytesChanged, this, &TFormularz::BytesChanged);
+  connect(m_document, &ImageDocument::ChipChanged, this, &TFormularz::ChipChanged);
+}
 
-void TFormularz::SumaCRC() {
-  const ImageSums sums = ComputeImageSums(Image);
-  Panels[1]->setText(QString::fromStdString(SumText(sums)));
-  Panels[2]->setText(QString::fromStdString(CrcText(sums)));
+void TFormularz::ChipChanged() {
+  m_panels[0]->setText(QString::fromUtf8(DeviceAt(m_document->Image().DeviceIndex).statusText));
+  LayoutGrid();
+  ShowSums();
+}
+
+void TFormularz::BytesChanged(std::uint32_t first, std::uint32_t last) {
+  m_gridModel->RefreshRange(first, last);
+  ShowSums();
+}
+
+void TFormularz::ShowSums() {
+  const ImageSums sums = ComputeImageSums(m_document->Image());
+  m_panels[1]->setText(QString::fromStdString(SumText(sums)));
+  m_panels[2]->setText(QString::fromStdString(CrcText(sums)));
 }
 
 void TFormularz::LayoutGrid() {
-  m_grid->Layout();
+  m_gridModel->Layout();
   // A model reset forgets the column widths and the selection: put back the
   // widths, and select the first byte as a fresh grid does, quietly.
-  Skalowanie();
-  const QSignalBlocker quiet(Tablica->selectionModel());
-  Tablica->setCurrentIndex(m_grid->CellIndex(1, 1));
+  ScaleToWidth();
+  const QSignalBlocker quiet(m_grid->selectionModel());
+  m_grid->setCurrentIndex(m_gridModel->CellIndex(1, 1));
 }
 
-void TFormularz::RefreshGrid() {
-  m_grid->Refresh();
-  SumaCRC();
-}
-
-QString TFormularz::CellText(int column, int row) const { return m_grid->CellText(column, row); }
-
-int TFormularz::GridRowCount() const { return m_grid->GridRowCount(); }
-
-void TFormularz::Skalowanie() {
+void TFormularz::ScaleToWidth() {
   const GridScale scale = ScaleForWidth(frameGeometry().width());
-  Tablica->setColumnWidth(HexGridLayout::AddressColumn, scale.addressColumn);
-  for (int c = 1; c <= int(HexGridLayout::BytesPerRow); ++c) Tablica->setColumnWidth(c, scale.byteColumn);
-  Tablica->setColumnWidth(HexGridLayout::AsciiColumn, scale.asciiColumn);
-  Komunikat->resize(scale.messageLine, Komunikat->height());
+  m_grid->setColumnWidth(HexGridLayout::AddressColumn, scale.addressColumn);
+  for (int c = 1; c <= int(HexGridLayout::BytesPerRow); ++c) m_grid->setColumnWidth(c, scale.byteColumn);
+  m_grid->setColumnWidth(HexGridLayout::AsciiColumn, scale.asciiColumn);
+  m_message->resize(scale.messageLine, m_message->height());
   for (QToolButton* tab : m_tabs) tab->setFixedWidth(scale.toolButton);
 }
 
-void TFormularz::FormResize() { Skalowanie(); }
-
 void TFormularz::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  FormResize();
+  ScaleToWidth();
 }
 
 // The design size is the outer size; the frame is known once the window is
@@ -221,16 +230,16 @@ void TFormularz::closeEvent(QCloseEvent* event) {
 // Mouse releases and double clicks on the grid, and its tooltip: one text for
 // the whole grid, set by the last selection.
 bool TFormularz::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Tablica->viewport()) {
+  if (watched == m_grid->viewport()) {
     switch (event->type()) {
       case QEvent::MouseButtonRelease:
-        TablicaClick();
+        GridCellChosen();
         break;
       case QEvent::MouseButtonDblClick:
-        TablicaDblClick();
+        GridCellOpened();
         break;
       case QEvent::ToolTip:
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Tablica->toolTip(), Tablica);
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), m_grid->toolTip(), m_grid);
         return true;
       default:
         break;

@@ -2,15 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window "Yelk ISP": menus, toolbar, message line, hex grid,
-// progress bar and status bar. It owns the memory image, the serial port and
-// the reply timer for the whole run; every user command starts here.
+// progress bar and status bar. It owns the image document, the serial port
+// and the reply timer for the whole run; every user command starts here.
+//
+// Its controls are found by their object names (Komunikat, Tablica, Progress,
+// Panel0..Panel4, Tab1..Tab6, the menu items' names), as any automation of
+// the window would; the commands are the menu items' and buttons' actions.
 #include <QMainWindow>
 #include <array>
 #include <memory>
 
 #include "common/texts.h"
-#include "image/memory_image.h"
-#include "files/file_status.h"
+#include "files/file_kind.h"
 #include "shell/file_dialogs.h"
 
 class QAction;
@@ -24,9 +27,9 @@ class QToolButton;
 
 namespace yelk {
 
-class WindowEngineView;
 class FileDialogState;
 class HexGridModel;
+class ImageDocument;
 class OperationEngine;
 class QtReplyTimer;
 class SerialComm;
@@ -36,6 +39,7 @@ class TEditDialog;
 class TFillDialog;
 class TLoadDialog;
 class TSerialDialog;
+class WindowEngineView;
 
 class TFormularz : public QMainWindow {
   Q_OBJECT
@@ -47,95 +51,42 @@ class TFormularz : public QMainWindow {
                       QWidget* parent = nullptr);
   ~TFormularz() override;
 
-  // The chip and its status panel; the checksum panels; the grid's rows for
-  // the chip; the whole grid after a change of the image, followed by the
-  // checksums; the grid's widths for the window's width. A write of a range
-  // of bytes by a dialog is answered in BytesChanged.
-  void SelectDevice(int index);
-  void SumaCRC();
-  void LayoutGrid();
-  void RefreshGrid();
-  void Skalowanie();
-
-  // The text of grid cell (column, row), row 0 being the fixed row; and the
-  // grid's row count, the fixed row included.
-  QString CellText(int column, int row) const;
-  int GridRowCount() const;
-
-  // Commands, in the order of the menus.
-  void SpeedButton1Click();
-  void SpeedButton2Click();
-  void Exit1Click();
-  void EditCellClick();
-  void FillBufferClick();
-  void Clear1Click();
-  void Start1Click();
-  void Stop2Click();
-  void Erase1Click();
-  void Blankcheck1Click();
-  void Tab5Click();
-  void Tab6Click();
-  void Changeserialport1Click();
-  void Selectdevice1Click();
-  void About1Click();
-
-  // Grid events.
-  void TablicaClick();
-  void TablicaDblClick();
-
-  // The save dialog's file type changed to filter `filterIndex` (1-based).
-  void SaveTypeChange(int filterIndex);
-
   // Opens `path` as the open command does once the user has chosen it in the
   // dialog, the kind from its name (.bin binary, all else HEX): for a file
   // named on the command line or dropped on the window.
   void OpenFile(const QString& path);
 
-  // The extent of the data the open command staged last: one past its
-  // highest address. The load dialog takes its limits from it.
-  std::uint32_t DataLength = 0;
+  // The two seams for tests. The open and save commands run the real
+  // QFileDialog unless a runner is set here; the document is the image the
+  // window shows and the chip commands send.
+  void SetFileDialogRunner(FileDialogRunner runner) { m_runFileDialog = std::move(runner); }
+  ImageDocument& Document() { return *m_document; }
+  const ImageDocument& Document() const { return *m_document; }
 
-  // Runs the open or save dialog; the real QFileDialog unless a test puts
-  // its own choice here.
-  FileDialogRunner RunFileDialog;
+  // The command table's handlers (command_map.cpp), in the order of the
+  // menus; each is traced under its object's designer name.
+  void OpenCommand();
+  void SaveCommand();
+  void ExitCommand();
+  void EditCommand();
+  void FillCommand();
+  void ClearCommand();
+  void ProgramCommand();
+  void VerifyCommand();
+  void EraseCommand();
+  void BlankCheckCommand();
+  void AbortCommand();
+  void ExecuteCommand();
+  void ChoosePortCommand();
+  void ChooseChipCommand();
+  void AboutCommand();
 
-  // The memory image: Buffer, DeviceIndex, LastAddress.
-  MemoryImage Image;
-
-  QToolBar* ToolBar1 = nullptr;
-  QToolButton* Tab1 = nullptr;
-  QToolButton* Tab2 = nullptr;
-  QToolButton* Tab3 = nullptr;
-  QToolButton* Tab4 = nullptr;
-  QToolButton* Tab5 = nullptr;
-  QToolButton* Tab6 = nullptr;
-  QFrame* Bevel1 = nullptr;
-  QLineEdit* Komunikat = nullptr;
-  QTableView* Tablica = nullptr;
-  QProgressBar* Progress = nullptr;
-  QStatusBar* StatusBar = nullptr;
-  std::array<QLabel*, 5> Panels{};  // the status bar's panels 0..4
-  QMenu* PopupMenu1 = nullptr;
-
-  FileDialogState* Open = nullptr;
-  FileDialogState* Save = nullptr;
-  SerialComm* CommPort = nullptr;
-  QtReplyTimer* Timer = nullptr;
-  // Program, verify, erase, blank check and execute over CommPort and Timer.
-  std::unique_ptr<OperationEngine> Engine;
-
-  // The secondary windows, made hidden with the main window, in this order,
-  // and kept for the whole run.
-  TEditDialog* EditDialog = nullptr;
-  TFillDialog* FillDialog = nullptr;
-  TLoadDialog* LoadDialog = nullptr;
-  TSerialDialog* SerialDialog = nullptr;
-  TDeviceDialog* DeviceDialog = nullptr;
-  TAboutBox* AboutBox = nullptr;
+  // The save dialog's file type changed to filter `filterIndex` (1-based).
+  void SaveTypeChange(int filterIndex);
 
  signals:
-  // Emitted as a command or grid handler starts, with the handler's name;
-  // lets tests see which handler a menu item or button reaches.
+  // Emitted as a command or grid handler starts, with the handler's traced
+  // name; lets tests see which handler a menu item or button reaches.
   void HandlerCalled(const QString& handler);
 
  protected:
@@ -159,29 +110,65 @@ class TFormularz : public QMainWindow {
   void CreatePort();
   void CreateEngine();
   void CreateSecondaryWindows();
+  void FollowDocument();
+
+  // The document's announcements.
+  void ChipChanged();
   void BytesChanged(std::uint32_t first, std::uint32_t last);
+  void ShowSums();
+  void LayoutGrid();
+  void ScaleToWidth();
+
+  // Grid events: a cell chosen (click or keys), a cell double-clicked.
+  void GridCellChosen();
+  void GridCellOpened();
+
   void PortWentAway();
-  void OpenChosenPort();
+  void OpenChosenPort(std::uint8_t chosen);
   void ReopenPreviousPort(unsigned previous);
   bool OpenPortOrReport(const char* panelText);
-  void FitEditDialogsToChip();
 
   void FormCreate();
   void FormClose();
-  void FormResize();
   void SetUpFileDialogs();
   void OpenPortAtStart(std::uint8_t portNum);
   void ClosePort();
   std::uint8_t PortNumber() const;
   void Trace(const char* handler);
   FileChoice ChooseFile(FileDialogState& state, FileDialogMode mode);
-  void LoadStagedFile(const QString& path, FileKind kind);
+  void LoadFile(const QString& path, FileKind kind);
   void MakeLoadRowCurrent(int row);
 
   QString m_settingsPath;
-  HexGridModel* m_grid = nullptr;
-  std::unique_ptr<WindowEngineView> m_engineView;
+  FileDialogRunner m_runFileDialog;
+  ImageDocument* m_document = nullptr;
+
+  QToolBar* m_toolBar = nullptr;
   std::array<QToolButton*, 6> m_tabs{};
+  QLineEdit* m_message = nullptr;
+  QTableView* m_grid = nullptr;
+  HexGridModel* m_gridModel = nullptr;
+  QProgressBar* m_progress = nullptr;
+  std::array<QLabel*, 5> m_panels{};  // the status bar's panels 0..4
+  QMenu* m_gridMenu = nullptr;
+
+  FileDialogState* m_openState = nullptr;
+  FileDialogState* m_saveState = nullptr;
+  SerialComm* m_port = nullptr;
+  QtReplyTimer* m_replyTimer = nullptr;
+  std::unique_ptr<WindowEngineView> m_engineView;
+  // Program, verify, erase, blank check and execute over the port and timer.
+  std::unique_ptr<OperationEngine> m_engine;
+
+  // The secondary windows, made hidden with the main window, in this order,
+  // and kept for the whole run.
+  TEditDialog* m_editDialog = nullptr;
+  TFillDialog* m_fillDialog = nullptr;
+  TLoadDialog* m_loadDialog = nullptr;
+  TSerialDialog* m_serialDialog = nullptr;
+  TDeviceDialog* m_deviceDialog = nullptr;
+  TAboutBox* m_aboutBox = nullptr;
+
   bool m_sizedToFrame = false;
 };
 

@@ -13,15 +13,16 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTableView>
-#include <memory>
+#include <optional>
 
-#include "common/captions.h"
 #include "files/binary_writer.h"
 #include "files/file_kind.h"
 #include "files/intel_hex_writer.h"
 #include "files/load_dialog.h"
 #include "files/stage_file.h"
+#include "image/hex_grid_layout.h"
 #include "image/hex_grid_model.h"
+#include "image/image_document.h"
 #include "shell/file_dialog_state.h"
 #include "shell/main_window.h"
 #include "ui/message_box.h"
@@ -48,13 +49,12 @@ QString DroppedFile(const QMimeData* data) {
 
 }  // namespace
 
-void TFormularz::SpeedButton1Click() {
-  Trace("SpeedButton1Click");
-  const FileChoice choice = ChooseFile(*Open, FileDialogMode::Open);
+void TFormularz::OpenCommand() {
+  const FileChoice choice = ChooseFile(*m_openState, FileDialogMode::Open);
   if (!choice.accepted) return;
-  Open->FileName = choice.path;
-  Open->FilterIndex = choice.filterIndex;
-  LoadStagedFile(choice.path, KindOfFilter(choice.filterIndex));
+  m_openState->FileName = choice.path;
+  m_openState->FilterIndex = choice.filterIndex;
+  LoadFile(choice.path, KindOfFilter(choice.filterIndex));
 }
 
 void TFormularz::OpenFile(const QString& path) {
@@ -65,10 +65,10 @@ void TFormularz::OpenFile(const QString& path) {
   const QString absolute = file.absoluteFilePath();
   const FileKind kind = FileKindOfPath(absolute.toStdString());
   if (file.exists() && !file.isDir()) {
-    Open->FileName = absolute;
-    Open->FilterIndex = kind == FileKind::Hex ? HexFilter : BinaryFilter;
+    m_openState->FileName = absolute;
+    m_openState->FilterIndex = kind == FileKind::Hex ? HexFilter : BinaryFilter;
   }
-  LoadStagedFile(absolute, kind);
+  LoadFile(absolute, kind);
 }
 
 void TFormularz::dragEnterEvent(QDragEnterEvent* event) {
@@ -87,47 +87,42 @@ void TFormularz::dropEvent(QDropEvent* event) {
 
 // Reads the file into a staging image of its own, then lets the load dialog
 // choose what of it reaches the image.
-void TFormularz::LoadStagedFile(const QString& path, FileKind kind) {
-  if (kind == FileKind::Hex) LoadDialog->FileType->setText(QString::fromUtf8(caption::FileTypeHex));
-  auto FileBuffer = std::make_unique<StagingBuffer>();
+void TFormularz::LoadFile(const QString& path, FileKind kind) {
   // The checksum message appears while the reading waits, once per file.
-  const HexReadResult read = StageFile(path.toStdString(), kind, Image.LastAddress, *FileBuffer, DataLength,
-                                       [this] { ShowMessage(this, text::HexChecksumError); });
-  // A read that failed part way loads nothing: the image and DataLength stay.
-  if (read.status == FileStatus::ReadFailed) return ShowMessage(this, text::FileReadError);
-  const bool opened = read.status == FileStatus::Ok;
+  const StagedFile staged = StageFile(path.toStdString(), kind, m_document->Image().LastAddress,
+                                      [this] { ShowMessage(this, text::HexChecksumError); });
+  // A read that failed part way loads nothing: the image stays.
+  if (staged.read.status == FileStatus::ReadFailed) return ShowMessage(this, text::FileReadError);
+  const bool opened = staged.read.status == FileStatus::Ok;
   if (!opened && kind == FileKind::Hex) return ShowMessage(this, text::HexCantOpen);
-  if (!opened) ShowMessage(this, text::FileCantOpen);
-  if (opened && kind == FileKind::Binary) LoadDialog->FileType->setText(QString::fromUtf8(caption::FileTypeBin));
-  LoadDialog->FileName->setText(path);
-  if (!opened || LoadDialog->exec() != QDialog::Accepted) return;
-  MakeLoadRowCurrent(CopyStagedRange(LoadDialog->Choice(), *FileBuffer, DataLength, Image));
-  RefreshGrid();
+  if (!opened) return ShowMessage(this, text::FileCantOpen);
+  const std::optional<LoadChoice> choice = m_loadDialog->Ask(path, kind, staged);
+  if (!choice) return;
+  MakeLoadRowCurrent(HexGridLayout::RowOf(m_document->Load(*choice, staged)));
 }
 
 // Row `row` (1 = addresses 0..0xF) becomes the grid's current row, in view;
 // the current column stays.
 void TFormularz::MakeLoadRowCurrent(int row) {
-  const QModelIndex current = Tablica->currentIndex();
+  const QModelIndex current = m_grid->currentIndex();
   const int column = current.isValid() ? current.column() : 1;
-  const QModelIndex cell = m_grid->CellIndex(column, row);
-  Tablica->setCurrentIndex(cell);
-  Tablica->scrollTo(cell);
+  const QModelIndex cell = m_gridModel->CellIndex(column, row);
+  m_grid->setCurrentIndex(cell);
+  m_grid->scrollTo(cell);
 }
 
-void TFormularz::SpeedButton2Click() {
-  Trace("SpeedButton2Click");
-  const FileChoice choice = ChooseFile(*Save, FileDialogMode::Save);
+void TFormularz::SaveCommand() {
+  const FileChoice choice = ChooseFile(*m_saveState, FileDialogMode::Save);
   if (!choice.accepted) return;
-  Save->FileName = choice.path;
-  Save->FilterIndex = choice.filterIndex;
+  m_saveState->FileName = choice.path;
+  m_saveState->FilterIndex = choice.filterIndex;
   FileResult saved;
   if (KindOfFilter(choice.filterIndex) == FileKind::Binary) {
     // Holds for the next run of the dialog, whatever type was chosen.
-    Save->DefaultExt = QStringLiteral("bin");
-    saved = WriteBinaryFile(choice.path.toStdString(), Image.Buffer);
+    m_saveState->DefaultExt = QStringLiteral("bin");
+    saved = WriteBinaryFile(choice.path.toStdString(), m_document->Image().Buffer);
   } else {
-    saved = WriteIntelHexFile(choice.path.toStdString(), Image.Buffer);
+    saved = WriteIntelHexFile(choice.path.toStdString(), m_document->Image().Buffer);
   }
   if (saved.status == FileStatus::CantOpen) ShowMessage(this, text::FileCantOpen);
   if (saved.status == FileStatus::WriteFailed) ShowMessage(this, text::FileWriteError);
@@ -137,19 +132,19 @@ void TFormularz::SpeedButton2Click() {
 void TFormularz::SaveTypeChange(int filterIndex) {
   switch (filterIndex) {
     case 1:
-      Save->DefaultExt = QStringLiteral("hex");
+      m_saveState->DefaultExt = QStringLiteral("hex");
       break;
     case 2:
-      Save->DefaultExt = QStringLiteral("bin");
+      m_saveState->DefaultExt = QStringLiteral("bin");
       break;
     default:
-      Save->DefaultExt.clear();
+      m_saveState->DefaultExt.clear();
       break;
   }
 }
 
 FileChoice TFormularz::ChooseFile(FileDialogState& state, FileDialogMode mode) {
-  if (RunFileDialog) return RunFileDialog(state, mode);
+  if (m_runFileDialog) return m_runFileDialog(state, mode);
   std::function<void(int)> typeChanged;
   if (mode == FileDialogMode::Save) typeChanged = [this](int index) { SaveTypeChange(index); };
   return RunQtFileDialog(this, state, mode, typeChanged);

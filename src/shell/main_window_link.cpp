@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "common/texts.h"
+#include "image/image_document.h"
 #include "link/engine.h"
 #include "link/reply_timer.h"
 #include "link/serial_comm.h"
@@ -15,47 +16,25 @@
 namespace yelk {
 
 void TFormularz::CreateEngine() {
-  m_engineView = std::make_unique<WindowEngineView>(*this);
-  Engine = std::make_unique<OperationEngine>(*CommPort, *Timer, *m_engineView, Image);
+  m_engineView = std::make_unique<WindowEngineView>(*m_message, *m_progress, *m_gridModel);
+  m_engine = std::make_unique<OperationEngine>(*m_port, *m_replyTimer, *m_engineView, m_document->Image());
+  m_engineView->SetEngine(m_engine.get());
   // Some endings (the counter report) leave without a word to the view.
-  Engine->SetOperationEndedListener([this](OperationOutcome) { m_engineView->UpdateBarText(); });
-  connect(CommPort, &SerialComm::OnRxChar, this, [this] { Engine->BytesArrived(); });
-  connect(Timer, &QtReplyTimer::OnTimer, this, [this] { Engine->ReplyTimedOut(); });
-  connect(CommPort, &SerialComm::DeviceLost, this, &TFormularz::PortWentAway);
+  m_engine->SetOperationEndedListener([this](OperationOutcome) { m_engineView->UpdateBarText(); });
+  connect(m_port, &SerialComm::OnRxChar, this, [this] { m_engine->BytesArrived(); });
+  connect(m_replyTimer, &QtReplyTimer::OnTimer, this, [this] { m_engine->ReplyTimedOut(); });
+  connect(m_port, &SerialComm::DeviceLost, this, &TFormularz::PortWentAway);
 }
 
-void TFormularz::Start1Click() {
-  Trace("Start1Click");
-  Engine->Program();
-}
-
-void TFormularz::Stop2Click() {
-  Trace("Stop2Click");
-  Engine->Verify();
-}
-
-void TFormularz::Erase1Click() {
-  Trace("Erase1Click");
-  Engine->Erase();
-}
-
-void TFormularz::Blankcheck1Click() {
-  Trace("Blankcheck1Click");
-  Engine->BlankCheck();
-}
-
-void TFormularz::Tab5Click() {
-  Trace("Tab5Click");
-  Engine->Abort();
-}
-
-void TFormularz::Tab6Click() {
-  Trace("Tab6Click");
-  Engine->Execute();
-}
+void TFormularz::ProgramCommand() { m_engine->Program(); }
+void TFormularz::VerifyCommand() { m_engine->Verify(); }
+void TFormularz::EraseCommand() { m_engine->Erase(); }
+void TFormularz::BlankCheckCommand() { m_engine->BlankCheck(); }
+void TFormularz::AbortCommand() { m_engine->Abort(); }
+void TFormularz::ExecuteCommand() { m_engine->Execute(); }
 
 // The adapter has closed the port already. A running operation is left to
 // its reply time-out, which tells the user the chip is not answering.
-void TFormularz::PortWentAway() { Panels[3]->setText(QString::fromUtf8(text::PortNotConnected)); }
+void TFormularz::PortWentAway() { m_panels[3]->setText(QString::fromUtf8(text::PortNotConnected)); }
 
 }  // namespace yelk

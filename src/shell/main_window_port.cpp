@@ -15,31 +15,31 @@
 namespace yelk {
 
 void TFormularz::CreatePort() {
-  CommPort = new SerialComm(this);
-  CommPort->setObjectName(QStringLiteral("CommPort"));
-  Timer = new QtReplyTimer(this);
-  Timer->setObjectName(QStringLiteral("Timer"));
-  Timer->SetInterval(ReplyTimeoutMs);
-  Timer->SetEnabled(false);
+  m_port = new SerialComm(this);
+  m_port->setObjectName(QStringLiteral("CommPort"));
+  m_replyTimer = new QtReplyTimer(this);
+  m_replyTimer->setObjectName(QStringLiteral("Timer"));
+  m_replyTimer->SetInterval(ReplyTimeoutMs);
+  m_replyTimer->SetEnabled(false);
 }
 
 // Port numbers 1..4 stand for COM1..COM4; any other number leaves the
 // component at 0, which opens nothing. A failed open is not reported.
 void TFormularz::OpenPortAtStart(std::uint8_t portNum) {
-  Panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
+  m_panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
   if (portNum >= 1 && portNum <= 4) {
-    Panels[3]->setText(QString::asprintf(text::PortPanelFormat, int(portNum)));
-    CommPort->SetPortNum(portNum);
+    m_panels[3]->setText(QString::asprintf(text::PortPanelFormat, int(portNum)));
+    m_port->SetPortNum(portNum);
   }
   try {
-    CommPort->Open();
+    m_port->Open();
   } catch (const std::exception&) {
-    Panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
+    m_panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
   }
 }
 
 void TFormularz::ClosePort() {
-  if (CommPort->Active()) CommPort->Close();
+  if (m_port->Active()) m_port->Close();
 }
 
 namespace {
@@ -51,30 +51,28 @@ bool IsComPort(unsigned portNum) { return portNum >= 1 && portNum <= 4; }
 // The port stays closed for as long as the dialog is shown. The port panel
 // tells the two failures apart: no full stop after a failed choice, a full
 // stop after a failed reopen on Cancel.
-void TFormularz::Changeserialport1Click() {
-  Trace("Changeserialport1Click");
+void TFormularz::ChoosePortCommand() {
   unsigned previous = 0;
-  if (CommPort->Active()) {
-    previous = CommPort->PortNum();
-    CommPort->Close();
+  if (m_port->Active()) {
+    previous = m_port->PortNum();
+    m_port->Close();
   }
-  if (IsComPort(previous)) SerialDialog->CheckChoice(previous);
-  if (SerialDialog->Execute())
-    OpenChosenPort();
+  if (const std::optional<std::uint8_t> chosen = m_serialDialog->Ask(previous))
+    OpenChosenPort(*chosen);
   else
     ReopenPreviousPort(previous);
 }
 
-void TFormularz::OpenChosenPort() {
-  CommPort->SetPortNum(SerialDialog->PortNumber);
-  const unsigned chosen = CommPort->PortNum();
-  if (!OpenPortOrReport(text::PortNotConnected)) return SerialDialog->UncheckAll();
-  if (IsComPort(chosen)) Panels[3]->setText(QString::asprintf(text::PortPanelFormat, int(chosen)));
+void TFormularz::OpenChosenPort(std::uint8_t chosen) {
+  m_port->SetPortNum(chosen);
+  const unsigned number = m_port->PortNum();
+  if (!OpenPortOrReport(text::PortNotConnected)) return m_serialDialog->UncheckAll();
+  if (IsComPort(number)) m_panels[3]->setText(QString::asprintf(text::PortPanelFormat, int(number)));
 }
 
 // On success the panel still shows the port that was open before.
 void TFormularz::ReopenPreviousPort(unsigned previous) {
-  CommPort->SetPortNum(previous);
+  m_port->SetPortNum(previous);
   OpenPortOrReport(text::PortNotConnectedAfterCancel);
 }
 
@@ -82,16 +80,16 @@ void TFormularz::ReopenPreviousPort(unsigned previous) {
 // number and the port panel shows `panelText`.
 bool TFormularz::OpenPortOrReport(const char* panelText) {
   try {
-    CommPort->Open();
+    m_port->Open();
     return true;
   } catch (const std::exception&) {
     ShowMessage(nullptr, text::PortUnavailable);
-    CommPort->SetPortNum(0);
-    Panels[3]->setText(QString::fromUtf8(panelText));
+    m_port->SetPortNum(0);
+    m_panels[3]->setText(QString::fromUtf8(panelText));
     return false;
   }
 }
 
-std::uint8_t TFormularz::PortNumber() const { return std::uint8_t(CommPort->PortNum()); }
+std::uint8_t TFormularz::PortNumber() const { return std::uint8_t(m_port->PortNum()); }
 
 }  // namespace yelk

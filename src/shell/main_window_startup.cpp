@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "image/image_document.h"
 #include "link/reply_timer.h"
 #include "shell/file_dialog_state.h"
 #include "shell/main_window.h"
@@ -14,42 +15,40 @@ namespace yelk {
 
 void TFormularz::FormCreate() {
   const SettingsRead read = ReadSettings(m_settingsPath.toStdString());
-  Open = new FileDialogState(this);
-  Open->setObjectName(QStringLiteral("Open"));
-  Save = new FileDialogState(this);
-  Save->setObjectName(QStringLiteral("Save"));
+  m_openState = new FileDialogState(this);
+  m_openState->setObjectName(QStringLiteral("Open"));
+  m_saveState = new FileDialogState(this);
+  m_saveState->setObjectName(QStringLiteral("Save"));
   if (read.opened && read.settings.InitialDir)
-    Open->InitialDir = QString::fromStdString(*read.settings.InitialDir);
+    m_openState->InitialDir = QString::fromStdString(*read.settings.InitialDir);
 
   // A missing file leaves DeviceIndex at 0, which selects chip 1.
-  SelectDevice(read.settings.DeviceIndex);
-  LayoutGrid();
-  Image.Erase();
-  RefreshGrid();
+  m_document->SelectChip(read.settings.DeviceIndex);
+  m_document->Clear();
   SetUpFileDialogs();
   // The file commands keep no file open between events, and the engine starts
   // with its retry counter at zero.
-  Komunikat->setText(QString::fromUtf8(text::Ready));
-  Timer->SetEnabled(false);
+  m_message->setText(QString::fromUtf8(text::Ready));
+  m_replyTimer->SetEnabled(false);
   OpenPortAtStart(read.settings.PortNum);
 }
 
 void TFormularz::SetUpFileDialogs() {
   const QString filter = QString::fromUtf8(text::FileFilter);
-  Open->Filter = filter;
-  Open->FilterIndex = 1;
-  Save->Filter = filter;
-  Save->FilterIndex = 1;
-  Save->DefaultExt = QStringLiteral("hex");
+  m_openState->Filter = filter;
+  m_openState->FilterIndex = 1;
+  m_saveState->Filter = filter;
+  m_saveState->FilterIndex = 1;
+  m_saveState->DefaultExt = QStringLiteral("hex");
 }
 
 void TFormularz::FormClose() {
   ClosePort();
   Settings settings;
   settings.PortNum = PortNumber();
-  settings.DeviceIndex = Image.DeviceIndex;
+  settings.DeviceIndex = m_document->Image().DeviceIndex;
   // Nothing is reported when the file cannot be written.
-  WriteSettings(m_settingsPath.toStdString(), settings, Open->FileName.toStdString());
+  WriteSettings(m_settingsPath.toStdString(), settings, m_openState->FileName.toStdString());
 }
 
 }  // namespace yelk

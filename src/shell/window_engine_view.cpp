@@ -7,7 +7,7 @@
 #include <QProgressBar>
 
 #include "link/engine.h"
-#include "shell/main_window.h"
+#include "image/hex_grid_model.h"
 #include "ui/message_box.h"
 
 namespace yelk {
@@ -27,29 +27,29 @@ std::int64_t MonotonicMs() {
 }  // namespace
 
 void WindowEngineView::SetMessage(const std::string& text) {
-  m_window.Komunikat->setText(QString::fromStdString(text));
+  m_message.setText(QString::fromStdString(text));
   UpdateBarText();
 }
 
 void WindowEngineView::SetProgress(int position) {
-  m_window.Progress->setValue(position);
+  m_bar.setValue(position);
   UpdateBarText();
 }
 
 void WindowEngineView::UpdateBarText() {
-  QProgressBar* bar = m_window.Progress;
-  const std::uint8_t mode = m_window.Engine ? m_window.Engine->OperationMode() : std::uint8_t(ModeIdle);
+  const std::uint8_t mode = m_engine ? m_engine->OperationMode() : std::uint8_t(ModeIdle);
   const bool timed = mode == ModeProgramming || mode == ModeVerifying;
-  const std::string text = m_progressText.Update(timed ? bar->value() : 0, MonotonicMs());
+  const std::string text = m_progressText.Update(timed ? m_bar.value() : 0, MonotonicMs());
   // The bar's format is ours whole: none of Qt's %p, %v or %m in it.
-  bar->setFormat(QString::fromStdString(text));
-  bar->setTextVisible(!text.empty());
+  m_bar.setFormat(QString::fromStdString(text));
+  m_bar.setTextVisible(!text.empty());
 }
 
 void WindowEngineView::ShowMessage(const std::string& text) { yelk::ShowMessage(nullptr, text.c_str()); }
 
 void WindowEngineView::ShowError(const std::string& text) { ShowErrorBox(QString::fromStdString(text)); }
 
-void WindowEngineView::RefreshGrid() { m_window.RefreshGrid(); }
+// The engine changes no byte; the grid is drawn again all the same.
+void WindowEngineView::RefreshGrid() { m_grid.Refresh(); }
 
 }  // namespace yelk

@@ -7,13 +7,21 @@
 #include "link/engine_seams.h"
 #include "link/progress_text.h"
 
+class QLineEdit;
+class QProgressBar;
+
 namespace yelk {
 
-class TFormularz;
+class HexGridModel;
+class OperationEngine;
 
 class WindowEngineView : public EngineView {
  public:
-  explicit WindowEngineView(TFormularz& window) : m_window(window) {}
+  WindowEngineView(QLineEdit& message, QProgressBar& bar, HexGridModel& grid)
+      : m_message(message), m_bar(bar), m_grid(grid) {}
+
+  // The engine whose mode decides whether the bar shows a time; none: idle.
+  void SetEngine(const OperationEngine* engine) { m_engine = engine; }
 
   void SetMessage(const std::string& text) override;
   void SetProgress(int position) override;
@@ -27,7 +35,10 @@ class WindowEngineView : public EngineView {
   void UpdateBarText();
 
  private:
-  TFormularz& m_window;
+  QLineEdit& m_message;
+  QProgressBar& m_bar;
+  HexGridModel& m_grid;
+  const OperationEngine* m_engine = nullptr;
   ProgressText m_progressText;
 };
 

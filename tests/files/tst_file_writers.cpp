@@ -83,11 +83,9 @@ QByteArray AsBytes(const MemoryImage& image) {
 // The open command with the load dialog's defaults.
 MemoryImage LoadWithDefaults(const QString& path, FileKind kind, int device) {
   MemoryImage image = ErasedImage(device);
-  StagingBuffer FileBuffer;
-  std::uint32_t DataLength = 0;
-  const HexReadResult read = StageFile(path.toStdString(), kind, image.LastAddress, FileBuffer, DataLength);
-  if (read.status != FileStatus::Ok || read.checksumError) return MemoryImage{};
-  CopyStagedRange(DefaultLoadChoice(DataLength), FileBuffer, DataLength, image);
+  const StagedFile staged = StageFile(path.toStdString(), kind, image.LastAddress);
+  if (staged.read.status != FileStatus::Ok || staged.read.checksumError) return MemoryImage{};
+  CopyStagedRange(DefaultLoadChoice(staged.dataLength), staged, image);
   return image;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "files/intel_hex_reader.h"
+#include "files/binary_reader.h"
 #include "files/stage_file.h"
 #include "hex_records.h"
 
@@ -239,14 +240,12 @@ void TestHexReader::stagingPreparesOnlyTheChip() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(DataRecord(0x10, {0x42}) + "\r\n" + EndRecord);
   file.close();
-  StagingBuffer FileBuffer;
-  FileBuffer.fill(0x55);
-  std::uint32_t DataLength = 0;
-  QCOMPARE(StageFile(path.toStdString(), FileKind::Hex, Chip32K, FileBuffer, DataLength).status, FileStatus::Ok);
-  QCOMPARE(int(DataLength), 0x11);
-  QCOMPARE(FileBuffer[0x10], 0x42);
-  QCOMPARE(FileBuffer[0x7FFF], 0xFF);
-  QCOMPARE(FileBuffer[0x8000], 0x55);  // above the chip: neither prepared nor read
+  const StagedFile staged = StageFile(path.toStdString(), FileKind::Hex, Chip32K);
+  QCOMPARE(staged.read.status, FileStatus::Ok);
+  QCOMPARE(int(staged.dataLength), 0x11);
+  QCOMPARE((*staged.bytes)[0x10], 0x42);
+  QCOMPARE((*staged.bytes)[0x7FFF], 0xFF);
+  QCOMPARE((*staged.bytes)[0x8000], 0x00);  // above the chip: neither prepared nor read
 }
 
 // A device without line ends (or a huge file) must not be read to its end:
@@ -267,17 +266,21 @@ void TestHexReader::readErrorLoadsNothing_data() {
 }
 
 // The first read of /proc/self/mem fails (EIO: address 0 is not mapped), as a
-// failing disk would part way: that is no empty file but an error, and the
-// DataLength of the file before stays.
+// failing disk would part way: that is no empty file but an error.
 void TestHexReader::readErrorLoadsNothing() {
   QFETCH(FileKind, kind);
   if (!QFile::exists("/proc/self/mem")) QSKIP("no /proc/self/mem here");
-  StagingBuffer FileBuffer;
-  std::uint32_t DataLength = 0x1234;
-  const HexReadResult result = StageFile("/proc/self/mem", kind, Chip64K, FileBuffer, DataLength);
-  QCOMPARE(result.status, FileStatus::ReadFailed);
-  QCOMPARE(result.systemError, EIO);
-  QCOMPARE(int(DataLength), 0x1234);
+  const StagedFile staged = StageFile("/proc/self/mem", kind, Chip64K);
+  QCOMPARE(staged.read.status, FileStatus::ReadFailed);
+  QCOMPARE(staged.read.systemError, EIO);
+  QCOMPARE(int(staged.dataLength), 0);
+  // The readers themselves leave the caller's length of the file before.
+  StagingBuffer buffer;
+  std::uint32_t length = 0x1234;
+  const FileStatus status = kind == FileKind::Hex ? ReadIntelHexFile("/proc/self/mem", Chip64K, buffer, length).status
+                                                  : ReadBinaryFile("/proc/self/mem", Chip64K, buffer, length).status;
+  QCOMPARE(status, FileStatus::ReadFailed);
+  QCOMPARE(int(length), 0x1234);
 }
 
 QTEST_APPLESS_MAIN(TestHexReader)

@@ -41,20 +41,23 @@ void TestLoadCopy::copy_data() {
   QTest::addColumn<bool>("bank1");
   QTest::addColumn<int>("target");  // where the first byte lands
   QTest::addColumn<int>("count");   // bytes copied
-  QTest::addColumn<int>("row");
+  QTest::addColumn<int>("shown");  // the address the load brings into view
 
-  QTest::newRow("defaults: whole staged range") << 1 << 0x1000 << true << 0u << 0xFFFu << 0u << false << 0 << 0x1000 << 1;
-  QTest::newRow("keep: rest of image untouched") << 1 << 0x1000 << false << 0x10u << 0x1Fu << 0x800u << false << 0x800 << 0x10 << 1;
+  QTest::newRow("defaults: whole staged range") << 1 << 0x1000 << true << 0u << 0xFFFu << 0u << false << 0 << 0x1000 << 0;
+  QTest::newRow("keep: rest of image untouched") << 1 << 0x1000 << false << 0x10u << 0x1Fu << 0x800u << false << 0x800 << 0x10 << 0;
   QTest::newRow("range cut where the target leaves the chip")
-      << 3 << 0x8000 << true << 0x100u << 0x1FFu << 0x7F80u << false << 0x7F80 << 0x80 << 1;
-  QTest::newRow("bank 1 on chip 6") << 6 << 0x20000 << true << 0u << 0xFFFFu << 0x20u << true << 0x10020 << 0xFFE0 << 0x1003;
+      << 3 << 0x8000 << true << 0x100u << 0x1FFu << 0x7F80u << false << 0x7F80 << 0x80 << 0;
+  QTest::newRow("bank 1 on chip 6") << 6 << 0x20000 << true << 0u << 0xFFFFu << 0x20u << true << 0x10020 << 0xFFE0 << 0x10020;
   QTest::newRow("bank 0 on chip 6 may run into the upper bank")
-      << 6 << 0x20000 << true << 0u << 0x1FFFFu << 0u << false << 0 << 0x20000 << 1;
-  QTest::newRow("bank 1 ignored on chip 1") << 1 << 0x100 << true << 0u << 0xFFu << 0x10u << true << 0x10 << 0x100 << 1;
-  QTest::newRow("nothing staged copies nothing") << 1 << 0 << true << 0u << 0xFFFFFFFFu << 0u << false << 0 << 0 << 1;
-  QTest::newRow("source clamped at the staged data") << 1 << 0x10 << true << 0u << 0xFFu << 0u << false << 0 << 0x10 << 1;
-  QTest::newRow("source clamped at LastAddress") << 3 << 0x10000 << true << 0x7F00u << 0xFFFFu << 0u << false << 0 << 0x100 << 1;
-  QTest::newRow("start beyond the staged data") << 1 << 0x10 << true << 0x20u << 0x30u << 0u << false << 0 << 0 << 1;
+      << 6 << 0x20000 << true << 0u << 0x1FFFFu << 0u << false << 0 << 0x20000 << 0;
+  QTest::newRow("bank 1 ignored on chip 1") << 1 << 0x100 << true << 0u << 0xFFu << 0x10u << true << 0x10 << 0x100 << 0;
+  QTest::newRow("nothing staged copies nothing") << 1 << 0 << true << 0u << 0xFFFFFFFFu << 0u << false << 0 << 0 << 0;
+  QTest::newRow("source clamped at the staged data") << 1 << 0x10 << true << 0u << 0xFFu << 0u << false << 0 << 0x10 << 0;
+  QTest::newRow("source clamped at LastAddress") << 3 << 0x10000 << true << 0x7F00u << 0xFFFFu << 0u << false << 0 << 0x100 << 0;
+  QTest::newRow("start beyond the staged data") << 1 << 0x10 << true << 0x20u << 0x30u << 0u << false << 0 << 0 << 0;
+  QTest::newRow("keep, start beyond the staged data: nothing written")
+      << 1 << 0x10 << false << 0x20u << 0x30u << 0u << false << 0 << 0 << 0;
+  QTest::newRow("keep, bank 1 on chip 6") << 6 << 0x100 << false << 0u << 0xFFu << 0x40u << true << 0x10040 << 0x100 << 0x10040;
 }
 
 void TestLoadCopy::copy() {
@@ -67,17 +70,28 @@ void TestLoadCopy::copy() {
   QFETCH(bool, bank1);
   QFETCH(int, target);
   QFETCH(int, count);
-  QFETCH(int, row);
+  QFETCH(int, shown);
 
   MemoryImage image;
   image.SelectDevice(device);
   image.Buffer.fill(Before);
-  StagingBuffer FileBuffer;
-  FileBuffer.fill(Poison);
-  for (std::uint32_t a = 0; a < std::uint32_t(dataLength) && a <= image.LastAddress; ++a) FileBuffer[a] = Pattern(a);
+  StagedFile staged;
+  staged.bytes->fill(Poison);
+  for (std::uint32_t a = 0; a < std::uint32_t(dataLength) && a <= image.LastAddress; ++a) (*staged.bytes)[a] = Pattern(a);
+  staged.dataLength = std::uint32_t(dataLength);
 
   const LoadChoice choice{clear, start, stop, offset, bank1};
-  QCOMPARE(CopyStagedRange(choice, FileBuffer, std::uint32_t(dataLength), image), row);
+  const StagedCopy copy = CopyStagedRange(choice, staged, image);
+  QCOMPARE(int(copy.shownAddress), shown);
+  // The bytes written, for the grid and the sums: the erase, else the copy.
+  const std::uint32_t first = clear ? 0 : std::uint32_t(target);
+  const std::uint32_t last = clear ? image.LastAddress : std::uint32_t(target + count - 1);
+  if (clear || count > 0) {
+    QCOMPARE(copy.first, first);
+    QCOMPARE(copy.last, last);
+  } else {
+    QVERIFY(copy.first > copy.last);
+  }
   for (std::uint32_t a = 0; a < ImageSize; ++a) {
     const bool copied = a >= std::uint32_t(target) && a < std::uint32_t(target + count);
     const std::uint8_t expected =
@@ -108,11 +122,11 @@ void TestLoadCopy::dialogLimits() {
   QCOMPARE(LoadLimit(std::uint32_t(dataLength)), loadLimit);
   QCOMPARE(OffsetLimit(device, std::uint32_t(dataLength)), offsetLimit);
   const LoadChoice defaults = DefaultLoadChoice(std::uint32_t(dataLength));
-  QCOMPARE(defaults.StartValue, 0u);
-  QCOMPARE(defaults.StopValue, loadLimit);
-  QCOMPARE(defaults.OffsetValue, 0u);
-  QVERIFY(defaults.ClearBuff);
-  QVERIFY(!defaults.RadioBank1);
+  QCOMPARE(defaults.first, 0u);
+  QCOMPARE(defaults.last, loadLimit);
+  QCOMPARE(defaults.offset, 0u);
+  QVERIFY(defaults.eraseFirst);
+  QVERIFY(!defaults.bank1);
 }
 
 void TestLoadCopy::choiceLimits_data() {
@@ -175,16 +189,14 @@ void TestLoadCopy::binaryRead() {
 
   MemoryImage image;
   image.SelectDevice(device);
-  StagingBuffer FileBuffer;
-  FileBuffer.fill(Poison);
-  std::uint32_t DataLength = 0xDEAD;
-  const HexReadResult read = StageFile(file.fileName().toStdString(), FileKind::Binary, image.LastAddress,
-                                       FileBuffer, DataLength);
-  QCOMPARE(read.status, FileStatus::Ok);
-  QCOMPARE(int(DataLength), dataLength);
-  QCOMPARE(QByteArray(reinterpret_cast<const char*>(FileBuffer.data()), dataLength), content.left(dataLength));
-  if (image.LastAddress + 1 > std::uint32_t(dataLength)) QCOMPARE(FileBuffer[image.LastAddress], 0xFF);
-  if (image.LastAddress + 1 < ImageSize) QCOMPARE(FileBuffer[image.LastAddress + 1], Poison);
+  const StagedFile staged = StageFile(file.fileName().toStdString(), FileKind::Binary, image.LastAddress);
+  const StagingBuffer& bytes = *staged.bytes;
+  QCOMPARE(staged.read.status, FileStatus::Ok);
+  QCOMPARE(int(staged.dataLength), dataLength);
+  QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes.data()), dataLength), content.left(dataLength));
+  if (image.LastAddress + 1 > std::uint32_t(dataLength)) QCOMPARE(bytes[image.LastAddress], 0xFF);
+  // Above the chip: neither prepared nor read, so as a fresh buffer holds it.
+  if (image.LastAddress + 1 < ImageSize) QCOMPARE(bytes[image.LastAddress + 1], 0x00);
 }
 
 void TestLoadCopy::binaryFileThatCannotBeOpened() {

@@ -8,34 +8,49 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <optional>
 
 #include "dialog_input.h"
-#include "dialog_session.h"
 #include "files/load_dialog.h"
+#include "files/stage_file.h"
 #include "ui/spin_button.h"
 #include "message_box_closer.h"
 
 using namespace yelk;
-using yelk::test::ChipSession;
 using yelk::test::MessageBoxCloser;
 using yelk::test::TypeOver;
 
 namespace {
 
-// The dialog as the open command shows it after staging `dataLength` bytes,
-// modeless here so the test can work in it.
-void ShowAfterStaging(TFormularz& w, std::uint32_t dataLength) {
-  w.DataLength = dataLength;
-  w.show();
-  QTRY_VERIFY(w.isActiveWindow());
-  w.LoadDialog->show();
-  QTRY_VERIFY(w.LoadDialog->isActiveWindow());
-}
+// The load dialog on its own, for a chip, asked as the open command asks it.
+struct LoadRig {
+  explicit LoadRig(int chip) { image.SelectDevice(chip); }
 
-QStringList Fields(const TFormularz& w) {
-  return {w.LoadDialog->InputStart->text(), w.LoadDialog->InputStop->text(), w.LoadDialog->BufferOffset->text(),
-          w.LoadDialog->DataSize->text()};
-}
+  // Asks about a file of `dataLength` staged bytes: `body` runs in the dialog
+  // once it is the active window, then `button` closes it (Cancel when the
+  // button is disabled). Returns the dialog's answer.
+  std::optional<LoadChoice> Ask(std::uint32_t dataLength, const std::function<void()>& body,
+                                const char* button = "OKBtn") {
+    StagedFile staged;
+    staged.dataLength = dataLength;
+    QTimer::singleShot(0, &dialog, [&] {
+      if (!QTest::qWaitFor([&] { return dialog.isActiveWindow(); })) qWarning("the load dialog never became active");
+      body();
+      if (dialog.isVisible()) QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+      if (dialog.isVisible()) dialog.reject();
+    });
+    return dialog.Ask(QStringLiteral("/tmp/plik.bin"), FileKind::Binary, staged);
+  }
+
+  QStringList Fields() const {
+    return {dialog.InputStart->text(), dialog.InputStop->text(), dialog.BufferOffset->text(), dialog.DataSize->text()};
+  }
+
+  MemoryImage image;
+  TLoadDialog dialog{image, nullptr};
+};
 
 }  // namespace
 
@@ -74,34 +89,48 @@ void TestLoadDialog::defaults() {
   QFETCH(QStringList, fields);
   QFETCH(bool, banks);
   QFETCH(bool, ok);
-  ChipSession s(chip);
-  TFormularz& w = *s.window;
-  ShowAfterStaging(*s.window, std::uint32_t(dataLength));
-  QCOMPARE(Fields(w), fields);
-  QVERIFY(w.LoadDialog->RadioBank0->isChecked());
-  QVERIFY(!w.LoadDialog->RadioBank1->isChecked());
-  QCOMPARE(w.LoadDialog->RadioBank0->isEnabled(), banks);
-  QCOMPARE(w.LoadDialog->RadioBank1->isEnabled(), banks);
-  QVERIFY(w.LoadDialog->DataSize->isReadOnly());
-  QCOMPARE(w.LoadDialog->OKBtn->isEnabled(), ok);
-  QVERIFY(w.LoadDialog->ClearBuff->isChecked());
+  LoadRig rig(chip);
+  TLoadDialog& d = rig.dialog;
+  const std::optional<LoadChoice> choice = rig.Ask(std::uint32_t(dataLength), [&] {
+    QCOMPARE(rig.Fields(), fields);
+    QVERIFY(d.RadioBank0->isChecked());
+    QVERIFY(!d.RadioBank1->isChecked());
+    QCOMPARE(d.RadioBank0->isEnabled(), banks);
+    QCOMPARE(d.RadioBank1->isEnabled(), banks);
+    QVERIFY(d.DataSize->isReadOnly());
+    QCOMPARE(d.OKBtn->isEnabled(), ok);
+    QVERIFY(d.ClearBuff->isChecked());
+  });
+  // OK answers with the defaults; with nothing staged only Cancel is left.
+  QCOMPARE(choice.has_value(), ok);
+  if (ok) {
+    QCOMPARE(choice->first, 0u);
+    QCOMPARE(choice->last, fields[1].toUInt(nullptr, 16));
+    QCOMPARE(choice->offset, 0u);
+    QVERIFY(choice->eraseFirst);
+    QVERIFY(!choice->bank1);
+  }
+  QCOMPARE(d.FileName->text(), QStringLiteral("/tmp/plik.bin"));
+  QCOMPARE(d.FileType->text(), QStringLiteral("BIN"));
 }
 
 // The fifth digit of 08000 is out of range; the activation after the message
 // brings every field back to its default, the start included.
 void TestLoadDialog::rejectedStopRestoresDefaults() {
-  ChipSession s(1);
-  TFormularz& w = *s.window;
-  ShowAfterStaging(*s.window, 0x8000);
-  TypeOver(w.LoadDialog->InputStart, "00010");
+  LoadRig rig(1);
+  TLoadDialog& d = rig.dialog;
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
-  TypeOver(w.LoadDialog->InputStop, "08000");
-  QCOMPARE(closer.Texts(), QStringList{"Adress out of range !"});
-  QTRY_COMPARE(Fields(w), (QStringList{"00000", "07FFF", "00000", "032768"}));
-  QCOMPARE(w.LoadDialog->StartValue, 0u);
-  QCOMPARE(w.LoadDialog->StopValue, 0x7FFFu);
-  QTest::qWait(100);
-  QCOMPARE(closer.Count(), 1);
+  const std::optional<LoadChoice> choice = rig.Ask(0x8000, [&] {
+    TypeOver(d.InputStart, "00010");
+    TypeOver(d.InputStop, "08000");
+    QCOMPARE(closer.Texts(), QStringList{"Adress out of range !"});
+    QTRY_COMPARE(rig.Fields(), (QStringList{"00000", "07FFF", "00000", "032768"}));
+    QTest::qWait(100);
+    QCOMPARE(closer.Count(), 1);
+  });
+  QVERIFY(choice);
+  QCOMPARE(choice->first, 0u);
+  QCOMPARE(choice->last, 0x7FFFu);
 }
 
 void TestLoadDialog::pulling_data() {
@@ -123,24 +152,24 @@ void TestLoadDialog::pulling() {
   QFETCH(QString, field);
   QFETCH(QString, typed);
   QFETCH(QStringList, fields);
-  ChipSession s(1);
-  TFormularz& w = *s.window;
-  ShowAfterStaging(*s.window, 0x8000);
-  TypeOver(w.LoadDialog->InputStop, "00200");
-  TypeOver(w.LoadDialog->InputStart, "00100");
-  // Pasted as one change: typed digit by digit, the first 0 of a stop would
-  // already pull the start down to 0.
-  QLineEdit* edit = w.LoadDialog->findChild<QLineEdit*>(field);
-  edit->selectAll();
-  edit->insert(typed);
-  QCOMPARE(Fields(w), fields);
-  const LoadChoice choice = w.LoadDialog->Choice();
-  QCOMPARE(choice.StartValue, fields[0].toUInt(nullptr, 16));
-  QCOMPARE(choice.StopValue, fields[1].toUInt(nullptr, 16));
-  QCOMPARE(choice.OffsetValue, fields[2].toUInt(nullptr, 16));
+  LoadRig rig(1);
+  TLoadDialog& d = rig.dialog;
+  const std::optional<LoadChoice> choice = rig.Ask(0x8000, [&] {
+    TypeOver(d.InputStop, "00200");
+    TypeOver(d.InputStart, "00100");
+    // Pasted as one change: typed digit by digit, the first 0 of a stop would
+    // already pull the start down to 0.
+    QLineEdit* edit = d.findChild<QLineEdit*>(field);
+    edit->selectAll();
+    edit->insert(typed);
+    QCOMPARE(rig.Fields(), fields);
+  });
+  QVERIFY(choice);
+  QCOMPARE(choice->first, fields[0].toUInt(nullptr, 16));
+  QCOMPARE(choice->last, fields[1].toUInt(nullptr, 16));
+  QCOMPARE(choice->offset, fields[2].toUInt(nullptr, 16));
 }
 
-// Values typed on a hidden dialog after an activation: only the rule answers.
 void TestLoadDialog::limits_data() {
   QTest::addColumn<int>("chip");
   QTest::addColumn<int>("dataLength");
@@ -164,86 +193,95 @@ void TestLoadDialog::limits() {
   QFETCH(QString, field);
   QFETCH(QString, typed);
   QFETCH(bool, accepted);
-  ChipSession s(chip);
-  TFormularz& w = *s.window;
-  s.window->DataLength = std::uint32_t(dataLength);
-  w.LoadDialog->FormActivate();
-  auto* edit = w.LoadDialog->findChild<QLineEdit*>(field);
+  LoadRig rig(chip);
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
-  TypeOver(edit, typed);
-  QCOMPARE(edit->text() == typed, accepted);
+  rig.Ask(std::uint32_t(dataLength), [&] {
+    auto* edit = rig.dialog.findChild<QLineEdit*>(field);
+    TypeOver(edit, typed);
+    // A rejected value's message is followed by the activation that puts
+    // the defaults back.
+    if (!accepted) QTRY_COMPARE(closer.Count(), 1);
+    QCOMPARE(edit->text() == typed, accepted);
+  }, "Button1");
   QCOMPARE(closer.Texts(), accepted ? QStringList{} : QStringList{"Adress out of range !"});
 }
 
 void TestLoadDialog::spinLimits() {
-  ChipSession s(6);
-  TFormularz& w = *s.window;
-  w.DataLength = 0x20000;
-  w.LoadDialog->FormActivate();
-  const auto press = [](SpinButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
-  press(w.LoadDialog->SpeedButton3);
-  QCOMPARE(w.LoadDialog->InputStop->text(), QStringLiteral("1FFFF"));
-  press(w.LoadDialog->SpeedButton2);
-  QCOMPARE(w.LoadDialog->InputStart->text(), QStringLiteral("00000"));
-  w.LoadDialog->InputStart->setText("1FFFF");
-  press(w.LoadDialog->SpeedButton1);
-  QCOMPARE(w.LoadDialog->InputStart->text(), QStringLiteral("1FFFF"));
-  w.LoadDialog->InputStop->setText("0");
-  press(w.LoadDialog->SpeedButton4);
-  QCOMPARE(w.LoadDialog->InputStop->text(), QStringLiteral("00000"));
-  QCOMPARE(w.LoadDialog->InputStart->text(), QStringLiteral("00000"));
-  w.LoadDialog->BufferOffset->setText("0FFFE");
-  press(w.LoadDialog->SpeedButton5);
-  press(w.LoadDialog->SpeedButton5);
-  QCOMPARE(w.LoadDialog->BufferOffset->text(), QStringLiteral("0FFFF"));
-  w.LoadDialog->BufferOffset->setText("1");
-  press(w.LoadDialog->SpeedButton6);
-  press(w.LoadDialog->SpeedButton6);
-  QCOMPARE(w.LoadDialog->BufferOffset->text(), QStringLiteral("00000"));
+  LoadRig rig(6);
+  TLoadDialog& d = rig.dialog;
+  rig.Ask(0x20000, [&] {
+    const auto press = [](SpinButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
+    press(d.SpeedButton3);
+    QCOMPARE(d.InputStop->text(), QStringLiteral("1FFFF"));
+    press(d.SpeedButton2);
+    QCOMPARE(d.InputStart->text(), QStringLiteral("00000"));
+    d.InputStart->setText("1FFFF");
+    press(d.SpeedButton1);
+    QCOMPARE(d.InputStart->text(), QStringLiteral("1FFFF"));
+    d.InputStop->setText("0");
+    press(d.SpeedButton4);
+    QCOMPARE(d.InputStop->text(), QStringLiteral("00000"));
+    QCOMPARE(d.InputStart->text(), QStringLiteral("00000"));
+    d.BufferOffset->setText("0FFFE");
+    press(d.SpeedButton5);
+    press(d.SpeedButton5);
+    QCOMPARE(d.BufferOffset->text(), QStringLiteral("0FFFF"));
+    d.BufferOffset->setText("1");
+    press(d.SpeedButton6);
+    press(d.SpeedButton6);
+    QCOMPARE(d.BufferOffset->text(), QStringLiteral("00000"));
+  }, "Button1");
 }
 
 void TestLoadDialog::emptyFieldDisablesOk() {
-  ChipSession s(1);
-  TFormularz& w = *s.window;
-  s.window->DataLength = 0x8000;
-  w.LoadDialog->FormActivate();
-  for (QLineEdit* field : {w.LoadDialog->InputStart, w.LoadDialog->InputStop, w.LoadDialog->BufferOffset}) {
-    TypeOver(field, "");
-    QVERIFY2(!w.LoadDialog->OKBtn->isEnabled(), qPrintable(field->objectName()));
-    QTest::keyClicks(field, "1");
-    QVERIFY2(w.LoadDialog->OKBtn->isEnabled(), qPrintable(field->objectName()));
-  }
+  LoadRig rig(1);
+  TLoadDialog& d = rig.dialog;
+  const std::optional<LoadChoice> choice = rig.Ask(0x8000, [&] {
+    for (QLineEdit* field : {d.InputStart, d.InputStop, d.BufferOffset}) {
+      TypeOver(field, "");
+      QVERIFY2(!d.OKBtn->isEnabled(), qPrintable(field->objectName()));
+      QTest::keyClicks(field, "1");
+      QVERIFY2(d.OKBtn->isEnabled(), qPrintable(field->objectName()));
+    }
+  });
+  QVERIFY(choice);
+  QCOMPARE(choice->first, 1u);
+  QCOMPARE(choice->last, 1u);
+  QCOMPARE(choice->offset, 1u);
 }
 
 // Restores start, stop and offset and checks "Wyczyść bufor"; the bank stays.
 void TestLoadDialog::defaultsButton() {
-  ChipSession s(6);
-  TFormularz& w = *s.window;
-  ShowAfterStaging(*s.window, 0x20000);
-  TypeOver(w.LoadDialog->InputStart, "00010");
-  TypeOver(w.LoadDialog->InputStop, "00020");
-  TypeOver(w.LoadDialog->BufferOffset, "00030");
-  w.LoadDialog->RadioBank1->click();
-  w.LoadDialog->ClearBuff->click();
-  QTest::mouseClick(w.LoadDialog->Button2, Qt::LeftButton);
-  QCOMPARE(Fields(w), (QStringList{"00000", "1FFFF", "00000", "131072"}));
-  QCOMPARE(w.LoadDialog->OffsetValue, 0u);
-  QVERIFY(w.LoadDialog->ClearBuff->isChecked());
-  QVERIFY(w.LoadDialog->RadioBank1->isChecked());
+  LoadRig rig(6);
+  TLoadDialog& d = rig.dialog;
+  const std::optional<LoadChoice> choice = rig.Ask(0x20000, [&] {
+    TypeOver(d.InputStart, "00010");
+    TypeOver(d.InputStop, "00020");
+    TypeOver(d.BufferOffset, "00030");
+    d.RadioBank1->click();
+    d.ClearBuff->click();
+    QTest::mouseClick(d.Button2, Qt::LeftButton);
+    QCOMPARE(rig.Fields(), (QStringList{"00000", "1FFFF", "00000", "131072"}));
+    QVERIFY(d.ClearBuff->isChecked());
+    QVERIFY(d.RadioBank1->isChecked());
+  });
+  QVERIFY(choice);
+  QCOMPARE(choice->offset, 0u);
+  QVERIFY(choice->eraseFirst);
+  QVERIFY(choice->bank1);
 }
 
+// ClearBuff keeps the user's choice from one asking to the next; Cancel
+// answers nothing.
 void TestLoadDialog::clearBuffRemembered() {
-  ChipSession s(1);
-  TFormularz& w = *s.window;
-  ShowAfterStaging(*s.window, 0x100);
-  w.LoadDialog->ClearBuff->click();
-  QTest::mouseClick(w.LoadDialog->OKBtn, Qt::LeftButton);
-  QVERIFY(!w.LoadDialog->isVisible());
-  QCOMPARE(w.LoadDialog->result(), int(QDialog::Accepted));
-  w.LoadDialog->show();
-  QTRY_VERIFY(w.LoadDialog->isActiveWindow());
-  QVERIFY(!w.LoadDialog->ClearBuff->isChecked());
-  QVERIFY(!w.LoadDialog->Choice().ClearBuff);
+  LoadRig rig(1);
+  TLoadDialog& d = rig.dialog;
+  std::optional<LoadChoice> choice = rig.Ask(0x100, [&] { d.ClearBuff->click(); });
+  QVERIFY(choice);
+  QVERIFY(!choice->eraseFirst);
+  QVERIFY(!d.isVisible());
+  choice = rig.Ask(0x100, [&] { QVERIFY(!d.ClearBuff->isChecked()); }, "Button1");
+  QVERIFY(!choice);
 }
 
 QTEST_MAIN(TestLoadDialog)

@@ -18,6 +18,7 @@
 #include "message_box_closer.h"
 
 using namespace yelk;
+using namespace yelk::test;
 using yelk::test::ChipSession;
 using yelk::test::MessageBoxCloser;
 using yelk::test::TypeOver;
@@ -26,10 +27,10 @@ using yelk::test::ShowActive;
 namespace {
 
 void SelectCell(TFormularz& w, int column, int row) {
-  w.Tablica->setCurrentIndex(w.Tablica->model()->index(row - 1, column));
+  Tablica(w)->setCurrentIndex(Tablica(w)->model()->index(row - 1, column));
 }
 
-QString SumPanel(const TFormularz& w) { return QString::fromStdString(SumText(ComputeImageSums(w.Image))); }
+QString SumPanel(const TFormularz& w) { return QString::fromStdString(SumText(ComputeImageSums(Image(w)))); }
 
 }  // namespace
 
@@ -91,7 +92,7 @@ void TestEditDialog::rule() {
   QFETCH(QStringList, messages);
   QFETCH(QString, after);
   ChipSession s(chip);
-  auto* edit = s.window->findChild<QDialog*>(dialog)->findChild<QLineEdit*>(field);
+  auto* edit = (*s.window).findChild<QDialog*>(dialog)->findChild<QLineEdit*>(field);
   QVERIFY(edit);
   edit->setText(before);
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
@@ -109,17 +110,17 @@ void TestEditDialog::rule() {
 void TestEditDialog::activationAfterMessage() {
   ChipSession s(1);
   TFormularz& w = *s.window;
-  w.Image.Buffer[0x25] = 0x5A;
+  w.Document().SetByte(0x25, 0x5A);
   SelectCell(w, 6, 3);  // address 0x25
-  ShowActive(w.EditDialog);
-  TypeOver(w.EditDialog->AdresEdit, "10");
-  QCOMPARE(w.EditDialog->EditAddress, 0x10u);
+  ShowActive(EditDialog(w));
+  TypeOver(EditDialog(w)->AdresEdit, "10");
+  QCOMPARE(EditDialog(w)->EditAddress, 0x10u);
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
-  QTest::keyClicks(w.EditDialog->AdresEdit, "G");
+  QTest::keyClicks(EditDialog(w)->AdresEdit, "G");
   QCOMPARE(closer.Texts(), QStringList{"Data format error !"});
-  QTRY_COMPARE(w.EditDialog->AdresEdit->text(), QStringLiteral("00025"));
-  QCOMPARE(w.EditDialog->EditAddress, 0x25u);
-  QCOMPARE(w.EditDialog->CurrentEdit->text(), QStringLiteral("5A"));
+  QTRY_COMPARE(EditDialog(w)->AdresEdit->text(), QStringLiteral("00025"));
+  QCOMPARE(EditDialog(w)->EditAddress, 0x25u);
+  QCOMPARE(EditDialog(w)->CurrentEdit->text(), QStringLiteral("5A"));
   QTest::qWait(100);
   QCOMPARE(closer.Count(), 1);
 }
@@ -131,9 +132,9 @@ void TestEditDialog::activationInLastCharacterCell() {
   TFormularz& w = *s.window;
   SelectCell(w, 17, 2048);
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
-  ShowActive(w.EditDialog);
-  QCOMPARE(w.EditDialog->AdresEdit->text(), QStringLiteral("07FFF"));
-  QCOMPARE(w.EditDialog->EditAddress, 0x7FFFu);
+  ShowActive(EditDialog(w));
+  QCOMPARE(EditDialog(w)->AdresEdit->text(), QStringLiteral("07FFF"));
+  QCOMPARE(EditDialog(w)->EditAddress, 0x7FFFu);
   QTest::qWait(100);
   QCOMPARE(closer.Count(), 0);
 }
@@ -164,23 +165,23 @@ void TestEditDialog::spin() {
   QFETCH(QString, after);
   ChipSession s(chip);
   TFormularz& w = *s.window;
-  w.EditDialog->AdresEdit->setText(before);
-  if (emptied) w.EditDialog->AdresEdit->clear();
-  SpinButton* spin = up ? w.EditDialog->SpeedButton1 : w.EditDialog->SpeedButton2;
+  EditDialog(w)->AdresEdit->setText(before);
+  if (emptied) EditDialog(w)->AdresEdit->clear();
+  SpinButton* spin = up ? EditDialog(w)->SpeedButton1 : EditDialog(w)->SpeedButton2;
   QTest::mousePress(spin, Qt::MouseButton(button));
-  QCOMPARE(w.EditDialog->AdresEdit->text(), after);
-  QCOMPARE(w.EditDialog->EditAddress, after.toUInt(nullptr, 16));
+  QCOMPARE(EditDialog(w)->AdresEdit->text(), after);
+  QCOMPARE(EditDialog(w)->EditAddress, after.toUInt(nullptr, 16));
   QTest::mouseRelease(spin, Qt::MouseButton(button));
 }
 
 void TestEditDialog::spinActsOncePerPress() {
   ChipSession s(1);
   TFormularz& w = *s.window;
-  w.EditDialog->AdresEdit->setText("00010");
-  QTest::mousePress(w.EditDialog->SpeedButton1, Qt::LeftButton);
+  EditDialog(w)->AdresEdit->setText("00010");
+  QTest::mousePress(EditDialog(w)->SpeedButton1, Qt::LeftButton);
   QTest::qWait(700);
-  QTest::mouseRelease(w.EditDialog->SpeedButton1, Qt::LeftButton);
-  QCOMPARE(w.EditDialog->AdresEdit->text(), QStringLiteral("00011"));
+  QTest::mouseRelease(EditDialog(w)->SpeedButton1, Qt::LeftButton);
+  QCOMPARE(EditDialog(w)->AdresEdit->text(), QStringLiteral("00011"));
 }
 
 void TestEditDialog::write_data() {
@@ -204,22 +205,22 @@ void TestEditDialog::write() {
   ChipSession s(1);
   TFormularz& w = *s.window;
   SelectCell(w, 1, 1);
-  w.EditDialog->AdresEdit->setText("00012");
-  TypeOver(w.EditDialog->NewEdit, typed);
-  QSignalSpy changed(w.Tablica->model(), &QAbstractItemModel::dataChanged);
-  QTest::mouseClick(w.EditDialog->KlawiszSet, Qt::LeftButton);
-  QCOMPARE(int(w.Image.Buffer[0x12]), byte);
-  QCOMPARE(w.CellText(3, 2), QString::fromStdString(Hex2(std::uint8_t(byte))));
-  QCOMPARE(w.CellText(17, 2), rowText);
+  EditDialog(w)->AdresEdit->setText("00012");
+  TypeOver(EditDialog(w)->NewEdit, typed);
+  QSignalSpy changed(Tablica(w)->model(), &QAbstractItemModel::dataChanged);
+  QTest::mouseClick(EditDialog(w)->KlawiszSet, Qt::LeftButton);
+  QCOMPARE(int(Image(w).Buffer[0x12]), byte);
+  QCOMPARE(CellText(w, 3, 2), QString::fromStdString(Hex2(std::uint8_t(byte))));
+  QCOMPARE(CellText(w, 17, 2), rowText);
   // One update of that row, which the view repaints; the selection stays.
   QCOMPARE(changed.size(), 1);
   QCOMPARE(changed[0][0].toModelIndex().row(), 1);
   QCOMPARE(changed[0][1].toModelIndex().row(), 1);
-  QCOMPARE(w.Tablica->currentIndex(), w.Tablica->model()->index(0, 1));
-  QCOMPARE(w.Panels[1]->text(), SumPanel(w));
-  QCOMPARE(w.EditDialog->CurrentEdit->text(), QString::fromStdString(Hex2(std::uint8_t(byte))));
-  QCOMPARE(w.EditDialog->CurrentAscii->text(), currentAscii);
-  QCOMPARE(w.EditDialog->NewEdit->text(), newEdit);
+  QCOMPARE(Tablica(w)->currentIndex(), Tablica(w)->model()->index(0, 1));
+  QCOMPARE(Panels(w)[1]->text(), SumPanel(w));
+  QCOMPARE(EditDialog(w)->CurrentEdit->text(), QString::fromStdString(Hex2(std::uint8_t(byte))));
+  QCOMPARE(EditDialog(w)->CurrentAscii->text(), currentAscii);
+  QCOMPARE(EditDialog(w)->NewEdit->text(), newEdit);
 }
 
 // A typed character becomes the hex value; emptying either field empties the
@@ -227,39 +228,39 @@ void TestEditDialog::write() {
 void TestEditDialog::characterField() {
   ChipSession s(1);
   TFormularz& w = *s.window;
-  w.EditDialog->AdresEdit->setText("00020");
-  TypeOver(w.EditDialog->NewAscii, "A");
-  QCOMPARE(w.EditDialog->NewEdit->text(), QStringLiteral("41"));
-  w.EditDialog->NewAscii->selectAll();
-  QTest::sendKeyEvent(QTest::Click, w.EditDialog->NewAscii, Qt::Key_unknown, QStringLiteral("ą"), Qt::NoModifier);
-  QCOMPARE(w.EditDialog->NewEdit->text(), QStringLiteral("B9"));
-  QTest::mouseClick(w.EditDialog->KlawiszSet, Qt::LeftButton);
-  QCOMPARE(int(w.Image.Buffer[0x20]), 0xB9);
-  TypeOver(w.EditDialog->NewAscii, "");
-  QCOMPARE(w.EditDialog->NewEdit->text(), QString());
-  QVERIFY(!w.EditDialog->KlawiszSet->isEnabled());
-  TypeOver(w.EditDialog->NewEdit, "7");
-  QCOMPARE(w.EditDialog->NewAscii->text(), QStringLiteral("\x07"));
-  QVERIFY(w.EditDialog->KlawiszSet->isEnabled());
-  TypeOver(w.EditDialog->NewEdit, "");
-  QCOMPARE(w.EditDialog->NewAscii->text(), QString());
-  QVERIFY(!w.EditDialog->KlawiszSet->isEnabled());
+  EditDialog(w)->AdresEdit->setText("00020");
+  TypeOver(EditDialog(w)->NewAscii, "A");
+  QCOMPARE(EditDialog(w)->NewEdit->text(), QStringLiteral("41"));
+  EditDialog(w)->NewAscii->selectAll();
+  QTest::sendKeyEvent(QTest::Click, EditDialog(w)->NewAscii, Qt::Key_unknown, QStringLiteral("ą"), Qt::NoModifier);
+  QCOMPARE(EditDialog(w)->NewEdit->text(), QStringLiteral("B9"));
+  QTest::mouseClick(EditDialog(w)->KlawiszSet, Qt::LeftButton);
+  QCOMPARE(int(Image(w).Buffer[0x20]), 0xB9);
+  TypeOver(EditDialog(w)->NewAscii, "");
+  QCOMPARE(EditDialog(w)->NewEdit->text(), QString());
+  QVERIFY(!EditDialog(w)->KlawiszSet->isEnabled());
+  TypeOver(EditDialog(w)->NewEdit, "7");
+  QCOMPARE(EditDialog(w)->NewAscii->text(), QStringLiteral("\x07"));
+  QVERIFY(EditDialog(w)->KlawiszSet->isEnabled());
+  TypeOver(EditDialog(w)->NewEdit, "");
+  QCOMPARE(EditDialog(w)->NewAscii->text(), QString());
+  QVERIFY(!EditDialog(w)->KlawiszSet->isEnabled());
 }
 
 void TestEditDialog::emptiedValueRefilledOnActivation() {
   ChipSession s(1);
   TFormularz& w = *s.window;
-  w.Image.Buffer[0] = 0x00;
+  w.Document().SetByte(0, 0x00);
   SelectCell(w, 1, 1);
   ShowActive(&w);
-  ShowActive(w.EditDialog);
-  TypeOver(w.EditDialog->NewEdit, "");
-  w.EditDialog->hide();
-  ShowActive(w.EditDialog);
-  QCOMPARE(w.EditDialog->NewEdit->text(), QStringLiteral("00"));
-  QCOMPARE(w.EditDialog->NewAscii->text(), QStringLiteral("."));
-  QCOMPARE(w.EditDialog->CurrentAscii->text(), QStringLiteral("."));
-  QVERIFY(w.EditDialog->KlawiszSet->isEnabled());
+  ShowActive(EditDialog(w));
+  TypeOver(EditDialog(w)->NewEdit, "");
+  EditDialog(w)->hide();
+  ShowActive(EditDialog(w));
+  QCOMPARE(EditDialog(w)->NewEdit->text(), QStringLiteral("00"));
+  QCOMPARE(EditDialog(w)->NewAscii->text(), QStringLiteral("."));
+  QCOMPARE(EditDialog(w)->CurrentAscii->text(), QStringLiteral("."));
+  QVERIFY(EditDialog(w)->KlawiszSet->isEnabled());
 }
 
 QTEST_MAIN(TestEditDialog)

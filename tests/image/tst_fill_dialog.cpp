@@ -15,13 +15,14 @@
 #include "ui/spin_button.h"
 
 using namespace yelk;
+using namespace yelk::test;
 using yelk::test::ChipSession;
 using yelk::test::TypeOver;
 using yelk::test::ShowActive;
 
 namespace {
 
-QString SumPanel(const TFormularz& w) { return QString::fromStdString(SumText(ComputeImageSums(w.Image))); }
+QString SumPanel(const TFormularz& w) { return QString::fromStdString(SumText(ComputeImageSums(Image(w)))); }
 
 }  // namespace
 
@@ -41,15 +42,15 @@ class TestFillDialog : public QObject {
 void TestFillDialog::firstShowing() {
   ChipSession s(1);
   TFormularz& w = *s.window;
-  s.window->show();
-  ShowActive(w.FillDialog);
-  QCOMPARE(w.FillDialog->FillDataHex->text(), QStringLiteral("FF"));
-  QCOMPARE(w.FillDialog->FillDataAscii->text(), QString(QChar(0x02D9)));
-  QCOMPARE(w.FillDialog->FillStart->text(), QStringLiteral("00000"));
-  QCOMPARE(w.FillDialog->FillStop->text(), QStringLiteral("0FFFF"));
-  QVERIFY(w.FillDialog->KlawiszFill->isEnabled());
-  QVERIFY(!w.FillDialog->isModal());
-  QVERIFY(w.FillDialog->windowFlags() & Qt::WindowStaysOnTopHint);
+  (*s.window).show();
+  ShowActive(FillDialog(w));
+  QCOMPARE(FillDialog(w)->FillDataHex->text(), QStringLiteral("FF"));
+  QCOMPARE(FillDialog(w)->FillDataAscii->text(), QString(QChar(0x02D9)));
+  QCOMPARE(FillDialog(w)->FillStart->text(), QStringLiteral("00000"));
+  QCOMPARE(FillDialog(w)->FillStop->text(), QStringLiteral("0FFFF"));
+  QVERIFY(FillDialog(w)->KlawiszFill->isEnabled());
+  QVERIFY(!FillDialog(w)->isModal());
+  QVERIFY(FillDialog(w)->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 void TestFillDialog::fill_data() {
@@ -72,19 +73,20 @@ void TestFillDialog::fill() {
   QFETCH(int, last);
   ChipSession s(1);
   TFormularz& w = *s.window;
-  w.FillDialog->FillStart->setText(start);
-  w.FillDialog->FillStop->setText(stop);
-  w.FillDialog->FillDataHex->setText(value);
-  w.Panels[1]->setText(QString());
-  QSignalSpy changed(w.Tablica->model(), &QAbstractItemModel::dataChanged);
-  QTest::mouseClick(w.FillDialog->KlawiszFill, Qt::LeftButton);
+  FillDialog(w)->FillStart->setText(start);
+  FillDialog(w)->FillStop->setText(stop);
+  FillDialog(w)->FillDataHex->setText(value);
+  Panels(w)[1]->setText(QString());
+  QSignalSpy changed(Tablica(w)->model(), &QAbstractItemModel::dataChanged);
+  QTest::mouseClick(FillDialog(w)->KlawiszFill, Qt::LeftButton);
   const auto v = std::uint8_t(value.toUInt(nullptr, 16));
   for (int a = 0; a < 0x20000; ++a) {
     const std::uint8_t expected = a >= first && a <= last ? v : 0xFF;
-    if (w.Image.Buffer[std::size_t(a)] != expected) QFAIL(qPrintable(QString::number(a, 16)));
+    if (Image(w).Buffer[std::size_t(a)] != expected) QFAIL(qPrintable(QString::number(a, 16)));
   }
-  // The checksums are shown again even when nothing was written.
-  QCOMPARE(w.Panels[1]->text(), SumPanel(w));
+  // The checksums follow a write; nothing written announces nothing (the
+  // panel cleared above stays so).
+  QCOMPARE(Panels(w)[1]->text(), first > last ? QString() : SumPanel(w));
   if (first > last) {
     QCOMPARE(changed.size(), 0);
     return;
@@ -93,7 +95,7 @@ void TestFillDialog::fill() {
   QCOMPARE(changed.size(), 1);
   QCOMPARE(changed[0][0].toModelIndex().row(), first / 16);
   QCOMPARE(changed[0][1].toModelIndex().row(), last / 16);
-  QCOMPARE(w.CellText(first % 16 + 1, first / 16 + 1), value);
+  QCOMPARE(CellText(w, first % 16 + 1, first / 16 + 1), value);
 }
 
 // An emptied stop field keeps its value; a chip change to a smaller chip
@@ -101,43 +103,42 @@ void TestFillDialog::fill() {
 void TestFillDialog::emptiedStopNeverPassesTheChip() {
   ChipSession s(6);
   TFormularz& w = *s.window;
-  w.FillDialog->FillStart->setText("07FF0");
-  w.FillDialog->FillStop->setText("1FFFF");
-  TypeOver(w.FillDialog->FillStop, "");
-  w.Image.SelectDevice(3);
-  w.LayoutGrid();
-  w.FillDialog->FillDataHex->setText("00");
-  QTest::mouseClick(w.FillDialog->KlawiszFill, Qt::LeftButton);
-  QCOMPARE(int(w.Image.Buffer[0x7FFF]), 0x00);
-  QCOMPARE(int(w.Image.Buffer[0x8000]), 0xFF);
+  FillDialog(w)->FillStart->setText("07FF0");
+  FillDialog(w)->FillStop->setText("1FFFF");
+  TypeOver(FillDialog(w)->FillStop, "");
+  w.Document().SelectChip(3);
+  FillDialog(w)->FillDataHex->setText("00");
+  QTest::mouseClick(FillDialog(w)->KlawiszFill, Qt::LeftButton);
+  QCOMPARE(int(Image(w).Buffer[0x7FFF]), 0x00);
+  QCOMPARE(int(Image(w).Buffer[0x8000]), 0xFF);
 }
 
 void TestFillDialog::stopResetOnEveryActivation() {
   ChipSession s(3);
   TFormularz& w = *s.window;
   ShowActive(&w);
-  ShowActive(w.FillDialog);
-  TypeOver(w.FillDialog->FillStop, "00100");
-  QCOMPARE(w.FillDialog->FillStop->text(), QStringLiteral("00100"));
+  ShowActive(FillDialog(w));
+  TypeOver(FillDialog(w)->FillStop, "00100");
+  QCOMPARE(FillDialog(w)->FillStop->text(), QStringLiteral("00100"));
   w.activateWindow();
-  QTRY_VERIFY(!w.FillDialog->isActiveWindow());
-  w.FillDialog->activateWindow();
-  QTRY_COMPARE(w.FillDialog->FillStop->text(), QStringLiteral("07FFF"));
+  QTRY_VERIFY(!FillDialog(w)->isActiveWindow());
+  FillDialog(w)->activateWindow();
+  QTRY_COMPARE(FillDialog(w)->FillStop->text(), QStringLiteral("07FFF"));
 }
 
 void TestFillDialog::spinLimits() {
   ChipSession s(3);
   TFormularz& w = *s.window;
-  w.FillDialog->FillStop->setText("07FFF");
-  QTest::mouseClick(w.FillDialog->SpeedButton3, Qt::LeftButton);
-  QCOMPARE(w.FillDialog->FillStop->text(), QStringLiteral("07FFF"));
-  QTest::mouseClick(w.FillDialog->SpeedButton4, Qt::LeftButton);
-  QCOMPARE(w.FillDialog->FillStop->text(), QStringLiteral("07FFE"));
-  w.FillDialog->FillStart->setText("0");
-  QTest::mouseClick(w.FillDialog->SpeedButton2, Qt::LeftButton);
-  QCOMPARE(w.FillDialog->FillStart->text(), QStringLiteral("00000"));
-  QTest::mouseClick(w.FillDialog->SpeedButton1, Qt::LeftButton);
-  QCOMPARE(w.FillDialog->FillStart->text(), QStringLiteral("00001"));
+  FillDialog(w)->FillStop->setText("07FFF");
+  QTest::mouseClick(FillDialog(w)->SpeedButton3, Qt::LeftButton);
+  QCOMPARE(FillDialog(w)->FillStop->text(), QStringLiteral("07FFF"));
+  QTest::mouseClick(FillDialog(w)->SpeedButton4, Qt::LeftButton);
+  QCOMPARE(FillDialog(w)->FillStop->text(), QStringLiteral("07FFE"));
+  FillDialog(w)->FillStart->setText("0");
+  QTest::mouseClick(FillDialog(w)->SpeedButton2, Qt::LeftButton);
+  QCOMPARE(FillDialog(w)->FillStart->text(), QStringLiteral("00000"));
+  QTest::mouseClick(FillDialog(w)->SpeedButton1, Qt::LeftButton);
+  QCOMPARE(FillDialog(w)->FillStart->text(), QStringLiteral("00001"));
 }
 
 // Emptying the hex value empties the character and disables the button; a
@@ -145,32 +146,30 @@ void TestFillDialog::spinLimits() {
 void TestFillDialog::valueFields() {
   ChipSession s(1);
   TFormularz& w = *s.window;
-  TypeOver(w.FillDialog->FillDataHex, "");
-  QCOMPARE(w.FillDialog->FillDataAscii->text(), QString());
-  QVERIFY(!w.FillDialog->KlawiszFill->isEnabled());
-  TypeOver(w.FillDialog->FillDataAscii, "a");
-  QCOMPARE(w.FillDialog->FillDataHex->text(), QStringLiteral("61"));
-  QVERIFY(w.FillDialog->KlawiszFill->isEnabled());
-  TypeOver(w.FillDialog->FillDataAscii, "");
-  QCOMPARE(w.FillDialog->FillDataHex->text(), QStringLiteral("61"));
-  QVERIFY(w.FillDialog->KlawiszFill->isEnabled());
-  TypeOver(w.FillDialog->FillDataHex, "0");
-  QCOMPARE(w.FillDialog->FillDataAscii->text(), QStringLiteral("."));
+  TypeOver(FillDialog(w)->FillDataHex, "");
+  QCOMPARE(FillDialog(w)->FillDataAscii->text(), QString());
+  QVERIFY(!FillDialog(w)->KlawiszFill->isEnabled());
+  TypeOver(FillDialog(w)->FillDataAscii, "a");
+  QCOMPARE(FillDialog(w)->FillDataHex->text(), QStringLiteral("61"));
+  QVERIFY(FillDialog(w)->KlawiszFill->isEnabled());
+  TypeOver(FillDialog(w)->FillDataAscii, "");
+  QCOMPARE(FillDialog(w)->FillDataHex->text(), QStringLiteral("61"));
+  QVERIFY(FillDialog(w)->KlawiszFill->isEnabled());
+  TypeOver(FillDialog(w)->FillDataHex, "0");
+  QCOMPARE(FillDialog(w)->FillDataAscii->text(), QStringLiteral("."));
 }
 
 // All 0x20000 bytes, the ones above a 32 KiB chip included.
 void TestFillDialog::clearReachesHiddenBytes() {
   ChipSession s(3);
   TFormularz& w = *s.window;
-  for (std::uint32_t a : {0x0u, 0x7FFFu, 0x8000u, 0x1FFFFu}) w.Image.Buffer[a] = 0x00;
-  w.RefreshGrid();
-  w.Clear1Click();
-  QVERIFY(std::all_of(w.Image.Buffer.begin(), w.Image.Buffer.end(), [](std::uint8_t b) { return b == 0xFF; }));
-  QCOMPARE(w.CellText(1, 1), QStringLiteral("FF"));
-  QCOMPARE(w.Panels[1]->text(), SumPanel(w));
-  w.Image.SelectDevice(6);
-  w.LayoutGrid();
-  QCOMPARE(w.CellText(16, 8192), QStringLiteral("FF"));
+  for (std::uint32_t a : {0x0u, 0x7FFFu, 0x8000u, 0x1FFFFu}) w.Document().SetByte(a, 0x00);
+  Run(w, "Clear1");
+  QVERIFY(std::all_of(Image(w).Buffer.begin(), Image(w).Buffer.end(), [](std::uint8_t b) { return b == 0xFF; }));
+  QCOMPARE(CellText(w, 1, 1), QStringLiteral("FF"));
+  QCOMPARE(Panels(w)[1]->text(), SumPanel(w));
+  w.Document().SelectChip(6);
+  QCOMPARE(CellText(w, 16, 8192), QStringLiteral("FF"));
 }
 
 QTEST_MAIN(TestFillDialog)

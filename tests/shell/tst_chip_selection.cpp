@@ -13,6 +13,7 @@
 #include "window_session.h"
 
 using namespace yelk;
+using namespace yelk::test;
 using yelk::test::ModalScript;
 using yelk::test::WindowSession;
 
@@ -25,7 +26,7 @@ QByteArray SettingsWithChip(int chip) { return Header + "0\r\n" + QByteArray::nu
 void Choose(TFormularz& window, const QString& radio, const QString& button = "OKBtn") {
   ModalScript script;
   script.Then(ModalScript::Click(button, radio));
-  window.Selectdevice1Click();
+  Run(window, "Selectdevice1");
   QCOMPARE(script.AnswersLeft(), 0);
   QVERIFY(script.MessageTexts().isEmpty());
 }
@@ -82,52 +83,51 @@ void TestChipSelection::choose() {
   WindowSession s(&settings);
   TFormularz& w = *s.window;
   // A byte in every chip's range and one only the large chip holds.
-  w.Image.Buffer[0x10] = 0x01;
-  w.Image.Buffer[0x1FFF0] = 0x02;
-  w.EditDialog->AdresEdit->setText(address);
-  w.FillDialog->FillStop->setText("00123");
+  w.Document().SetByte(0x10, 0x01);
+  w.Document().SetByte(0x1FFF0, 0x02);
+  EditDialog(w)->AdresEdit->setText(address);
+  FillDialog(w)->FillStop->setText("00123");
   Choose(w, radio);
-  QCOMPARE(w.Panels[0]->text(), panel);
-  QCOMPARE(w.GridRowCount(), rows);
-  QCOMPARE(w.CellText(0, rows - 1), lastRowLabel);
-  QCOMPARE(w.CellText(1, 2), QStringLiteral("01"));
-  QCOMPARE(w.Panels[1]->text(), QString::fromStdString(SumText(ComputeImageSums(w.Image))));
-  QCOMPARE(w.Panels[2]->text(), QString::fromStdString(CrcText(ComputeImageSums(w.Image))));
-  QCOMPARE(w.EditDialog->AdresEdit->text(), addressAfter);
-  QCOMPARE(w.FillDialog->FillStop->text(), fillStop);
+  QCOMPARE(Panels(w)[0]->text(), panel);
+  QCOMPARE(GridRowCount(w), rows);
+  QCOMPARE(CellText(w, 0, rows - 1), lastRowLabel);
+  QCOMPARE(CellText(w, 1, 2), QStringLiteral("01"));
+  QCOMPARE(Panels(w)[1]->text(), QString::fromStdString(SumText(ComputeImageSums(Image(w)))));
+  QCOMPARE(Panels(w)[2]->text(), QString::fromStdString(CrcText(ComputeImageSums(Image(w)))));
+  QCOMPARE(EditDialog(w)->AdresEdit->text(), addressAfter);
+  QCOMPARE(FillDialog(w)->FillStop->text(), fillStop);
 }
 
 void TestChipSelection::cancelChangesNothing() {
   const QByteArray settings = SettingsWithChip(6);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
-  w.EditDialog->AdresEdit->setText("1FFF0");
-  w.FillDialog->FillStop->setText("00123");
-  const QString sum = w.Panels[1]->text();
+  EditDialog(w)->AdresEdit->setText("1FFF0");
+  FillDialog(w)->FillStop->setText("00123");
+  const QString sum = Panels(w)[1]->text();
   Choose(w, "radio3", "CancelBtn");
-  QCOMPARE(w.Image.DeviceIndex, 6);
-  QCOMPARE(w.Image.LastAddress, 0x1FFFFu);
-  QCOMPARE(w.GridRowCount(), 8193);
-  QCOMPARE(w.Panels[0]->text(), QStringLiteral("Układ: W77E532"));
-  QCOMPARE(w.Panels[1]->text(), sum);
-  QCOMPARE(w.EditDialog->AdresEdit->text(), QStringLiteral("1FFF0"));
-  QCOMPARE(w.FillDialog->FillStop->text(), QStringLiteral("00123"));
+  QCOMPARE(Image(w).DeviceIndex, 6);
+  QCOMPARE(Image(w).LastAddress, 0x1FFFFu);
+  QCOMPARE(GridRowCount(w), 8193);
+  QCOMPARE(Panels(w)[0]->text(), QStringLiteral("Układ: W77E532"));
+  QCOMPARE(Panels(w)[1]->text(), sum);
+  QCOMPARE(EditDialog(w)->AdresEdit->text(), QStringLiteral("1FFF0"));
+  QCOMPARE(FillDialog(w)->FillStop->text(), QStringLiteral("00123"));
 }
 
 void TestChipSelection::upperBytesComeBack() {
   const QByteArray settings = SettingsWithChip(6);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
-  w.Image.Buffer[0x1FFF0] = 0x5A;
-  w.RefreshGrid();
-  const QString bigSum = w.Panels[1]->text();
+  w.Document().SetByte(0x1FFF0, 0x5A);
+  const QString bigSum = Panels(w)[1]->text();
   Choose(w, "radio3");
-  QCOMPARE(w.Image.LastAddress, 0x7FFFu);
-  QVERIFY(w.Panels[1]->text() != bigSum);
+  QCOMPARE(Image(w).LastAddress, 0x7FFFu);
+  QVERIFY(Panels(w)[1]->text() != bigSum);
   Choose(w, "radio6");
-  QCOMPARE(w.Image.Buffer[0x1FFF0], 0x5A);
-  QCOMPARE(w.CellText(1, 0x1FFF + 1), QStringLiteral("5A"));
-  QCOMPARE(w.Panels[1]->text(), bigSum);
+  QCOMPARE(Image(w).Buffer[0x1FFF0], 0x5A);
+  QCOMPARE(CellText(w, 1, 0x1FFF + 1), QStringLiteral("5A"));
+  QCOMPARE(Panels(w)[1]->text(), bigSum);
 }
 
 QTEST_MAIN(TestChipSelection)

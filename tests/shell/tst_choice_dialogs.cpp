@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <optional>
+
 #include "link/device_dialog.h"
 #include "link/serial_dialog.h"
 #include "modal_script.h"
@@ -47,7 +49,6 @@ class TestChoiceDialogs : public QObject {
 void TestChoiceDialogs::serialDialogControls() {
   TSerialDialog dialog;
   QCOMPARE(dialog.windowTitle(), QStringLiteral("Wybierz port"));
-  QCOMPARE(dialog.PortNumber, 0);
   QVERIFY(dialog.OKBtn->isDefault());
   QCOMPARE(dialog.OKBtn->objectName(), QStringLiteral("OKBtn"));
   QCOMPARE(dialog.CancelBtn->text(), QStringLiteral("Cancel"));
@@ -62,31 +63,36 @@ void TestChoiceDialogs::serialDialogControls() {
   QVERIFY(CheckedNames(dialog).isEmpty());
 }
 
-// PortNumber starts at `before`; the user checks `radio` (or nothing) and
-// leaves with `button` (OK, Cancel or Esc).
+// The port last chosen with OK is `before` (0: none yet); the user checks
+// `radio` (or nothing) and leaves with `button` (OK, Cancel or Esc). `after`
+// is the answer, none for -1.
 void TestChoiceDialogs::execute_data() {
   QTest::addColumn<int>("before");
   QTest::addColumn<QString>("radio");
   QTest::addColumn<QString>("button");
-  QTest::addColumn<bool>("result");
   QTest::addColumn<int>("after");
-  QTest::newRow("OK with COM3") << 0 << "com3check" << "OKBtn" << true << 3;
-  QTest::newRow("OK with COM1 over 4") << 4 << "com1check" << "OKBtn" << true << 1;
-  QTest::newRow("OK with none keeps 0") << 0 << "" << "OKBtn" << true << 0;
-  QTest::newRow("OK with none keeps 2") << 2 << "" << "OKBtn" << true << 2;
-  QTest::newRow("Cancel after COM4") << 2 << "com4check" << "CancelBtn" << false << 2;
-  QTest::newRow("Esc after COM4") << 1 << "com4check" << "Esc" << false << 1;
+  QTest::addColumn<int>("next");  // the answer of OK with none checked, next time
+  QTest::newRow("OK with COM3") << 0 << "com3check" << "OKBtn" << 3 << 3;
+  QTest::newRow("OK with COM1 over 4") << 4 << "com1check" << "OKBtn" << 1 << 1;
+  QTest::newRow("OK with none keeps 0") << 0 << "" << "OKBtn" << 0 << 0;
+  QTest::newRow("OK with none keeps 2") << 2 << "" << "OKBtn" << 2 << 2;
+  QTest::newRow("Cancel after COM4") << 2 << "com4check" << "CancelBtn" << -1 << 2;
+  QTest::newRow("Esc after COM4") << 1 << "com4check" << "Esc" << -1 << 1;
 }
 
 void TestChoiceDialogs::execute() {
   QFETCH(int, before);
   QFETCH(QString, radio);
   QFETCH(QString, button);
-  QFETCH(bool, result);
   QFETCH(int, after);
+  QFETCH(int, next);
   TSerialDialog dialog;
-  dialog.PortNumber = std::uint8_t(before);
   ModalScript script;
+  if (before != 0) {
+    script.Then(ModalScript::Click("OKBtn", QStringLiteral("com%1check").arg(before)));
+    QCOMPARE(dialog.Ask(0), std::optional<std::uint8_t>(std::uint8_t(before)));
+    dialog.UncheckAll();
+  }
   if (button == "Esc") {
     script.Then([radio](QDialog& d) {
       d.findChild<QRadioButton*>(radio)->setChecked(true);
@@ -95,11 +101,16 @@ void TestChoiceDialogs::execute() {
   } else {
     script.Then(ModalScript::Click(button, radio));
   }
-  QCOMPARE(dialog.Execute(), result);
-  QCOMPARE(int(dialog.PortNumber), after);
+  const std::optional<std::uint8_t> answer = dialog.Ask(0);
+  QCOMPARE(answer.has_value(), after >= 0);
+  if (answer) QCOMPARE(int(*answer), after);
   QVERIFY(!dialog.isVisible());
   // The buttons keep what the user left, whichever way the dialog closed.
   QCOMPARE(CheckedNames(dialog), radio.isEmpty() ? QStringList() : QStringList{radio});
+  // The port kept for the next OK with no button checked.
+  dialog.UncheckAll();
+  script.Then(ModalScript::Click("OKBtn"));
+  QCOMPARE(dialog.Ask(0), std::optional<std::uint8_t>(std::uint8_t(next)));
 }
 
 void TestChoiceDialogs::portButtonsExclusiveAndClearable() {
@@ -119,8 +130,7 @@ void TestChoiceDialogs::portButtonsExclusiveAndClearable() {
 }
 
 void TestChoiceDialogs::deviceDialogControls() {
-  MemoryImage image;
-  TDeviceDialog dialog(image);
+  TDeviceDialog dialog;
   QCOMPARE(dialog.windowTitle(), QStringLiteral("Select device"));
   const QStringList captions = {"W78E516B", "W78LE516", "W78E58B", "W78LE58", "W78E858", "W77E532"};
   for (int n = 1; n <= 6; ++n) {
@@ -138,7 +148,7 @@ void TestChoiceDialogs::deviceDialogControls() {
   QVERIFY(CheckedNames(dialog).isEmpty());
 }
 
-// DeviceIndex of the image, what the user does, ChooseDevice's result
+// The current chip, what the user does, Ask's answer (0: none)
 // and the button that was checked when the dialog came up. On a busy machine
 // the window system's activation of the dialog can arrive after the answer
 // closed it (`lateActivation`); it must not undo the choice.
@@ -163,9 +173,7 @@ void TestChoiceDialogs::chooseDevice() {
   QFETCH(QString, button);
   QFETCH(bool, lateActivation);
   QFETCH(int, result);
-  MemoryImage image;
-  image.DeviceIndex = std::uint8_t(deviceIndex);
-  TDeviceDialog dialog(image);
+  TDeviceDialog dialog;
   ModalScript script;
   QStringList checkedOnShow;
   script.Then([&, radio, button](QDialog& d) {
@@ -177,23 +185,30 @@ void TestChoiceDialogs::chooseDevice() {
       QCoreApplication::sendEvent(&d, &activate);
     }
   });
-  QCOMPARE(int(dialog.ChooseDevice()), result);
+  QCOMPARE(dialog.Ask(deviceIndex).value_or(0), result);
   QCOMPARE(checkedOnShow, QStringList{QStringLiteral("radio%1").arg(deviceIndex)});
   QCOMPARE(script.AnswersLeft(), 0);
 }
 
+// A current chip outside 1..6 checks no button: the dialog shows what was
+// checked before.
 void TestChoiceDialogs::formActivateLeavesButtonsForOtherIndex() {
-  MemoryImage image;
-  TDeviceDialog dialog(image);
+  TDeviceDialog dialog;
   dialog.CheckChoice(3);
+  ModalScript script;
+  QStringList checkedOnShow;
+  const auto look = [&](QDialog& d) {
+    checkedOnShow = CheckedNames(d);
+    ModalScript::Click("CancelBtn")(d);
+  };
   for (int index : {0, 7, 255}) {
-    image.DeviceIndex = std::uint8_t(index);
-    dialog.FormActivate();
-    QCOMPARE(CheckedNames(dialog), QStringList{"radio3"});
+    script.Then(look);
+    QVERIFY(!dialog.Ask(index));
+    QCOMPARE(checkedOnShow, QStringList{"radio3"});
   }
-  image.DeviceIndex = 5;
-  dialog.FormActivate();
-  QCOMPARE(CheckedNames(dialog), QStringList{"radio5"});
+  script.Then(look);
+  QVERIFY(!dialog.Ask(5));
+  QCOMPARE(checkedOnShow, QStringList{"radio5"});
 }
 
 QTEST_MAIN(TestChoiceDialogs)

@@ -19,6 +19,7 @@
 #include "window_session.h"
 
 using namespace yelk;
+using namespace yelk::test;
 using yelk::test::MessageBoxCloser;
 using yelk::test::WindowSession;
 
@@ -63,17 +64,17 @@ void TestCommandMap::commands() {
   QFETCH(QString, control);
   QFETCH(QString, handler);
   WindowSession s;
-  s.window->show();
+  (*s.window).show();
   QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
   MessageBoxCloser closer;
   // The file commands' dialogs are cancelled: only the dispatch counts here.
-  s.window->RunFileDialog = [](FileDialogState&, FileDialogMode) { return FileChoice{}; };
+  (*s.window).SetFileDialogRunner([](FileDialogState&, FileDialogMode) { return FileChoice{}; });
   QSignalSpy calls(s.window.get(), &TFormularz::HandlerCalled);
-  if (auto* button = s.window->findChild<QToolButton*>(control)) {
+  if (auto* button = (*s.window).findChild<QToolButton*>(control)) {
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
   } else {
-    auto* action = s.window->findChild<QAction*>(control);
+    auto* action = (*s.window).findChild<QAction*>(control);
     QVERIFY2(action, qPrintable(control));
     QVERIFY(action->isEnabled());
     action->trigger();
@@ -86,7 +87,7 @@ void TestCommandMap::commands() {
 // accelerators or shortcuts anywhere; a picture on every drop-down command.
 void TestCommandMap::menuLayout() {
   WindowSession s;
-  const QList<QAction*> bar = s.window->menuBar()->actions();
+  const QList<QAction*> bar = (*s.window).menuBar()->actions();
   QStringList captions;
   for (QAction* item : bar) captions << item->text();
   QCOMPARE(captions, (QStringList{"Plik", "Bufor", "Programowanie", "Konfiguracja", "Informacje"}));
@@ -106,12 +107,12 @@ void TestCommandMap::menuLayout() {
       QVERIFY(!items[i]->icon().isNull());
     }
   }
-  for (QAction* action : s.window->findChildren<QAction*>()) {
+  for (QAction* action : (*s.window).findChildren<QAction*>()) {
     QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
     QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
   }
   QStringList tabs;
-  for (QToolButton* tab : s.window->ToolBar1->findChildren<QToolButton*>(QRegularExpression("^Tab\\d$")))
+  for (QToolButton* tab : ToolBar1((*s.window))->findChildren<QToolButton*>(QRegularExpression("^Tab\\d$")))
     tabs << tab->text();
   QCOMPARE(tabs, (QStringList{"Programuj", "Porównaj", "Skasuj", "Sprawdź", "Przerwij", "WYKONAJ !"}));
 }
@@ -119,9 +120,9 @@ void TestCommandMap::menuLayout() {
 void TestCommandMap::aboutShownModally() {
   WindowSession s;
   MessageBoxCloser closer;
-  s.window->About1Click();
+  Run((*s.window), "About1");
   QCOMPARE(closer.Texts(), QStringList{"About"});
-  QWidget* about = s.window->findChild<QWidget*>(QStringLiteral("AboutBox"));
+  QWidget* about = (*s.window).findChild<QWidget*>(QStringLiteral("AboutBox"));
   QCOMPARE(about->size(), QSize(370, 173));
   QVERIFY(!about->isVisible());
 }
@@ -139,17 +140,17 @@ void TestCommandMap::editDialogOpeners() {
   TFormularz& w = *s.window;
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  QVERIFY(!w.EditDialog->isVisible());
+  QVERIFY(!EditDialog(w)->isVisible());
   if (way == "menu") {
     w.findChild<QAction*>(QStringLiteral("EditCell"))->trigger();
   } else if (way == "popup") {
-    w.PopupMenu1->actions().first()->trigger();
+    PopupMenu1(w)->actions().first()->trigger();
   } else {
-    const QModelIndex cell = w.Tablica->model()->index(2, 3);
-    QTest::mouseDClick(w.Tablica->viewport(), Qt::LeftButton, {}, w.Tablica->visualRect(cell).center());
+    const QModelIndex cell = Tablica(w)->model()->index(2, 3);
+    QTest::mouseDClick(Tablica(w)->viewport(), Qt::LeftButton, {}, Tablica(w)->visualRect(cell).center());
   }
-  QVERIFY(w.EditDialog->isVisible());
-  QVERIFY(!w.EditDialog->isModal());
+  QVERIFY(EditDialog(w)->isVisible());
+  QVERIFY(!EditDialog(w)->isModal());
 }
 
 // A right click on the menu bar or the toolbar offers nothing that would hide
@@ -159,14 +160,14 @@ void TestCommandMap::toolbarCannotBeHidden() {
   TFormularz& w = *s.window;
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  for (QWidget* target : {static_cast<QWidget*>(w.menuBar()), static_cast<QWidget*>(w.ToolBar1)}) {
+  for (QWidget* target : {static_cast<QWidget*>(w.menuBar()), static_cast<QWidget*>(ToolBar1(w))}) {
     const QPoint at(target->width() - 2, target->height() / 2);
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
     QApplication::sendEvent(target, &click);
     QWidget* popup = QApplication::activePopupWidget();
     if (popup) popup->close();
     QVERIFY2(!popup, qPrintable(target->objectName()));
-    QVERIFY(w.ToolBar1->isVisible());
+    QVERIFY(ToolBar1(w)->isVisible());
   }
 }
 

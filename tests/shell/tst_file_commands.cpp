@@ -28,6 +28,7 @@
 #include "window_session.h"
 
 using namespace yelk;
+using namespace yelk::test;
 using yelk::test::MessageBoxCloser;
 using yelk::test::WindowSession;
 
@@ -39,7 +40,7 @@ QByteArray SettingsForChip(int chip) {
 
 // The file dialogs answer `path` with `filter`, as if the user chose them.
 void Choose(TFormularz& w, const QString& path, int filter) {
-  w.RunFileDialog = [path, filter](FileDialogState&, FileDialogMode) { return FileChoice{true, path, filter}; };
+  w.SetFileDialogRunner([path, filter](FileDialogState&, FileDialogMode) { return FileChoice{true, path, filter}; });
 }
 
 // Runs `step` once the modal widget the command opens is up and active.
@@ -60,7 +61,7 @@ std::unique_ptr<QTimer> WhenModal(std::function<void(QWidget*)> step) {
 std::unique_ptr<QTimer> ConfirmLoad(TFormularz& w, std::function<void()> work = {}) {
   return WhenModal([&w, work](QWidget*) {
     if (work) work();
-    QTest::mouseClick(w.LoadDialog->OKBtn, Qt::LeftButton);
+    QTest::mouseClick(LoadDialog(w)->OKBtn, Qt::LeftButton);
   });
 }
 
@@ -75,7 +76,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
-QString SumPanel(const TFormularz& w) { return QString::fromStdString(SumText(ComputeImageSums(w.Image))); }
+QString SumPanel(const TFormularz& w) { return QString::fromStdString(SumText(ComputeImageSums(Image(w)))); }
 
 }  // namespace
 
@@ -121,28 +122,27 @@ void TestFileCommands::roundTrip() {
   const QByteArray settings = SettingsForChip(chip);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
-  for (int k = 0; k < 16; ++k) w.Image.Buffer[std::size_t(0x100 + k)] = std::uint8_t(k);
-  w.Image.Buffer[w.Image.LastAddress] = 0x5A;
-  w.RefreshGrid();
-  const auto before = w.Image.Buffer;
+  for (int k = 0; k < 16; ++k) w.Document().SetByte(std::size_t(0x100 + k), std::uint8_t(k));
+  w.Document().SetByte(Image(w).LastAddress, 0x5A);
+  const auto before = Image(w).Buffer;
   const QString path = s.dir.filePath(name);
   Choose(w, path, filter);
-  w.SpeedButton2Click();
+  Run(w, "Save1");
   const QByteArray file = ReadAll(path);
   if (fileSize >= 0) QCOMPARE(file.size(), fileSize);
   if (filter == 1) QVERIFY(file.startsWith(":1001000000010203"));
 
-  w.Clear1Click();
+  Run(w, "Clear1");
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
   const auto load = ConfirmLoad(w);
-  w.SpeedButton1Click();
+  Run(w, "LoadPlik");
   QVERIFY(closer.Texts().isEmpty());
-  QCOMPARE(w.LoadDialog->FileName->text(), path);
-  QCOMPARE(w.LoadDialog->FileType->text(), filter == 1 ? QStringLiteral("HEX") : QStringLiteral("BIN"));
-  QVERIFY(w.Image.Buffer == before);
-  QCOMPARE(w.CellText(2, 0x11), QStringLiteral("01"));
-  QCOMPARE(w.Panels[1]->text(), SumPanel(w));
-  QCOMPARE(w.Tablica->currentIndex().row(), 0);
+  QCOMPARE(LoadDialog(w)->FileName->text(), path);
+  QCOMPARE(LoadDialog(w)->FileType->text(), filter == 1 ? QStringLiteral("HEX") : QStringLiteral("BIN"));
+  QVERIFY(Image(w).Buffer == before);
+  QCOMPARE(CellText(w, 2, 0x11), QStringLiteral("01"));
+  QCOMPARE(Panels(w)[1]->text(), SumPanel(w));
+  QCOMPARE(Tablica(w)->currentIndex().row(), 0);
   const QByteArray written = s.CloseAndReadSettings();
   QVERIFY2(written.endsWith("\r\n" + (s.dir.path() + "/").toUtf8() + "\r\n"), written.constData());
 }
@@ -155,28 +155,28 @@ void TestFileCommands::bankOneLoad() {
   TFormularz& w = *s.window;
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  w.Tablica->setCurrentIndex(w.Tablica->model()->index(3, 5));
+  Tablica(w)->setCurrentIndex(Tablica(w)->model()->index(3, 5));
   QByteArray bytes;
   for (int k = 0; k < 0x100; ++k) bytes.append(char(k));
   const QString path = s.dir.filePath("bank.bin");
   WriteFile(path, bytes);
   Choose(w, path, 2);
   const auto load = ConfirmLoad(w, [&w] {
-    QVERIFY(w.LoadDialog->RadioBank1->isEnabled());
-    w.LoadDialog->RadioBank1->click();
-    w.LoadDialog->BufferOffset->setText("00010");
+    QVERIFY(LoadDialog(w)->RadioBank1->isEnabled());
+    LoadDialog(w)->RadioBank1->click();
+    LoadDialog(w)->BufferOffset->setText("00010");
   });
-  w.SpeedButton1Click();
-  QCOMPARE(int(w.Image.Buffer[0x10010]), 0x00);
-  QCOMPARE(int(w.Image.Buffer[0x1010F]), 0xFF);
-  QCOMPARE(int(w.Image.Buffer[0x1010E]), 0xFE);
-  QCOMPARE(int(w.Image.Buffer[0x1000F]), 0xFF);
-  QCOMPARE(int(w.Image.Buffer[0x00010]), 0xFF);
-  const QModelIndex current = w.Tablica->currentIndex();
+  Run(w, "LoadPlik");
+  QCOMPARE(int(Image(w).Buffer[0x10010]), 0x00);
+  QCOMPARE(int(Image(w).Buffer[0x1010F]), 0xFF);
+  QCOMPARE(int(Image(w).Buffer[0x1010E]), 0xFE);
+  QCOMPARE(int(Image(w).Buffer[0x1000F]), 0xFF);
+  QCOMPARE(int(Image(w).Buffer[0x00010]), 0xFF);
+  const QModelIndex current = Tablica(w)->currentIndex();
   QCOMPARE(current.row(), 0x1001);
   QCOMPARE(current.column(), 5);
-  QVERIFY(w.Tablica->viewport()->rect().contains(w.Tablica->visualRect(current).center()));
-  QCOMPARE(w.CellText(1, 0x1002), QStringLiteral("00"));
+  QVERIFY(Tablica(w)->viewport()->rect().contains(Tablica(w)->visualRect(current).center()));
+  QCOMPARE(CellText(w, 1, 0x1002), QStringLiteral("00"));
 }
 
 void TestFileCommands::cancelChangesNothing() {
@@ -184,17 +184,16 @@ void TestFileCommands::cancelChangesNothing() {
   TFormularz& w = *s.window;
   const QString path = s.dir.filePath("data.bin");
   WriteFile(path, QByteArray(0x40, '\0'));
-  const QString sum = w.Panels[1]->text();
+  const QString sum = Panels(w)[1]->text();
   Choose(w, path, 2);
-  const auto cancel = WhenModal([&w](QWidget*) { QTest::mouseClick(w.LoadDialog->Button1, Qt::LeftButton); });
-  w.SpeedButton1Click();
-  QCOMPARE(w.DataLength, 0x40u);
-  QCOMPARE(int(w.Image.Buffer[0]), 0xFF);
-  QCOMPARE(w.Panels[1]->text(), sum);
-  w.RunFileDialog = [](FileDialogState&, FileDialogMode) { return FileChoice{}; };
-  w.SpeedButton1Click();
-  QCOMPARE(w.DataLength, 0x40u);
-  QCOMPARE(w.Open->FileName, path);
+  const auto cancel = WhenModal([&w](QWidget*) { QTest::mouseClick(LoadDialog(w)->Button1, Qt::LeftButton); });
+  Run(w, "LoadPlik");
+  QCOMPARE(LoadDialog(w)->InputStop->text(), QStringLiteral("0003F"));  // the file was staged whole
+  QCOMPARE(int(Image(w).Buffer[0]), 0xFF);
+  QCOMPARE(Panels(w)[1]->text(), sum);
+  w.SetFileDialogRunner([](FileDialogState&, FileDialogMode) { return FileChoice{}; });
+  Run(w, "LoadPlik");
+  QCOMPARE(Open(w)->FileName, path);
 }
 
 void TestFileCommands::openErrors_data() {
@@ -223,11 +222,11 @@ void TestFileCommands::openErrors() {
   bool dialogShown = false;
   const auto load = ConfirmLoad(w, [&dialogShown] { dialogShown = true; });
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
-  w.SpeedButton1Click();
+  Run(w, "LoadPlik");
   QCOMPARE(closer.Texts(), messages);
   QCOMPARE(dialogShown, loaded);
-  QCOMPARE(w.DataLength, loaded ? 2u : 0u);
-  QCOMPARE(int(w.Image.Buffer[1]), loaded ? 0x22 : 0xFF);
+  if (loaded) QCOMPARE(LoadDialog(w)->InputStop->text(), QStringLiteral("00001"));
+  QCOMPARE(int(Image(w).Buffer[1]), loaded ? 0x22 : 0xFF);
 }
 
 void TestFileCommands::readErrorLeavesTheImage_data() {
@@ -237,8 +236,7 @@ void TestFileCommands::readErrorLeavesTheImage_data() {
 }
 
 // A read that fails part way (here the first read of /proc/self/mem, EIO)
-// loads nothing: a message, no load dialog, the image and DataLength of the
-// file opened before stay.
+// loads nothing: a message, no load dialog, the image stays.
 void TestFileCommands::readErrorLeavesTheImage() {
   QFETCH(int, filter);
   if (!QFile::exists("/proc/self/mem")) QSKIP("no /proc/self/mem here");
@@ -249,22 +247,21 @@ void TestFileCommands::readErrorLeavesTheImage() {
   Choose(w, before, 2);
   int dialogs = 0;
   const auto load = ConfirmLoad(w, [&dialogs] { ++dialogs; });
-  w.SpeedButton1Click();
+  Run(w, "LoadPlik");
   QCOMPARE(dialogs, 1);
-  const auto image = w.Image.Buffer;
+  const auto image = Image(w).Buffer;
 
   Choose(w, "/proc/self/mem", filter);
   const auto cancel = WhenModal([&dialogs, &w](QWidget*) {
     ++dialogs;
-    QTest::mouseClick(w.LoadDialog->Button1, Qt::LeftButton);
+    QTest::mouseClick(LoadDialog(w)->Button1, Qt::LeftButton);
   });
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
-  w.SpeedButton1Click();
+  Run(w, "LoadPlik");
   QCOMPARE(closer.Texts(), QStringList{QString::fromUtf8(text::FileReadError)});
   QCOMPARE(dialogs, 1);
-  QCOMPARE(w.DataLength, 0x40u);
-  QVERIFY(w.Image.Buffer == image);
-  QCOMPARE(int(w.Image.Buffer[0x3F]), 0x11);
+  QVERIFY(Image(w).Buffer == image);
+  QCOMPARE(int(Image(w).Buffer[0x3F]), 0x11);
 }
 
 void TestFileCommands::saveErrors_data() {
@@ -283,7 +280,7 @@ void TestFileCommands::saveErrors() {
   WindowSession s;
   Choose(*s.window, path, filter);
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
-  s.window->SpeedButton2Click();
+  Run((*s.window), "Save1");
   QCOMPARE(closer.Texts(), QStringList{message});
 }
 
@@ -300,7 +297,7 @@ void TestFileCommands::saveWithoutTemporaryFileIsRefused() {
   });
   Choose(*s.window, path, 2);
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
-  s.window->SpeedButton2Click();
+  Run((*s.window), "Save1");
   SetTemporaryFileMakerForTests(nullptr);
   QCOMPARE(closer.Texts(), QStringList{QString::fromUtf8(text::FileNoTemporary)});
   QCOMPARE(ReadAll(path), QByteArray("keep"));
@@ -321,13 +318,13 @@ void TestFileCommands::saveTypeChange() {
   QFETCH(QString, afterSave);
   WindowSession s;
   TFormularz& w = *s.window;
-  QCOMPARE(w.Save->DefaultExt, QStringLiteral("hex"));
+  QCOMPARE(Save(w)->DefaultExt, QStringLiteral("hex"));
   w.SaveTypeChange(filter);
-  QCOMPARE(w.Save->DefaultExt, extension);
+  QCOMPARE(Save(w)->DefaultExt, extension);
   Choose(w, s.dir.filePath("out"), filter);
-  w.SpeedButton2Click();
-  QCOMPARE(w.Save->DefaultExt, afterSave);
-  QCOMPARE(w.Save->FilterIndex, filter);
+  Run(w, "Save1");
+  QCOMPARE(Save(w)->DefaultExt, afterSave);
+  QCOMPARE(Save(w)->FilterIndex, filter);
 }
 
 void TestFileCommands::nameFilters() {
@@ -338,7 +335,7 @@ void TestFileCommands::nameFilters() {
 void TestFileCommands::realOpenDialogStartsInTheSettingsDirectory() {
   WindowSession s;
   TFormularz& w = *s.window;
-  w.Open->InitialDir = s.dir.path();
+  Open(w)->InitialDir = s.dir.path();
   const QString before = QDir::currentPath();
   QString shownDirectory;
   QString shownFilter;
@@ -349,11 +346,11 @@ void TestFileCommands::realOpenDialogStartsInTheSettingsDirectory() {
     shownFilter = dialog->selectedNameFilter();
     dialog->reject();
   });
-  w.SpeedButton1Click();
+  Run(w, "LoadPlik");
   QCOMPARE(shownDirectory, s.dir.path());
   QCOMPARE(shownFilter, QStringLiteral("HEX Files (*.hex *.HEX)"));
   QCOMPARE(QDir::currentPath(), before);
-  QVERIFY(w.Open->FileName.isEmpty());
+  QVERIFY(Open(w)->FileName.isEmpty());
 }
 
 // The user picks "BINARY Files" in the running dialog and types a name
@@ -361,7 +358,7 @@ void TestFileCommands::realOpenDialogStartsInTheSettingsDirectory() {
 void TestFileCommands::realSaveDialogTakesTheChosenType() {
   WindowSession s;
   TFormularz& w = *s.window;
-  w.Save->InitialDir = s.dir.path();
+  Save(w)->InitialDir = s.dir.path();
   const auto save = WhenModal([&](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     QVERIFY(dialog);
@@ -374,9 +371,9 @@ void TestFileCommands::realSaveDialogTakesTheChosenType() {
     dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(s.dir.filePath("out"));
     QMetaObject::invokeMethod(dialog, "accept");
   });
-  w.SpeedButton2Click();
+  Run(w, "Save1");
   QCOMPARE(ReadAll(s.dir.filePath("out.bin")).size(), 0x20000);
-  QCOMPARE(w.Save->FilterIndex, 2);
+  QCOMPARE(Save(w)->FilterIndex, 2);
 }
 
 QTEST_MAIN(TestFileCommands)

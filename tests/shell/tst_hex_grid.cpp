@@ -15,6 +15,7 @@
 #include "window_session.h"
 
 using namespace yelk;
+using namespace yelk::test;
 using yelk::test::WindowSession;
 
 namespace {
@@ -25,14 +26,13 @@ QByteArray SettingsForChip(int chip) {
 
 // Puts `bytes` at the start of data row `row` (1 and up) and refreshes.
 void WriteRow(TFormularz& w, int row, const QByteArray& bytes) {
-  for (int i = 0; i < bytes.size(); ++i) w.Image.Buffer[std::size_t((row - 1) * 16 + i)] = std::uint8_t(bytes[i]);
-  w.RefreshGrid();
+  for (int i = 0; i < bytes.size(); ++i) w.Document().SetByte(std::size_t((row - 1) * 16 + i), std::uint8_t(bytes[i]));
 }
 
 void ClickCell(TFormularz& w, int column, int row) {
-  const QModelIndex cell = w.Tablica->model()->index(row - 1, column);
-  w.Tablica->scrollTo(cell);
-  QTest::mouseClick(w.Tablica->viewport(), Qt::LeftButton, {}, w.Tablica->visualRect(cell).center());
+  const QModelIndex cell = Tablica(w)->model()->index(row - 1, column);
+  Tablica(w)->scrollTo(cell);
+  QTest::mouseClick(Tablica(w)->viewport(), Qt::LeftButton, {}, Tablica(w)->visualRect(cell).center());
 }
 
 // Where ink lies in a picture of one cell: the columns and rows that differ
@@ -53,8 +53,8 @@ struct AsciiCellPicture {
 
 AsciiCellPicture PaintAsciiCell(TFormularz& w, const QByteArray& bytes) {
   WriteRow(w, 1, bytes);
-  const QModelIndex index = w.Tablica->model()->index(0, 17);
-  const QSize size(w.Tablica->columnWidth(17), w.Tablica->rowHeight(0));
+  const QModelIndex index = Tablica(w)->model()->index(0, 17);
+  const QSize size(Tablica(w)->columnWidth(17), Tablica(w)->rowHeight(0));
   AsciiCellPicture picture;
   picture.cell = QRect(QPoint(0, size.height()), size);
   picture.image = QImage(size.width(), 3 * size.height(), QImage::Format_RGB32);
@@ -63,12 +63,12 @@ AsciiCellPicture PaintAsciiCell(TFormularz& w, const QByteArray& bytes) {
   {
     QPainter painter(&picture.image);
     QStyleOptionViewItem option;
-    option.initFrom(w.Tablica->viewport());
-    option.font = w.Tablica->font();
+    option.initFrom(Tablica(w)->viewport());
+    option.font = Tablica(w)->font();
     option.rect = picture.cell;
     option.palette.setColor(QPalette::Text, Qt::black);
     painter.setFont(option.font);  // as the view sets it
-    w.Tablica->itemDelegate()->paint(&painter, option, index);
+    Tablica(w)->itemDelegate()->paint(&painter, option, index);
   }
   for (int y = 0; y < picture.image.height(); ++y)
     for (int x = 0; x < picture.image.width(); ++x) {
@@ -139,20 +139,20 @@ void TestHexGrid::cellTexts() {
   WriteRow(*s.window, 1, row1);
   QFETCH(int, column);
   QFETCH(int, row);
-  QTEST(s.window->CellText(column, row), "text");
-  QTEST(s.window->GridRowCount(), "rows");
+  QTEST(CellText((*s.window), column, row), "text");
+  QTEST(GridRowCount((*s.window)), "rows");
 }
 
 // What the view shows is what CellText says: the header carries the fixed
 // row, model column 0 the address column.
 void TestHexGrid::viewShowsModelTexts() {
   WindowSession s;
-  QAbstractItemModel* model = s.window->Tablica->model();
-  QCOMPARE(model->rowCount() + 1, s.window->GridRowCount());
+  QAbstractItemModel* model = Tablica((*s.window))->model();
+  QCOMPARE(model->rowCount() + 1, GridRowCount((*s.window)));
   QCOMPARE(model->columnCount(), 18);
-  for (int c = 0; c < 18; ++c) QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), s.window->CellText(c, 0));
-  for (int c = 0; c < 18; ++c) QCOMPARE(model->index(4095, c).data().toString(), s.window->CellText(c, 4096));
-  QVERIFY(!s.window->Tablica->verticalHeader()->isVisible());
+  for (int c = 0; c < 18; ++c) QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), CellText((*s.window), c, 0));
+  for (int c = 0; c < 18; ++c) QCOMPARE(model->index(4095, c).data().toString(), CellText((*s.window), c, 4096));
+  QVERIFY(!Tablica((*s.window))->verticalHeader()->isVisible());
 }
 
 void TestHexGrid::controlBytesDrawOnOneLine_data() {
@@ -174,12 +174,12 @@ void TestHexGrid::controlBytesDrawOnOneLine() {
   TFormularz& w = *s.window;
   const QByteArray letters("BCDEFGHIJKLMNO");
   const AsciiCellPicture withControl = PaintAsciiCell(w, "A" + QByteArray(1, control) + letters);
-  QCOMPARE(w.CellText(17, 1).at(1), QChar(uchar(control)));  // the text keeps the byte
+  QCOMPARE(CellText(w, 17, 1).at(1), QChar(uchar(control)));  // the text keeps the byte
   const AsciiCellPicture withSpace = PaintAsciiCell(w, "A " + letters);
   QVERIFY2(withControl.image != withSpace.image, "the control byte is drawn as nothing");
   QVERIFY(withControl.ink.top >= withControl.cell.top());
   QVERIFY(withControl.ink.bottom <= withControl.cell.bottom());
-  const QFontMetrics metrics(w.Tablica->font());
+  const QFontMetrics metrics(Tablica(w)->font());
   QVERIFY2(withControl.ink.right >= metrics.horizontalAdvance(QStringLiteral("A") + QString::fromLatin1(letters)),
            "the characters after the control byte are not all drawn");
 }
@@ -193,7 +193,7 @@ void TestHexGrid::erasedRowIsDrawnWhole() {
   QVERIFY(erased.ink.Any());
   QVERIFY(erased.ink.top > erased.cell.top());
   QVERIFY(erased.ink.bottom <= erased.cell.bottom());
-  const QFontMetrics metrics(w.Tablica->font());
+  const QFontMetrics metrics(Tablica(w)->font());
   QVERIFY(erased.ink.right >= metrics.horizontalAdvance(QString(15, QChar(0x02D9))));
 }
 
@@ -231,17 +231,16 @@ void TestHexGrid::selection() {
   WindowSession s(&settings);
   TFormularz& w = *s.window;
   WriteRow(w, 2, QByteArray(16, '\0'));
-  w.Image.Buffer[0x0F] = 'A';
-  w.RefreshGrid();
+  w.Document().SetByte(0x0F, 'A');
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   ClickCell(w, column, row);
-  for (int key : keys) QTest::keyClick(w.Tablica, Qt::Key(key));
-  QTEST(w.Tablica->toolTip(), "tooltip");
-  QTEST(w.EditDialog->AdresEdit->text(), "address");
-  QTEST(w.EditDialog->CurrentEdit->text(), "current");
-  QTEST(w.EditDialog->CurrentAscii->text(), "ascii");
-  QVERIFY(!w.EditDialog->isVisible());
+  for (int key : keys) QTest::keyClick(Tablica(w), Qt::Key(key));
+  QTEST(Tablica(w)->toolTip(), "tooltip");
+  QTEST(EditDialog(w)->AdresEdit->text(), "address");
+  QTEST(EditDialog(w)->CurrentEdit->text(), "current");
+  QTEST(EditDialog(w)->CurrentAscii->text(), "ascii");
+  QVERIFY(!EditDialog(w)->isVisible());
 }
 
 // The widths Skalowanie gives at the design width and at 800 pixels; the
@@ -291,12 +290,12 @@ void TestHexGrid::windowWidths() {
   // The widths follow the outer width, frame included.
   w.resize(width - (w.frameGeometry().width() - w.width()), w.height());
   QTRY_COMPARE(w.frameGeometry().width(), width);
-  QTRY_COMPARE(w.Tablica->columnWidth(0), 50);
-  QTEST(w.Tablica->columnWidth(1), "byteColumn");
-  QTEST(w.Tablica->columnWidth(16), "byteColumn");
-  QTEST(w.Tablica->columnWidth(17), "asciiColumn");
-  QTEST(w.Komunikat->width(), "messageLine");
-  for (QToolButton* tab : {w.Tab1, w.Tab2, w.Tab3, w.Tab4, w.Tab5, w.Tab6}) {
+  QTRY_COMPARE(Tablica(w)->columnWidth(0), 50);
+  QTEST(Tablica(w)->columnWidth(1), "byteColumn");
+  QTEST(Tablica(w)->columnWidth(16), "byteColumn");
+  QTEST(Tablica(w)->columnWidth(17), "asciiColumn");
+  QTEST(Komunikat(w)->width(), "messageLine");
+  for (QToolButton* tab : {Tab(w, 1), Tab(w, 2), Tab(w, 3), Tab(w, 4), Tab(w, 5), Tab(w, 6)}) {
     QTEST(tab->width(), "toolButton");
     QVERIFY2(tab->isVisible(), qPrintable(tab->objectName()));
   }

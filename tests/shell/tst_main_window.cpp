@@ -18,6 +18,7 @@
 #include "window_session.h"
 
 using namespace yelk;
+using namespace yelk::test;
 using yelk::test::ModalScript;
 using yelk::test::WindowSession;
 
@@ -47,17 +48,17 @@ void TestMainWindow::initTestCase() {
 void TestMainWindow::firstRun() {
   WindowSession s;
   TFormularz& w = *s.window;
-  QCOMPARE(w.Panels[0]->text(), QStringLiteral("Układ: W78E516B"));
-  QCOMPARE(w.Panels[1]->text(), QStringLiteral("Suma kontrolna: 0000"));
-  QCOMPARE(w.Panels[2]->text(), QStringLiteral("CRC: FFFF"));
-  QCOMPARE(w.Panels[3]->text(), QStringLiteral("Port: nie podłączony"));
-  QCOMPARE(w.Panels[4]->text(), QString());
-  QCOMPARE(w.Komunikat->text(), QStringLiteral("Gotowy."));
-  QCOMPARE(w.Progress->value(), 0);
-  QCOMPARE(w.GridRowCount(), 4097);
-  QCOMPARE(w.CellText(1, 1), QStringLiteral("FF"));
-  QCOMPARE(w.Open->InitialDir, QString());
-  QCOMPARE(w.Save->DefaultExt, QStringLiteral("hex"));
+  QCOMPARE(Panels(w)[0]->text(), QStringLiteral("Układ: W78E516B"));
+  QCOMPARE(Panels(w)[1]->text(), QStringLiteral("Suma kontrolna: 0000"));
+  QCOMPARE(Panels(w)[2]->text(), QStringLiteral("CRC: FFFF"));
+  QCOMPARE(Panels(w)[3]->text(), QStringLiteral("Port: nie podłączony"));
+  QCOMPARE(Panels(w)[4]->text(), QString());
+  QCOMPARE(Komunikat(w)->text(), QStringLiteral("Gotowy."));
+  QCOMPARE(Progress(w)->value(), 0);
+  QCOMPARE(GridRowCount(w), 4097);
+  QCOMPARE(CellText(w, 1, 1), QStringLiteral("FF"));
+  QCOMPARE(Open(w)->InitialDir, QString());
+  QCOMPARE(Save(w)->DefaultExt, QStringLiteral("hex"));
   QCOMPARE(s.CloseAndReadSettings(), Header + "0\r\n1\r\n\r\n");
 }
 
@@ -94,19 +95,19 @@ void TestMainWindow::fromSettings() {
   QFETCH(QByteArray, settings);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
-  QTEST(w.Panels[0]->text(), "chip");
-  QTEST(w.GridRowCount(), "rows");
-  QTEST(w.Panels[1]->text(), "sum");
-  QTEST(w.Panels[2]->text(), "crc");
-  QTEST(w.Panels[3]->text(), "port");
-  QCOMPARE(w.Komunikat->text(), QStringLiteral("Gotowy."));
+  QTEST(Panels(w)[0]->text(), "chip");
+  QTEST(GridRowCount(w), "rows");
+  QTEST(Panels(w)[1]->text(), "sum");
+  QTEST(Panels(w)[2]->text(), "crc");
+  QTEST(Panels(w)[3]->text(), "port");
+  QCOMPARE(Komunikat(w)->text(), QStringLiteral("Gotowy."));
   QTEST(s.CloseAndReadSettings(), "written");
 }
 
 // Line 4 is the directory of the file last chosen in the open dialog.
 void TestMainWindow::lastOpenedDirectoryWritten() {
   WindowSession s;
-  s.window->Open->FileName = QStringLiteral("/data/prog/prog.hex");
+  Open((*s.window))->FileName = QStringLiteral("/data/prog/prog.hex");
   QCOMPARE(s.CloseAndReadSettings(), Header + "0\r\n1\r\n/data/prog/\r\n");
 }
 
@@ -119,10 +120,10 @@ void TestMainWindow::portOpenedAndClosed() {
   const QByteArray settings = Header + "1\r\n1\r\n";
   {
     WindowSession s(&settings);
-    QCOMPARE(s.window->Panels[3]->text(), QStringLiteral("Port: COM1"));
-    QVERIFY(s.window->CommPort->Active());
+    QCOMPARE(Panels((*s.window))[3]->text(), QStringLiteral("Port: COM1"));
+    QVERIFY(CommPort((*s.window))->Active());
     QCOMPARE(s.CloseAndReadSettings(), Header + "1\r\n1\r\n\r\n");
-    QVERIFY(!s.window->CommPort->Active());
+    QVERIFY(!CommPort((*s.window))->Active());
   }
   qputenv("YELKISP_COM1", "/nonexistent/tty");
   ::close(master);
@@ -153,7 +154,7 @@ void TestMainWindow::secondaryWindowsOfAFreshWindow() {
   file.write(QByteArray(16, '\0'));
   file.close();
   TFormularz w(dir.filePath(QStringLiteral("YelkISP.cfg")));
-  w.RunFileDialog = [data](FileDialogState&, FileDialogMode) { return FileChoice{true, data, 2}; };
+  w.SetFileDialogRunner([data](FileDialogState&, FileDialogMode) { return FileChoice{true, data, 2}; });
   QStringList shown;
   ModalScript script;
   script.Then([&shown](QDialog& d) {

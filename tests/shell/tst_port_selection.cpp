@@ -15,6 +15,7 @@
 #include "window_session.h"
 
 using namespace yelk;
+using namespace yelk::test;
 using yelk::test::ModalScript;
 using yelk::test::WindowSession;
 
@@ -28,7 +29,7 @@ QByteArray SettingsWithPort(int port) { return Header + QByteArray::number(port)
 
 QStringList CheckedNames(const TFormularz& w) {
   QStringList names;
-  for (const QRadioButton* radio : w.SerialDialog->findChildren<QRadioButton*>())
+  for (const QRadioButton* radio : SerialDialog(w)->findChildren<QRadioButton*>())
     if (radio->isChecked()) names << radio->objectName();
   return names;
 }
@@ -96,22 +97,22 @@ void TestPortSelection::choose() {
   const QByteArray settings = SettingsWithPort(start);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
-  QCOMPARE(w.CommPort->Active(), start != 0);
+  QCOMPARE(CommPort(w)->Active(), start != 0);
   ModalScript script;
   bool openWhileShown = true;
   QStringList checkedOnShow;
   script.Then([&](QDialog& d) {
-    openWhileShown = w.CommPort->Active();
+    openWhileShown = CommPort(w)->Active();
     checkedOnShow = CheckedNames(w);
     ModalScript::Click(button, radio)(d);
   });
-  w.Changeserialport1Click();
+  Run(w, "Changeserialport1");
   QVERIFY(!openWhileShown);
   QCOMPARE(checkedOnShow, shownChecked);
-  QCOMPARE(w.Panels[3]->text(), panel);
-  QCOMPARE(int(w.CommPort->PortNum()), portNum);
-  QCOMPARE(w.CommPort->Active(), portNum != 0);
-  if (portNum != 0) QCOMPARE(w.CommPort->DeviceName(), m_peers[portNum - 1]->slavePath());
+  QCOMPARE(Panels(w)[3]->text(), panel);
+  QCOMPARE(int(CommPort(w)->PortNum()), portNum);
+  QCOMPARE(CommPort(w)->Active(), portNum != 0);
+  if (portNum != 0) QCOMPARE(CommPort(w)->DeviceName(), m_peers[portNum - 1]->slavePath());
   QCOMPARE(script.MessageTexts(), messages);
   QCOMPARE(CheckedNames(w), checkedAfter);
   QVERIFY(script.Unanswered().isEmpty());
@@ -126,20 +127,19 @@ void TestPortSelection::failedChoiceIsTriedAgain() {
   script.Then(ModalScript::Click("OKBtn", "com3check"));
   script.Then(ModalScript::Click("OKBtn"));
   script.Then(ModalScript::Click("OKBtn"));
-  w.Changeserialport1Click();
-  QCOMPARE(w.SerialDialog->PortNumber, 3);
+  Run(w, "Changeserialport1");
   QVERIFY(CheckedNames(w).isEmpty());
-  w.Changeserialport1Click();
+  Run(w, "Changeserialport1");
   QCOMPARE(script.MessageTexts(), QStringList(2, Unavailable));
-  QCOMPARE(w.Panels[3]->text(), QStringLiteral("Port: nie podłączony"));
+  QCOMPARE(Panels(w)[3]->text(), QStringLiteral("Port: nie podłączony"));
 
   PtyPeer third;
   qputenv("YELKISP_COM3", third.slavePath().toLocal8Bit());
-  w.Changeserialport1Click();
+  Run(w, "Changeserialport1");
   QCOMPARE(script.MessageTexts().size(), 2);
-  QCOMPARE(w.Panels[3]->text(), QStringLiteral("Port: COM3"));
-  QCOMPARE(w.CommPort->DeviceName(), third.slavePath());
-  QVERIFY(w.CommPort->Active());
+  QCOMPARE(Panels(w)[3]->text(), QStringLiteral("Port: COM3"));
+  QCOMPARE(CommPort(w)->DeviceName(), third.slavePath());
+  QVERIFY(CommPort(w)->Active());
   qputenv("YELKISP_COM3", MissingDevice);
 }
 
@@ -150,11 +150,11 @@ void TestPortSelection::deviceGoneShowsNotConnected() {
   WindowSession s(&settings);
   qputenv("YELKISP_COM3", MissingDevice);
   TFormularz& w = *s.window;
-  QCOMPARE(w.Panels[3]->text(), QStringLiteral("Port: COM3"));
+  QCOMPARE(Panels(w)[3]->text(), QStringLiteral("Port: COM3"));
   peer.closeMaster();
-  QTRY_VERIFY(!w.CommPort->Active());
-  QCOMPARE(w.Panels[3]->text(), QStringLiteral("Port: nie podłączony"));
-  QCOMPARE(int(w.CommPort->PortNum()), 3);
+  QTRY_VERIFY(!CommPort(w)->Active());
+  QCOMPARE(Panels(w)[3]->text(), QStringLiteral("Port: nie podłączony"));
+  QCOMPARE(int(CommPort(w)->PortNum()), 3);
 }
 
 QTEST_MAIN(TestPortSelection)

@@ -17,6 +17,7 @@
 #include "window_session.h"
 
 using namespace yelk;
+using namespace yelk::test;
 using yelk::test::ModalScript;
 using yelk::test::WindowSession;
 
@@ -25,17 +26,15 @@ namespace {
 constexpr int RunMs = 60000;
 const QByteArray SettingsCom1Chip3 = "DORWANE ISP Configuration File\r\n1\r\n3\r\n";
 
-using Handler = void (TFormularz::*)();
-
-// Gives the command and waits for the message line to settle on `expected`.
-bool RunCommand(TFormularz& window, Handler command, const QString& expected) {
-  (window.*command)();
-  return QTest::qWaitFor([&] { return window.Komunikat->text() == expected; }, RunMs);
+// Chooses the menu item named `command` and waits for the message line to
+// settle on `expected`.
+bool RunCommand(TFormularz& window, const char* command, const QString& expected) {
+  Run(window, command);
+  return QTest::qWaitFor([&] { return Komunikat(window)->text() == expected; }, RunMs);
 }
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Handler)
 
 class TestWindowEngine : public QObject {
   Q_OBJECT
@@ -65,20 +64,19 @@ void TestWindowEngine::programVerifyEraseBlank() {
   qputenv("YELKISP_COM1", sim.device().toLocal8Bit());
   WindowSession s(&SettingsCom1Chip3);
   TFormularz& w = *s.window;
-  QCOMPARE(w.Panels[3]->text(), QStringLiteral("Port: COM1"));
-  for (std::uint32_t a = 0; a <= w.Image.LastAddress; ++a) w.Image.Buffer[a] = std::uint8_t(a * 7 + (a >> 8));
+  QCOMPARE(Panels(w)[3]->text(), QStringLiteral("Port: COM1"));
+  for (std::uint32_t a = 0; a <= Image(w).LastAddress; ++a) w.Document().SetByte(a, std::uint8_t(a * 7 + (a >> 8)));
   ModalScript boxes;
 
-  QVERIFY(RunCommand(w, &TFormularz::Start1Click, QStringLiteral("Układ zaprogramowany.")));
-  QCOMPARE(w.Progress->value(), 0);
-  QVERIFY(RunCommand(w, &TFormularz::Stop2Click, QStringLiteral("Wynik sprawdzenia pozytywny.")));
-  w.Image.Buffer[0x4321] ^= 0x01;
-  QVERIFY(RunCommand(w, &TFormularz::Stop2Click, QStringLiteral("Błąd sprawdzenia.")));
-  QVERIFY(RunCommand(w, &TFormularz::Blankcheck1Click, QStringLiteral("Pamięc układu nie skasowana w adresie: 00000")));
-  QVERIFY(RunCommand(w, &TFormularz::Erase1Click, QStringLiteral("Układ skasowany.")));
-  QVERIFY(RunCommand(w, &TFormularz::Blankcheck1Click, QStringLiteral("Pamięć układu czysta.")));
-  QCOMPARE(w.Engine->OperationMode(), 0);
-  QVERIFY(!w.Timer->Enabled());
+  QVERIFY(RunCommand(w, "Start1", QStringLiteral("Układ zaprogramowany.")));
+  QCOMPARE(Progress(w)->value(), 0);
+  QVERIFY(RunCommand(w, "Stop2", QStringLiteral("Wynik sprawdzenia pozytywny.")));
+  w.Document().SetByte(0x4321, Image(w).Buffer[0x4321] ^ 0x01);
+  QVERIFY(RunCommand(w, "Stop2", QStringLiteral("Błąd sprawdzenia.")));
+  QVERIFY(RunCommand(w, "Blankcheck1", QStringLiteral("Pamięc układu nie skasowana w adresie: 00000")));
+  QVERIFY(RunCommand(w, "Erase1", QStringLiteral("Układ skasowany.")));
+  QVERIFY(RunCommand(w, "Blankcheck1", QStringLiteral("Pamięć układu czysta.")));
+  QVERIFY(!Timer(w)->Enabled());
   QVERIFY(boxes.MessageTexts().isEmpty());
   QVERIFY(sim.stop());
   QCOMPARE(sim.dump(), QByteArray(0x8000, '\xFF'));
@@ -94,52 +92,52 @@ void TestWindowEngine::counterReportInBoxes() {
   WindowSession s(&SettingsCom1Chip3);
   TFormularz& w = *s.window;
   ModalScript boxes;
-  w.Start1Click();
+  Run(w, "Start1");
   QTRY_COMPARE_WITH_TIMEOUT(boxes.MessageTexts().size(), 5, RunMs);
   const QStringList starts = {"Licznik T1(przerwanie): ", "Licznik T0(kasowanie): ", "Licznik T0(programowanie): ",
                               "Licznik T0(odczyt): ", "Licznik T2(port szeregowy): "};
   for (int i = 0; i < 5; ++i) QVERIFY2(boxes.MessageTexts()[i].startsWith(starts[i]), qPrintable(boxes.MessageTexts()[i]));
-  QTRY_COMPARE(w.Engine->OperationMode(), 0);
-  QVERIFY(!w.Progress->isTextVisible());  // the report ends the run without a word to the bar
+  QTRY_VERIFY(!Timer(w)->Enabled());
+  QVERIFY(!Progress(w)->isTextVisible());  // the report ends the run without a word to the bar
 }
 
 void TestWindowEngine::commandDuringAProgramRun_data() {
-  QTest::addColumn<Handler>("command");
+  QTest::addColumn<QString>("command");  // the menu item
   QTest::addColumn<QString>("running");  // the message line right after the command
   QTest::addColumn<QString>("ended");
   QTest::addColumn<bool>("barReset");
-  QTest::newRow("Przerwij") << Handler(&TFormularz::Tab5Click) << "Operacja przerwana."
+  QTest::newRow("Przerwij") << QString("Erase2") << "Operacja przerwana."
                             << "Operacja przerwana." << true;
   // Erase leaves the bar where the program run left it; that run's time
   // left must not stay on it.
-  QTest::newRow("Skasuj") << Handler(&TFormularz::Erase1Click) << "Kasowanie..." << "Układ skasowany." << false;
+  QTest::newRow("Skasuj") << QString("Erase1") << "Kasowanie..." << "Układ skasowany." << false;
 }
 
 // A program run at the line rate shows its percentage, then the time left at
 // the rate so far; the next command takes that text away at once.
 void TestWindowEngine::commandDuringAProgramRun() {
-  QFETCH(Handler, command);
+  QFETCH(QString, command);
   SimProcess sim(YELKISP_CHIPSIM);
   QVERIFY(sim.start({"--chip", "3", "--baud", "9600"}));
   qputenv("YELKISP_COM1", sim.device().toLocal8Bit());
   WindowSession s(&SettingsCom1Chip3);
   TFormularz& w = *s.window;
-  w.Start1Click();
-  QCOMPARE(w.Komunikat->text(), QStringLiteral("Programowanie..."));
-  QTRY_VERIFY_WITH_TIMEOUT(w.Progress->value() > 0, RunMs);
-  QVERIFY(w.Progress->isTextVisible());
+  Run(w, "Start1");
+  QCOMPARE(Komunikat(w)->text(), QStringLiteral("Programowanie..."));
+  QTRY_VERIFY_WITH_TIMEOUT(Progress(w)->value() > 0, RunMs);
+  QVERIFY(Progress(w)->isTextVisible());
   const QRegularExpression withTimeLeft(QStringLiteral("^\\d{1,2}% — \\d+:\\d\\d$"));
-  QTRY_VERIFY_WITH_TIMEOUT(withTimeLeft.match(w.Progress->text()).hasMatch(), RunMs);
-  const int position = w.Progress->value();
-  (w.*command)();
-  QTEST(w.Komunikat->text(), "running");
-  QVERIFY(!w.Progress->isTextVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(withTimeLeft.match(Progress(w)->text()).hasMatch(), RunMs);
+  const int position = Progress(w)->value();
+  Run(w, qPrintable(command));
+  QTEST(Komunikat(w)->text(), "running");
+  QVERIFY(!Progress(w)->isTextVisible());
   QFETCH(QString, ended);
-  QTRY_COMPARE_WITH_TIMEOUT(w.Komunikat->text(), ended, RunMs);
-  QVERIFY(!w.Progress->isTextVisible());
+  QTRY_COMPARE_WITH_TIMEOUT(Komunikat(w)->text(), ended, RunMs);
+  QVERIFY(!Progress(w)->isTextVisible());
   QFETCH(bool, barReset);
-  QCOMPARE(w.Progress->value(), barReset ? 0 : position);
-  QVERIFY(!w.Timer->Enabled());
+  QCOMPARE(Progress(w)->value(), barReset ? 0 : position);
+  QVERIFY(!Timer(w)->Enabled());
 }
 
 QTEST_MAIN(TestWindowEngine)

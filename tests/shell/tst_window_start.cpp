@@ -25,6 +25,7 @@
 #include "window_session.h"
 
 using namespace yelk;
+using namespace yelk::test;
 using yelk::test::ModalScript;
 using yelk::test::WindowSession;
 
@@ -54,9 +55,9 @@ struct LoadDialogSeen {
 
 ModalScript::Answer Confirm(TFormularz& w, LoadDialogSeen& seen) {
   return [&w, &seen](QDialog& dialog) {
-    QCOMPARE(&dialog, static_cast<QDialog*>(w.LoadDialog));
-    seen = {w.LoadDialog->FileName->text(), w.LoadDialog->FileType->text()};
-    QTest::mouseClick(w.LoadDialog->OKBtn, Qt::LeftButton);
+    QCOMPARE(&dialog, static_cast<QDialog*>(LoadDialog(w)));
+    seen = {LoadDialog(w)->FileName->text(), LoadDialog(w)->FileType->text()};
+    QTest::mouseClick(LoadDialog(w)->OKBtn, Qt::LeftButton);
   };
 }
 
@@ -163,10 +164,10 @@ void TestWindowStart::fileFromCommandLine() {
   QCOMPARE(seen.fileName, s.dir.filePath(name));
   QTEST(seen.fileType, "kind");
   QVERIFY(modals.MessageTexts().isEmpty());
-  QCOMPARE(int(w.Image.Buffer[0x100]), 0x10);
-  QCOMPARE(int(w.Image.Buffer[0x10F]), 0x1F);
-  QCOMPARE(w.CellText(1, 0x11), QStringLiteral("10"));
-  QTEST(w.Open->FilterIndex, "filter");
+  QCOMPARE(int(Image(w).Buffer[0x100]), 0x10);
+  QCOMPARE(int(Image(w).Buffer[0x10F]), 0x1F);
+  QCOMPARE(CellText(w, 1, 0x11), QStringLiteral("10"));
+  QTEST(Open(w)->FilterIndex, "filter");
   const QByteArray settings = s.CloseAndReadSettings();
   QVERIFY2(settings.endsWith("\r\n" + (s.dir.path() + "/").toUtf8() + "\r\n"), settings.constData());
 }
@@ -189,7 +190,7 @@ void TestWindowStart::missingFileIsNotRemembered() {
   QFETCH(QString, message);
   QCOMPARE(modals.MessageTexts().size(), 1);
   QCOMPARE(modals.MessageTexts().value(0), message);
-  QVERIFY(w.Open->FileName.isEmpty());
+  QVERIFY(Open(w)->FileName.isEmpty());
   const QByteArray written = s.CloseAndReadSettings();
   QVERIFY2(written.endsWith("\r\n0\r\n1\r\n\r\n"), written.constData());
 }
@@ -206,7 +207,7 @@ void TestWindowStart::droppedFile() {
   QVERIFY(DragAndDrop(w, data.get()));
   QTRY_COMPARE(seen.fileName, path);
   QCOMPARE(seen.fileType, QStringLiteral("BIN"));
-  QCOMPARE(int(w.Image.Buffer[0x10F]), 0x1F);
+  QCOMPARE(int(Image(w).Buffer[0x10F]), 0x1F);
 }
 
 void TestWindowStart::dropsNotTaken_data() {
@@ -233,8 +234,8 @@ void TestWindowStart::dropsNotTaken() {
   QVERIFY(!DragAndDrop(w, data.get()));
   QTest::qWait(50);
   QVERIFY(modals.Unanswered().isEmpty());
-  QVERIFY(w.Open->FileName.isEmpty());
-  QCOMPARE(w.DataLength, 0u);
+  QVERIFY(Open(w)->FileName.isEmpty());
+  QVERIFY(LoadDialog(w)->FileName->text().isEmpty());  // nothing was staged
 }
 
 // While the load dialog is up, a second file dropped on the window is
@@ -250,12 +251,13 @@ void TestWindowStart::noDropWhileADialogIsUp() {
   modals.Then([&](QDialog&) {
     std::unique_ptr<QMimeData> data(Urls({QUrl::fromLocalFile(second)}));
     secondTaken = DragAndDrop(w, data.get());
-    QTest::mouseClick(w.LoadDialog->OKBtn, Qt::LeftButton);
+    QTest::mouseClick(LoadDialog(w)->OKBtn, Qt::LeftButton);
   });
   w.OpenFile(first);
   QVERIFY(!secondTaken);
-  QCOMPARE(w.Open->FileName, first);
-  QCOMPARE(w.DataLength, 0x110u);
+  QCOMPARE(Open(w)->FileName, first);
+  QCOMPARE(LoadDialog(w)->FileName->text(), first);
+  QCOMPARE(LoadDialog(w)->InputStop->text(), QStringLiteral("0010F"));  // the first file, staged whole
 }
 
 void TestWindowStart::programCommandLine_data() {
