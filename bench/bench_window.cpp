@@ -131,7 +131,7 @@ int main(int argc, char* argv[]) {
   bench.Row("HEX load 128 KiB: read, copy, refresh", [&] {
     const StagedFile staged = StageFile(hexPath, FileKind::Hex, document.Image().LastAddress);
     Check(staged.read.status == FileStatus::Ok, "HEX read");
-    document.Load(DefaultLoadChoice(staged.dataLength), staged);
+    document.Load(DefaultLoadChoice(staged.dataLength), staged.Data());
   });
   Check(document.Image().Buffer == source.Buffer, "HEX load result");
 

@@ -2,18 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/hex_field.h"
 
+#include "common/hex_digit.h"
+
 namespace yelk {
-
-namespace {
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
 
 HexFieldCheck CheckHexField(std::string_view text, std::uint32_t limit) {
   if (text.empty()) return {HexFieldVerdict::Empty, 0};

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "common/hex_digit.h"
+
 namespace yelk {
 
 namespace {
@@ -16,19 +18,6 @@ constexpr unsigned ExtendedSegment = 0x02;  // base = value * 16
 constexpr unsigned StartSegment = 0x03;
 constexpr unsigned ExtendedLinear = 0x04;  // base = value << 16
 constexpr unsigned StartLinear = 0x05;
-
-// -1 for a character that is not a hex digit; a table keeps the per-digit
-// cost to one look-up.
-constexpr std::array<signed char, 256> MakeHexDigitTable() {
-  std::array<signed char, 256> table{};
-  table.fill(-1);
-  for (int i = 0; i < 10; ++i) table['0' + i] = static_cast<signed char>(i);
-  for (int i = 0; i < 6; ++i) table['A' + i] = table['a' + i] = static_cast<signed char>(10 + i);
-  return table;
-}
-constexpr std::array<signed char, 256> HexDigitTable = MakeHexDigitTable();
-
-int HexDigitValue(char c) { return HexDigitTable[static_cast<unsigned char>(c)]; }
 
 // A field of `width` characters at `pos`, read as hex up to its first non-hex
 // character. Characters past the end of a short line are absent, so a field

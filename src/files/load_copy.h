@@ -6,20 +6,9 @@
 #include <cstdint>
 
 #include "files/stage_file.h"
-#include "image/memory_image.h"
+#include "image/staged_copy.h"
 
 namespace yelk {
-
-// What the load dialog (or the command line's options) chose.
-struct LoadChoice {
-  bool eraseFirst = true;  // erase 0..LastAddress first
-  std::uint32_t first = 0;  // the staged range first..last
-  std::uint32_t last = 0;
-  std::uint32_t offset = 0;  // where in the image (or the bank) the range goes
-  bool bank1 = false;  // only counts on the 128 KiB chip
-};
-
-inline constexpr std::uint32_t BankSize = 0x10000;
 
 // The load dialog's limits, for `dataLength` staged bytes. Start and stop run
 // to the last staged address. With nothing staged there is no such address:
@@ -39,19 +28,9 @@ enum class LoadChoiceProblem { None, StartAboveStop, StopAboveLimit, OffsetAbove
 // chip's banks are.
 LoadChoiceProblem CheckLoadChoice(const LoadChoice& choice, int deviceIndex, std::uint32_t dataLength);
 
-// What a copy did: the bytes it wrote, the erase included (none when first >
-// last), and the address it brings into view: bank 1's first target address
-// on the 128 KiB chip, address 0 for any other load.
-struct StagedCopy {
-  std::uint32_t first = 1;
-  std::uint32_t last = 0;
-  std::uint32_t shownAddress = 0;
-};
-
-// Copies staged byte `choice.first + k` to image address `target + k` while
-// the source is within choice.last, the staged data and the chip, and the
-// target within the chip. target = offset, plus one bank for bank 1 on the
-// 128 KiB chip.
-StagedCopy CopyStagedRange(const LoadChoice& choice, const StagedFile& file, MemoryImage& image);
+// The copy of a staged file's data.
+inline StagedCopy CopyStagedRange(const LoadChoice& choice, const StagedFile& file, MemoryImage& image) {
+  return CopyStagedRange(choice, file.Data(), image);
+}
 
 }  // namespace yelk

@@ -5,6 +5,7 @@
 // alike: a file of the chosen kind read into a staging image of its own.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "files/intel_hex_reader.h"
@@ -18,6 +19,8 @@ struct StagedFile {
   std::uint32_t dataLength = 0;
   // For a binary file checksumError is always false.
   HexReadResult read;
+
+  std::span<const std::uint8_t> Data() const { return {bytes->data(), dataLength}; }
 };
 
 StagedFile StageFile(const std::string& path, FileKind kind, std::uint32_t lastAddress,

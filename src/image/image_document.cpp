@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "files/load_copy.h"
+#include "image/staged_copy.h"
 
 namespace yelk {
 
@@ -27,8 +27,8 @@ void ImageDocument::Clear() {
   emit BytesChanged(0, ImageSize - 1);
 }
 
-std::uint32_t ImageDocument::Load(const LoadChoice& choice, const StagedFile& file) {
-  const StagedCopy copy = CopyStagedRange(choice, file, m_image);
+std::uint32_t ImageDocument::Load(const LoadChoice& choice, std::span<const std::uint8_t> staged) {
+  const StagedCopy copy = CopyStagedRange(choice, staged, m_image);
   if (copy.first <= copy.last) emit BytesChanged(copy.first, copy.last);
   return copy.shownAddress;
 }

@@ -7,13 +7,13 @@
 // has to remember to refresh anything.
 #include <QObject>
 #include <cstdint>
+#include <span>
 
 #include "image/memory_image.h"
 
 namespace yelk {
 
 struct LoadChoice;
-struct StagedFile;
 
 class ImageDocument : public QObject {
   Q_OBJECT
@@ -29,9 +29,9 @@ class ImageDocument : public QObject {
   void Fill(std::uint32_t first, std::uint32_t last, std::uint8_t value);
   // All 0x20000 bytes to 0xFF, those above the chip included.
   void Clear();
-  // The load dialog's choice of a staged file; returns the address the load
-  // brings into view.
-  std::uint32_t Load(const LoadChoice& choice, const StagedFile& file);
+  // The load dialog's choice of a file's staged bytes; returns the address
+  // the load brings into view.
+  std::uint32_t Load(const LoadChoice& choice, std::span<const std::uint8_t> staged);
   // Row `index` of the device table (row 1 for any other index). The bytes
   // stay: those above the new chip come back with a larger one.
   void SelectChip(int index);

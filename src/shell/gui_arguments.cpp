@@ -3,10 +3,35 @@
 #include "shell/gui_arguments.h"
 
 #include "common/version.h"
+#include "image/device_table.h"
 
 namespace yelk {
 
 namespace {
+
+constexpr std::size_t HelpWidth = 88;
+
+// `words` as lines of at most HelpWidth characters, each ended by a newline.
+std::string Wrapped(const std::string& words) {
+  std::string text, line;
+  std::size_t start = 0;
+  while (start < words.size()) {
+    std::size_t end = words.find(' ', start);
+    if (end == std::string::npos) end = words.size();
+    const std::string word = words.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > HelpWidth) text += line + "\n", line.clear();
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return text + line + "\n";
+}
+
+// The chips of the device table, as the chip dialog offers them.
+std::string ChipNames() {
+  std::string names;
+  for (int index = 1; index <= DeviceCount; ++index) names += (index > 1 ? ", " : "") + std::string(DeviceAt(index).name);
+  return names;
+}
 
 GuiArguments Failure(std::string error) {
   GuiArguments result;
@@ -47,10 +72,10 @@ GuiArguments ParseGuiArguments(const std::vector<std::string>& arguments) {
 }
 
 std::string GuiUsage() {
-  return "Usage: yelkisp [OPTION]... [FILE]\n"
-         "Yelk ISP: load an Intel HEX or binary file into the memory image, edit it, and erase,\n"
-         "blank-check, program and verify a Winbond 8051 flash microcontroller (W78E516B,\n"
-         "W78LE516, W78E58B, W78LE58, W78E858, W77E532) through its serial boot loader.\n"
+  return "Usage: yelkisp [OPTION]... [FILE]\n" +
+         Wrapped("Yelk ISP: load an Intel HEX or binary file into the memory image, edit it, and erase, "
+                 "blank-check, program and verify a Winbond 8051 flash microcontroller (" +
+                 ChipNames() + ") through its serial boot loader.") +
          "\n"
          "FILE is opened at start as Plik > Otwórz opens a file chosen in its dialog: a .bin file\n"
          "as binary, any other as Intel HEX, through the load dialog \"Odczyt\". A file dropped\n"

@@ -98,7 +98,7 @@ void TFormularz::LoadFile(const QString& path, FileKind kind) {
   if (!opened) return ShowMessage(this, text::FileCantOpen);
   const std::optional<LoadChoice> choice = m_loadDialog->Ask(path, kind, staged);
   if (!choice) return;
-  MakeLoadRowCurrent(HexGridLayout::RowOf(m_document->Load(*choice, staged)));
+  MakeLoadRowCurrent(HexGridLayout::RowOf(m_document->Load(*choice, staged.Data())));
 }
 
 // Row `row` (1 = addresses 0..0xF) becomes the grid's current row, in view;

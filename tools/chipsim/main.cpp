@@ -10,10 +10,10 @@
 #include "chip_simulator.h"
 #include "common/catch_all.h"
 #include "common/version.h"
+#include "link/stop_signals.h"
 #include "pty_link.h"
 #include "sim_files.h"
 #include "sim_options.h"
-#include "stop_signals.h"
 
 using namespace yelk::sim;
 
@@ -69,7 +69,9 @@ int RunSimulator(int argc, char* argv[]) {
   PtyLink link(settings.timing);
   QTimer idle;
   Wire(chip, link, idle);
-  QuitOnStopSignals();
+  // A stop ends the event loop, so that the report, the flash dump and the
+  // link removal happen on every stop.
+  const yelk::StopSignals stop([] { QCoreApplication::quit(); }, {SIGTERM, SIGINT, SIGHUP});
   if (!link.Open(settings.linkPath, error)) {
     std::fprintf(stderr, "yelkisp-chipsim: %s\n", qPrintable(error));
     return ExitFailure;

@@ -1,23 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/stop_signals.h"
+#include "link/stop_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <iterator>
 
-namespace yelk::cli {
+namespace yelk {
 
 namespace {
 
-constexpr int Handled[] = {SIGINT, SIGTERM};
-
 volatile sig_atomic_t g_requested = 0;
 int g_wake[2] = {-1, -1};  // [0] read in the event loop, [1] written by the handler
-struct sigaction g_previous[std::size(Handled)];
 
 // Only async-signal-safe work here. The pipe does not block: a byte already
 // waiting is enough.
@@ -31,7 +27,7 @@ void OnStopSignal(int) {
 
 }  // namespace
 
-StopSignals::StopSignals(std::function<void()> onStop) {
+StopSignals::StopSignals(std::function<void()> onStop, std::initializer_list<int> handled) : m_signals(handled) {
   if (g_wake[0] < 0 && ::pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) return;
   m_notifier = std::make_unique<QSocketNotifier>(g_wake[0], QSocketNotifier::Read);
   QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [onStop = std::move(onStop)] {
@@ -44,16 +40,17 @@ StopSignals::StopSignals(std::function<void()> onStop) {
   action.sa_handler = OnStopSignal;
   ::sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < std::size(Handled); ++i) ::sigaction(Handled[i], &action, &g_previous[i]);
+  m_previous.resize(m_signals.size());
+  for (std::size_t i = 0; i < m_signals.size(); ++i) ::sigaction(m_signals[i], &action, &m_previous[i]);
 }
 
 StopSignals::~StopSignals() {
   if (!m_notifier) return;
-  for (std::size_t i = 0; i < std::size(Handled); ++i) ::sigaction(Handled[i], &g_previous[i], nullptr);
+  for (std::size_t i = 0; i < m_signals.size(); ++i) ::sigaction(m_signals[i], &m_previous[i], nullptr);
 }
 
 bool StopSignals::Requested() { return g_requested != 0; }
 
 int StopSignals::WakeDescriptor() { return g_wake[0]; }
 
-}  // namespace yelk::cli
+}  // namespace yelk
