@@ -73,6 +73,8 @@ void ChangeImage(TFormularz& window, Change change, const QString& otherFile, Mo
       Trigger(window, "FillBuffer");
       auto* dialog = window.findChild<QDialog*>("FillDialog");
       QVERIFY(dialog);
+      TypeOver(dialog->findChild<QLineEdit*>("FillStart"), "00000");
+      TypeOver(dialog->findChild<QLineEdit*>("FillStop"), "07FFF");
       TypeOver(dialog->findChild<QLineEdit*>("FillDataHex"), "55");
       dialog->findChild<QPushButton*>("KlawiszFill")->click();
       dialog->hide();
@@ -142,10 +144,10 @@ void TestRunSnapshot::changeDuringRun() {
   ChangeImage(w, change, otherFile, boxes);
   QCOMPARE(boxes.AnswersLeft(), 0);
   // Still the same run: the change came in its middle.
-  QCOMPARE(message->text(), QString::fromUtf8(verify ? "Porównywanie z zawartością bufora..." : "Programowanie..."));
-  QTRY_COMPARE_WITH_TIMEOUT(message->text(),
-                            QString::fromUtf8(verify ? "Wynik sprawdzenia pozytywny." : "Układ zaprogramowany."),
-                            RunMs);
+  const QString running = QString::fromUtf8(verify ? "Porównywanie z zawartością bufora..." : "Programowanie...");
+  QCOMPARE(message->text(), running);
+  QTRY_VERIFY_WITH_TIMEOUT(message->text() != running, RunMs);
+  QCOMPARE(message->text(), QString::fromUtf8(verify ? "Wynik sprawdzenia pozytywny." : "Układ zaprogramowany."));
   QVERIFY(boxes.MessageTexts().isEmpty());
   QVERIFY(boxes.Unanswered().isEmpty());
   QVERIFY(sim.stop());
