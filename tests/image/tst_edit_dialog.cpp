@@ -13,6 +13,7 @@
 #include "dialog_session.h"
 #include "image/edit_dialog.h"
 #include "image/fill_dialog.h"
+#include "image/image_document.h"
 #include "image/image_sums.h"
 #include "ui/spin_button.h"
 #include "message_box_closer.h"
@@ -48,6 +49,7 @@ class TestEditDialog : public QObject {
   void write();
   void characterField();
   void emptiedValueRefilledOnActivation();
+  void onItsOwnWithADocument();
 };
 
 void TestEditDialog::rule_data() {
@@ -261,6 +263,29 @@ void TestEditDialog::emptiedValueRefilledOnActivation() {
   QCOMPARE(EditDialog(w)->NewAscii->text(), QStringLiteral("."));
   QCOMPARE(EditDialog(w)->CurrentAscii->text(), QStringLiteral("."));
   QVERIFY(EditDialog(w)->KlawiszSet->isEnabled());
+}
+
+// No window: the dialog shows the address it is given, writes through the
+// document, and follows the document's chip by itself.
+void TestEditDialog::onItsOwnWithADocument() {
+  ImageDocument document;
+  document.SelectChip(1);
+  document.Clear();
+  document.SetByte(0xFFF0, 0x5A);
+  TEditDialog dialog(document, [] { return 0u; }, nullptr);
+  dialog.ShowAddress(0xFFF0);
+  QCOMPARE(dialog.AdresEdit->text(), QStringLiteral("0FFF0"));
+  QCOMPARE(dialog.CurrentEdit->text(), QStringLiteral("5A"));
+  QCOMPARE(dialog.CurrentAscii->text(), QStringLiteral("Z"));
+  QSignalSpy written(&document, &ImageDocument::BytesChanged);
+  dialog.NewEdit->setText(QStringLiteral("41"));
+  QTest::mouseClick(dialog.KlawiszSet, Qt::LeftButton);
+  QCOMPARE(int(document.Image().Buffer[0xFFF0]), 0x41);
+  QCOMPARE(written.size(), 1);
+  QCOMPARE(written[0][0].toUInt(), 0xFFF0u);
+  QCOMPARE(written[0][1].toUInt(), 0xFFF0u);
+  document.SelectChip(3);  // 32 KiB: the address comes back to the chip's last one
+  QCOMPARE(dialog.AdresEdit->text(), QStringLiteral("07FFF"));
 }
 
 QTEST_MAIN(TestEditDialog)
