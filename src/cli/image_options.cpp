@@ -3,6 +3,7 @@
 #include "cli/image_options.h"
 
 #include <charconv>
+#include <iostream>
 #include <memory>
 
 #include "cli/cli_errors.h"
@@ -61,6 +62,9 @@ MemoryImage ImageForChip(const Arguments& arguments) {
     const std::optional<int> parsed = ParseDeviceIndex(*chip);
     if (!parsed) ThrowUsage(text::CliBadChip, *chip);
     device = *parsed;
+  } else {
+    // The chip commands require --chip; sum and convert say what they took.
+    std::cerr << text::CliDefaultChip << device << " (" << DeviceAt(device).name << ")" << std::endl;
   }
   MemoryImage image;
   image.SelectDevice(device);
@@ -93,8 +97,8 @@ void LoadFileIntoImage(const std::string& path, const LoadOptions& options, Memo
   const FileKind kind = options.format.value_or(FileKindOfPath(path));
   auto FileBuffer = std::make_unique<StagingBuffer>();
   std::uint32_t DataLength = 0;
-  const HexReadResult read =
-      StageFile(path, kind, image.LastAddress, *FileBuffer, DataLength, ReportHexChecksumError);
+  const HexReadResult read = StageFile(path == StandardStream ? "/dev/stdin" : path, kind, image.LastAddress,
+                                       *FileBuffer, DataLength, ReportHexChecksumError);
   CheckRead({read.status, read.systemError}, kind, path);
   RefuseDoubtfulFile(path, read, DataLength, options.force);
 

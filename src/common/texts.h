@@ -119,6 +119,19 @@ inline constexpr const char* CliStartAboveStop = "--from is above --to";
 inline constexpr const char* CliStopAboveData = "--to is beyond the data in the file";
 inline constexpr const char* CliOffsetTooHigh = "--offset is above its limit";
 inline constexpr const char* CliPortRequired = "--port is required";
+// Followed by ": " and the chips of the device table, "1 W78E516B, 2 ...".
+inline constexpr const char* CliChipRequired = "--chip is required";
+// Followed by ": " and the two options.
+inline constexpr const char* CliContradictingOptions = "options contradict each other";
+// Followed by the nearest known name and ")".
+inline constexpr const char* CliDidYouMean = " (did you mean ";
+// sum and convert without --chip, on stderr; followed by "1 (W78E516B)".
+inline constexpr const char* CliDefaultChip = "yelkisp-cli: no --chip given, using chip ";
+// A program run's closing line: the steps that ran, each verify and program
+// run with the blocks it covered ("program 00000–007FF").
+inline constexpr const char* CliStepsRun = "steps run: ";
+// After "Błąd sprawdzenia." in the output, the log and the summary.
+inline constexpr const char* CliFirstDifferingBlock = "first block that differs: ";
 inline constexpr const char* CliStalled =
     "yelkisp-cli: the chip's reply left the operation without a result; reset the chip and try again";
 // Followed by the 128 KiB chip's name in parentheses.
