@@ -94,7 +94,8 @@ void TestCliChip::programEraseVerify() {
   const Run run = Cli({"program", Write("app.hex", HexOf(data)), "--port", sim.device(), "--chip", "W78E58B",
                        "--erase", "--verify"});
   QCOMPARE(run.err, QByteArray());
-  QCOMPARE(run.out, Erasing + Erased + Programming + Programmed + Verifying + Verified);
+  QCOMPARE(run.out, Erasing + Erased + Programming + Programmed + Verifying + Verified +
+                        "steps run: erase, program 00000–0127F, verify 00000–0127F\n");
   QCOMPARE(run.exitCode, 0);
   QVERIFY(sim.stop());
   QCOMPARE(sim.dump(), data + QByteArray(0x8000 - data.size(), '\xFF'));
@@ -109,7 +110,7 @@ void TestCliChip::verifyFindsDifference() {
   QCOMPARE(Cli({"verify", Write("a.hex", HexOf(data)), "--port", sim.device(), "--chip", "3"}).exitCode, 0);
   data[0x432] = char(data[0x432] ^ 0x10);
   const Run run = Cli({"verify", Write("b.hex", HexOf(data)), "--port", sim.device(), "--chip", "3"});
-  QCOMPARE(run.out, Verifying + "Błąd sprawdzenia.\n");
+  QCOMPARE(run.out, Verifying + "Błąd sprawdzenia.\nfirst block that differs: 00400–0047F\n");
   QCOMPARE(run.exitCode, 1);
 }
 
@@ -148,7 +149,7 @@ void TestCliChip::comPortFromEnvironment() {
   QVERIFY(sim.start({"--chip", "1"}));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("YELKISP_COM2", sim.device());
-  const Run run = Cli({"erase", "--port", "COM2"}, env);
+  const Run run = Cli({"erase", "--port", "COM2", "--chip", "1"}, env);
   QCOMPARE(run.out, Erasing + Erased);
   QCOMPARE(run.exitCode, 0);
 }
@@ -172,7 +173,7 @@ void TestCliChip::traceShowsFramesAndReplies() {
   // it open here: the execute frame must still arrive after the tool is gone.
   const int holder = ::open(QFile::encodeName(sim.device()).constData(), O_RDWR | O_NOCTTY);
   QVERIFY(holder >= 0);
-  const Run run = Cli({"run", "--port", sim.device(), "--trace"});
+  const Run run = Cli({"run", "--port", sim.device(), "--chip", "3", "--trace"});
   QCOMPARE(run.exitCode, 0);
   QCOMPARE(run.out, QByteArray("Gotowy.\n"));
   QVERIFY2(QRegularExpression(R"(^\[ *\d+\.\d{6}\] -> 55 87 07( [0-9A-F]{2}){133}\n$)").match(run.err).hasMatch(),
@@ -197,12 +198,12 @@ void TestCliChip::portFailures_data() {
   QTest::addColumn<QStringList>("args");
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<QByteArray>("errPart");
-  QTest::newRow("absent device") << QStringList{"erase", "--port", "/nonexistent/ttyX"} << 1
+  QTest::newRow("absent device") << QStringList{"erase", "--port", "/nonexistent/ttyX", "--chip", "1"} << 1
                                  << QByteArray("Port szeregowy nie dostępny. (absent: no such device: /nonexistent/ttyX)");
-  QTest::newRow("no --port") << QStringList{"blank"} << 2 << QByteArray("--port is required");
-  QTest::newRow("missing file before the port") << QStringList{"program", "missing.hex", "--port", "/nonexistent/ttyX"}
+  QTest::newRow("no --port") << QStringList{"blank", "--chip", "1"} << 2 << QByteArray("--port is required");
+  QTest::newRow("missing file before the port") << QStringList{"program", "missing.hex", "--port", "/nonexistent/ttyX", "--chip", "1"}
                                                 << 3 << QByteArray("Can't open file");
-  QTest::newRow("verify needs a file") << QStringList{"verify", "--port", "COM1"} << 2
+  QTest::newRow("verify needs a file") << QStringList{"verify", "--port", "COM1", "--chip", "1"} << 2
                                        << QByteArray("wrong number of arguments");
 }
 
@@ -220,7 +221,8 @@ void TestCliChip::portFailures() {
 void TestCliChip::silentChipTimesOut() {
   SimProcess sim(YELKISP_CHIPSIM);
   QVERIFY(sim.start({"--chip", "3", "--silence-after", "1"}));
-  const Run run = Cli({"program", Write("d.hex", HexOf(Pattern(0x200, 9))), "--port", sim.device(), "--chip", "3"});
+  const Run run = Cli({"program", Write("d.hex", HexOf(Pattern(0x200, 9))), "--port", sim.device(), "--chip", "3",
+                       "--no-erase", "--no-verify"});
   QCOMPARE(run.out, Programming + "Mikrokontroler nie odpowiada.\n");
   QCOMPARE(run.exitCode, 1);
 }
@@ -233,11 +235,11 @@ void TestCliChip::lostPortEndsTheRun() {
   QVERIFY(sim.start({"--chip", "3", "--silence-after", "1"}));
   QProcess cli;
   cli.start(YELKISP_CLI_PATH, {"program", Write("e.hex", HexOf(Pattern(0x400, 2))), "--port", sim.device(), "--chip",
-                               "3", "--verify"});
+                               "3", "--no-erase"});
   QTRY_VERIFY(cli.peek(1024).startsWith(Programming));
   sim.kill();
   QVERIFY(cli.state() == QProcess::NotRunning || cli.waitForFinished(RunMs));
-  QCOMPARE(cli.readAllStandardOutput(), Programming);
+  QCOMPARE(cli.readAllStandardOutput(), Programming + "steps run: program 00000–003FF\n");
   QCOMPARE(cli.readAllStandardError(), "yelkisp-cli: lost the serial port (" + sim.device().toUtf8() +
                                            "); the operation did not finish\n");
   QCOMPARE(cli.exitCode(), 1);
