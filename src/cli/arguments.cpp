@@ -31,7 +31,9 @@ constexpr std::pair<std::string_view, std::string_view> ShortOptions[] = {{"-p",
 std::string LongName(const std::string& arg, std::span<const OptionSpec> allowed) {
   for (const auto& [shortName, longName] : ShortOptions) {
     const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const OptionSpec& s) { return s.name == longName; });
-    if (arg == shortName && known) return std::string(longName);
+    if (arg != shortName) continue;
+    if (!known) ThrowUsage(text::CliUnknownOption, arg);
+    return std::string(longName);
   }
   return arg;
 }

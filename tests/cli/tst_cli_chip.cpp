@@ -53,6 +53,8 @@ class TestCliChip : public QObject {
   void initTestCase();
   void programEraseVerify_data();
   void programEraseVerify();
+  void runEndsAfterLastDataBlock_data();
+  void runEndsAfterLastDataBlock();
   void verifyFindsDifference();
   void eraseAndBlankCheck();
   void stopsAtFirstFailure();
@@ -100,6 +102,65 @@ void TestCliChip::programEraseVerify() {
   QVERIFY(sim.stop());
   QCOMPARE(sim.dump(), data + QByteArray(0x8000 - data.size(), '\xFF'));
   QCOMPARE(sim.report().value("violations"), 0u);
+}
+
+// A program run stops after the image's last block holding a byte other
+// than FF, and the flash ends up as after a whole-chip run. The verify of the
+// same run covers the same blocks after an erase, the whole chip without
+// one; verify on its own compares the whole chip. The image: 2 KiB, a gap of
+// FF, one byte at 0x1234 (block 01200–0127F, the 37th); the chip: 64 KiB.
+void TestCliChip::runEndsAfterLastDataBlock_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QStringList>("simArgs");
+  QTest::addColumn<bool>("oldContent");  // the chip holds another program at the start
+  QTest::addColumn<unsigned>("frames");
+  QTest::addColumn<unsigned>("programmed");
+  QTest::addColumn<unsigned>("verified");
+  QTest::addColumn<QByteArray>("lastLine");
+  QTest::newRow("erase, program, verify: 1 + 37 + 37 frames")
+      << QStringList{"program"} << QStringList{} << true << 75u << 37u << 37u
+      << QByteArray("steps run: erase, program 00000–0127F, verify 00000–0127F");
+  QTest::newRow("short replies") << QStringList{"program"} << QStringList{"--short"} << true << 75u << 37u << 37u
+                                 << QByteArray("steps run: erase, program 00000–0127F, verify 00000–0127F");
+  QTest::newRow("no erase: 37 program frames, a whole-chip verify")
+      << QStringList{"program", "--no-erase"} << QStringList{} << false << 37u + 512u << 37u << 512u
+      << QByteArray("steps run: program 00000–0127F, verify 00000–0FFFF");
+  QTest::newRow("no erase, no verify") << QStringList{"program", "--no-erase", "--no-verify"} << QStringList{"--short"}
+                                       << false << 37u << 37u << 0u << QByteArray("Układ zaprogramowany.");
+}
+
+void TestCliChip::runEndsAfterLastDataBlock() {
+  QFETCH(QStringList, args);
+  QFETCH(QStringList, simArgs);
+  QFETCH(bool, oldContent);
+  QFETCH(unsigned, frames);
+  QFETCH(unsigned, programmed);
+  QFETCH(unsigned, verified);
+  QFETCH(QByteArray, lastLine);
+  QByteArray image = Pattern(0x800, 4) + QByteArray(0x10000 - 0x800, '\xFF');
+  image[0x1234] = 0x5A;
+  const QByteArray flash = oldContent ? Pattern(0x2000, 8) : QByteArray(0x10000, '\xFF');
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start(QStringList{"--chip", "1", "--fill-file", Write("flash.bin", flash)} + simArgs));
+  const Run run = Cli(args + QStringList{Write("gap.bin", image.left(0x1235)), "--port", sim.device(), "--chip", "1"});
+  QCOMPARE(run.err, QByteArray());
+  QCOMPARE(run.exitCode, 0);
+  QCOMPARE(run.out.trimmed().split('\n').last(), lastLine);
+  QVERIFY(sim.stop());
+  const auto report = sim.report();
+  QCOMPARE(report.value("frames"), frames);
+  QCOMPARE(report.value("programmed_blocks"), programmed);
+  QCOMPARE(report.value("verified_blocks"), verified);
+  QCOMPARE(report.value("violations"), 0u);
+  QCOMPARE(sim.dump(), image);
+
+  // verify on its own: every block of the chip.
+  SimProcess written(YELKISP_CHIPSIM);
+  QVERIFY(written.start({"--chip", "1", "--fill-file", Write("programmed.bin", image)}));
+  const Run alone = Cli({"verify", Write("gap.bin", image.left(0x1235)), "-p", written.device(), "-c", "1"});
+  QCOMPARE(alone.out, Verifying + Verified);
+  QVERIFY(written.stop());
+  QCOMPARE(written.report().value("verified_blocks"), 512u);
 }
 
 void TestCliChip::verifyFindsDifference() {
