@@ -3,8 +3,10 @@
 #include "cli/arguments.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "cli/cli_errors.h"
+#include "cli/nearest_name.h"
 #include "common/texts.h"
 
 namespace yelk::cli {
@@ -20,11 +22,36 @@ std::vector<std::string> Arguments::Values(std::string_view name) const {
   return at == everyValue.end() ? std::vector<std::string>{} : at->second;
 }
 
+namespace {
+
+// The short forms peers' users type: avrdude's -p and -c differ, stm32flash
+// has neither; ours follow the long names.
+constexpr std::pair<std::string_view, std::string_view> ShortOptions[] = {{"-p", "--port"}, {"-c", "--chip"}};
+
+std::string LongName(const std::string& arg, std::span<const OptionSpec> allowed) {
+  for (const auto& [shortName, longName] : ShortOptions) {
+    const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const OptionSpec& s) { return s.name == longName; });
+    if (arg != shortName) continue;
+    if (!known) ThrowUsage(text::CliUnknownOption, arg);
+    return std::string(longName);
+  }
+  return arg;
+}
+
+[[noreturn]] void ThrowUnknownOption(const std::string& name, std::span<const OptionSpec> allowed) {
+  std::vector<std::string_view> names;
+  for (const OptionSpec& spec : allowed) names.push_back(spec.name);
+  const auto nearest = NearestName(name, names);
+  ThrowUsage(text::CliUnknownOption, nearest ? name + text::CliDidYouMean + *nearest + "?)" : name);
+}
+
+}  // namespace
+
 Arguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> allowed) {
   Arguments parsed;
   bool optionsEnded = false;  // by a bare "--": a file may be named "--x"
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+    const std::string arg = optionsEnded ? args[i] : LongName(args[i], allowed);
     if (arg == "--" && !optionsEnded) {
       optionsEnded = true;
       continue;
@@ -36,7 +63,7 @@ Arguments ParseArguments(std::span<const std::string> args, std::span<const Opti
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     auto option = std::find_if(allowed.begin(), allowed.end(), [&](const OptionSpec& s) { return s.name == name; });
-    if (option == allowed.end()) ThrowUsage(text::CliUnknownOption, name);
+    if (option == allowed.end()) ThrowUnknownOption(name, allowed);
     std::string value;
     if (equals != std::string::npos) {
       if (!option->takesValue) ThrowUsage(text::CliUnknownOption, arg);

@@ -4,6 +4,8 @@
 // Splits a command's arguments into positional ones and --options (given as
 // "--name value" or "--name=value"); anything not allowed is a usage error.
 // Every argument after a bare "--" is positional; a lone "-" is one anywhere.
+// -p and -c stand for --port and --chip where those are allowed. An unknown
+// option's error suggests the nearest allowed one.
 #include <map>
 #include <optional>
 #include <span>

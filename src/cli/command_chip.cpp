@@ -3,26 +3,21 @@
 // The chip commands: program, verify, erase, blank and run. Each checks its
 // options, loads what it needs and runs its steps on every --port at once,
 // each chip stopping at its first step that does not succeed.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_errors.h"
+#include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/image_options.h"
 #include "cli/production/production_run.h"
+#include "common/texts.h"
+#include "image/device_table.h"
 
 namespace yelk::cli {
 
 namespace {
-
-std::vector<OptionSpec> Options(bool withLoad, SerialOptions serial, std::initializer_list<OptionSpec> extra) {
-  std::vector<OptionSpec> options = ProductionOptionSpecs(serial);
-  if (withLoad)
-    options.insert(options.end(), ImageOptionSpecs.begin(), ImageOptionSpecs.end());
-  else
-    options.push_back({"--chip", true});
-  options.insert(options.end(), extra);
-  return options;
-}
 
 // Options and positional arguments are checked before anything is read or
 // opened, so a usage error touches neither the file nor the port.
@@ -31,9 +26,19 @@ struct ChipCommand {
   ProductionOptions production;
 };
 
+// A chip of another size than the one on the line half-programs it, so the
+// chip commands take none by default.
+void RequireChip(const Arguments& arguments) {
+  if (arguments.Has("--chip")) return;
+  std::string chips;
+  for (int i = 1; i <= DeviceCount; ++i) chips += (i > 1 ? ", " : "") + std::to_string(i) + " " + DeviceAt(i).name;
+  ThrowUsage(text::CliChipRequired, chips);
+}
+
 ChipCommand ParseFor(CommandArgs args, const std::vector<OptionSpec>& options, std::size_t files) {
   Arguments arguments = ParseArguments(args, options);
   RequirePositional(arguments, files, files);
+  RequireChip(arguments);
   ProductionOptions production = ParseProductionOptions(arguments);
   return {std::move(arguments), std::move(production)};
 }
@@ -54,32 +59,44 @@ int RunWithoutFile(const ChipCommand& command, ChipStep step) {
   return RunProduction(command.production, {image, std::nullopt, {step}});
 }
 
+// --erase and --verify are still taken, as before they became the default.
+bool StepWanted(const Arguments& arguments, std::string_view on, std::string_view off) {
+  if (arguments.Has(on) && arguments.Has(off))
+    ThrowUsage(text::CliContradictingOptions, std::string(on) + " " + std::string(off));
+  return !arguments.Has(off);
+}
+
 }  // namespace
 
+// Erase and verify are on unless turned off: programming only clears bits,
+// so old code left in the chip shows only to a verify.
 int RunProgram(CommandArgs args) {
-  const ChipCommand command =
-      ParseFor(args, Options(true, SerialOptions::Reserved, {{"--erase", false}, {"--verify", false}}), 1);
+  const ChipCommand command = ParseFor(args, OptionsOf("program"), 1);
+  const bool erase = StepWanted(command.arguments, "--erase", "--no-erase");
+  const bool verify = StepWanted(command.arguments, "--verify", "--no-verify");
   std::vector<ChipStep> steps;
-  if (command.arguments.Has("--erase")) steps.push_back(EraseStep);
+  if (erase) steps.push_back(EraseStep);
   steps.push_back(ProgramStep);
-  if (command.arguments.Has("--verify")) steps.push_back(VerifyStep);
+  // After an erase the blocks past the data hold FF; without one they may
+  // hold anything, and only a whole-chip verify shows it.
+  if (verify) steps.push_back(erase ? VerifyDataStep : VerifyStep);
   return RunWithFile(command, steps);
 }
 
 int RunVerify(CommandArgs args) {
-  return RunWithFile(ParseFor(args, Options(true, SerialOptions::Known, {}), 1), {VerifyStep});
+  return RunWithFile(ParseFor(args, OptionsOf("verify"), 1), {VerifyStep});
 }
 
 int RunErase(CommandArgs args) {
-  return RunWithoutFile(ParseFor(args, Options(false, SerialOptions::None, {}), 0), EraseStep);
+  return RunWithoutFile(ParseFor(args, OptionsOf("erase"), 0), EraseStep);
 }
 
 int RunBlank(CommandArgs args) {
-  return RunWithoutFile(ParseFor(args, Options(false, SerialOptions::None, {}), 0), BlankStep);
+  return RunWithoutFile(ParseFor(args, OptionsOf("blank"), 0), BlankStep);
 }
 
 int RunExecute(CommandArgs args) {
-  return RunWithoutFile(ParseFor(args, Options(false, SerialOptions::None, {}), 0), ExecuteStep);
+  return RunWithoutFile(ParseFor(args, OptionsOf("run"), 0), ExecuteStep);
 }
 
 }  // namespace yelk::cli

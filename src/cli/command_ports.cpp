@@ -9,6 +9,7 @@
 
 #include "cli/arguments.h"
 #include "cli/cli_errors.h"
+#include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/port_survey.h"
 #include "link/port_naming.h"
@@ -41,7 +42,7 @@ void PrintComPort(unsigned n) {
 }  // namespace
 
 int RunPorts(CommandArgs args) {
-  const Arguments arguments = ParseArguments(args, {});
+  const Arguments arguments = ParseArguments(args, OptionsOf("ports"));
   RequirePositional(arguments, 0, 0);
   const auto ports = QSerialPortInfo::availablePorts();
   std::cout << "Serial devices:\n";

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/console_view.h"
 
+#include <algorithm>
+#include <chrono>
 #include <ostream>
 
 #include "link/engine.h"
@@ -11,6 +13,11 @@ namespace yelk::cli {
 namespace {
 
 constexpr int BarWidth = 40;
+
+std::int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
@@ -23,17 +30,17 @@ void ConsoleView::SetMessage(const std::string& text) {
   m_out << text << std::endl;
 }
 
-// Redrawn only when a character of the bar changes: a 128 KiB chip moves
-// the bar a thousand times.
+// Redrawn only when the text changes (the percentage, or the time left
+// once a second): a 128 KiB chip moves the bar a thousand times.
 void ConsoleView::SetProgress(int position) {
   if (!m_showProgress) return;
-  const int filled = position * BarWidth / ProgressFull;
-  const int percent = position * 100 / ProgressFull;
-  if (percent == m_lastDrawn) return;
-  m_lastDrawn = percent;
+  const std::string text = m_progressText.Update(position, SteadyMs());
+  if (text == m_lastDrawn) return;
+  m_lastDrawn = text;
   if (position == 0) return ClearBar();
+  const int filled = std::min(position, ProgressFull) * BarWidth / ProgressFull;
   m_err << '\r' << '[' << std::string(std::size_t(filled), '#') << std::string(std::size_t(BarWidth - filled), '.')
-        << "] " << percent << "%" << std::flush;
+        << "] " << text << "\x1b[K" << std::flush;
   m_barShown = true;
 }
 
@@ -49,9 +56,9 @@ void ConsoleView::ShowError(const std::string& text) {
 
 void ConsoleView::ClearBar() {
   if (!m_barShown) return;
-  m_err << '\r' << std::string(BarWidth + 8, ' ') << '\r' << std::flush;
+  m_err << "\r\x1b[K" << std::flush;
   m_barShown = false;
-  m_lastDrawn = -1;
+  m_lastDrawn.clear();
 }
 
 }  // namespace yelk::cli

@@ -3,11 +3,13 @@
 #pragma once
 // The engine's view on a terminal: message lines and the counter report on
 // stdout, errors on stderr, and a progress bar on stderr when stderr is a
-// terminal (a script reading the output gets the messages alone).
+// terminal, with the time left (a script reading the output gets the
+// messages alone).
 #include <iosfwd>
 #include <string>
 
 #include "link/engine_seams.h"
+#include "link/progress_text.h"
 
 namespace yelk::cli {
 
@@ -31,7 +33,8 @@ class ConsoleView : public EngineView {
   std::ostream& m_err;
   bool m_showProgress;
   bool m_barShown = false;
-  int m_lastDrawn = -1;
+  ProgressText m_progressText;  // "37% — 3:12", as the window's bar shows it
+  std::string m_lastDrawn;
   std::string m_message;
 };
 

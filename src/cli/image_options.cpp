@@ -3,6 +3,7 @@
 #include "cli/image_options.h"
 
 #include <charconv>
+#include <iostream>
 
 #include "cli/cli_errors.h"
 #include "common/texts.h"
@@ -60,6 +61,9 @@ MemoryImage ImageForChip(const Arguments& arguments) {
     const std::optional<int> parsed = ParseDeviceIndex(*chip);
     if (!parsed) ThrowUsage(text::CliBadChip, *chip);
     device = *parsed;
+  } else {
+    // The chip commands require --chip; sum and convert say what they took.
+    std::cerr << text::CliDefaultChip << device << " (" << DeviceAt(device).name << ")" << std::endl;
   }
   MemoryImage image;
   image.SelectDevice(device);
@@ -90,7 +94,8 @@ FileKind FileKindFromName(const std::string& name) {
 
 void LoadFileIntoImage(const std::string& path, const LoadOptions& options, MemoryImage& image) {
   const FileKind kind = options.format.value_or(FileKindOfPath(path));
-  const StagedFile staged = StageFile(path, kind, image.LastAddress, ReportHexChecksumError);
+  const StagedFile staged =
+      StageFile(path == StandardStream ? "/dev/stdin" : path, kind, image.LastAddress, ReportHexChecksumError);
   CheckRead({staged.read.status, staged.read.systemError}, kind, path);
   RefuseDoubtfulFile(path, staged.read, staged.dataLength, options.force);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/arguments.h"
 #include "files/file_kind.h"
@@ -34,7 +35,11 @@ struct LoadOptions {
   bool force = false;  // act on a file with checksum errors or no byte for the chip
 };
 
-// An erased image of the chip named by --chip (default chip 1).
+// "-" as a file: standard input (HEX unless --format bin); as convert's
+// output, standard output.
+inline constexpr std::string_view StandardStream = "-";
+
+// An erased image of the chip named by --chip (default chip 1, said on stderr).
 MemoryImage ImageForChip(const Arguments& arguments);
 LoadOptions LoadOptionsFrom(const Arguments& arguments);
 // "hex" or "bin"; a usage error otherwise.

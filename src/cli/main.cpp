@@ -10,6 +10,7 @@
 
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
+#include "cli/nearest_name.h"
 #include "common/texts.h"
 #include "common/version.h"
 #include "image/device_table.h"
@@ -65,9 +66,13 @@ int Dispatch(const std::vector<std::string>& args) {
     PrintUsage(std::cerr);
     return cli::ExitUsage;
   }
-  for (const Command& command : Commands)
+  std::vector<std::string_view> names;
+  for (const Command& command : Commands) {
     if (command.name == args[0]) return command.run(cli::CommandArgs(args).subspan(1));
-  cli::ThrowUsage(text::CliUnknownCommand, args[0]);
+    names.push_back(command.name);
+  }
+  const auto nearest = cli::NearestName(args[0], names);
+  cli::ThrowUsage(text::CliUnknownCommand, nearest ? args[0] + text::CliDidYouMean + *nearest + "?)" : args[0]);
 }
 
 }  // namespace

@@ -54,23 +54,30 @@ inline constexpr const char* FileNoTemporary =
 inline constexpr const char* CliProgram = "yelkisp-cli";
 inline constexpr const char* CliUsageHeader = "Usage: yelkisp-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
 inline constexpr const char* CliUsageSum =
-    "  sum [FILE] [LOAD] [--chip C]      print the byte sum and CRC of the image (of the erased\n"
-    "                                    image without FILE)\n";
+    "  sum [FILE] [LOAD] [--chip C] [--json]\n"
+    "                                    print the byte sum and CRC of the image (of the erased\n"
+    "                                    image without FILE); --json: as one JSON object\n";
 inline constexpr const char* CliUsageConvert =
     "  convert IN OUT [LOAD] [--chip C] [--out-format hex|bin]\n"
     "                                    load IN into the image and save the image as OUT\n"
-    "                                    (default format: .bin binary, all else HEX)\n";
+    "                                    (default format: .bin binary, all else HEX; OUT -:\n"
+    "                                    standard output)\n";
 // The footer's chip line lists the names of the device table between
 // CliUsageChipsBefore and CliUsageChipsAfter, parted by CliUsageChipsBetween.
 inline constexpr const char* CliUsageFooter =
-    "\nLOAD: --format hex|bin (default: .bin files are binary, all else HEX), --from ADDR --to ADDR\n"
+    "\nFILE: a path, or - for standard input (HEX unless --format bin); ./- names a file \"-\".\n"
+    "LOAD: --format hex|bin (default: .bin files are binary, all else HEX), --from ADDR --to ADDR\n"
     "      --offset ADDR --bank 0|1 --keep (do not erase the image first); addresses in hex\n"
     "      --force: go on with a HEX file with checksum errors or a file with no byte for the chip\n";
-inline constexpr const char* CliUsageChipsBefore = "C: 1..6 or a chip name (";
+inline constexpr const char* CliUsageChipsBefore = "C (-c C): 1..6 or a chip name (";
 inline constexpr const char* CliUsageChipsBetween = ", ";
-inline constexpr const char* CliUsageChipsAfter = "), default 1.\n";
+inline constexpr const char* CliUsageChipsAfter =
+    ");\n"
+    "   required by program, verify, erase, blank and run; sum and convert take 1 without it\n"
+    "   and say so on stderr.\n";
 inline constexpr const char* CliUsageFooterEnd =
-    "P: COM1..COM4 (the device in YELKISP_COMn, else /dev/ttyS0..3) or a device path. Give --port\n"
+    "P (-p P): COM1..COM4 (the device in YELKISP_COMn, else /dev/ttyS0..3) or a device path; a\n"
+    "   value naming an existing file is that file (A as well as ./A). Give --port\n"
     "   more than once to work on every chip at once: each line then starts with its port, and a\n"
     "   table of the results (port, serial number, last message, seconds) ends each round.\n"
     "SERIAL: --serial ADDR:WIDTH:FORMAT writes a number into each chip's copy of the image: ADDR in\n"
@@ -86,6 +93,7 @@ inline constexpr const char* CliUsageFooterEnd =
     "      the input ends. Serial numbers go on from round to round.\n"
     "--help (or -h) prints this text; --version prints the program's version; both exit with 0.\n"
     "--trace prints every frame sent and every reply received, in hex with the time, on stderr.\n"
+    "An unknown option or command is answered with the nearest known one, if one is near.\n"
     "-- ends the options: every argument after it is a file name, even one that starts with -.\n"
     "Ctrl-C (or SIGTERM) stops every chip, says where each one was, and exits with status 1.\n"
     "Exit status: 0 success (of every chip, in every round); 1 the chip or the link reported a\n"
@@ -93,16 +101,20 @@ inline constexpr const char* CliUsageFooterEnd =
     "error, also a serial number that does not fit its field or the chip; 3 file error, a HEX file\n"
     "with checksum errors or a file with no byte for the chip, a log that cannot be written.\n";
 inline constexpr const char* CliUsageProgram =
-    "  program FILE --port P... [--chip C] [--erase] [--verify] [LOAD] [SERIAL] [LINE] [--trace]\n"
-    "                                    load FILE and program the chip (erase first, verify after)\n";
+    "  program FILE --port P... --chip C [--no-erase] [--no-verify] [LOAD] [SERIAL] [LINE] [--trace]\n"
+    "                                    load FILE, erase the chip, program it up to the file's\n"
+    "                                    last block holding a byte other than FF and verify those\n"
+    "                                    blocks (the whole chip after --no-erase); --erase and\n"
+    "                                    --verify are the default, still accepted\n";
 inline constexpr const char* CliUsageVerify =
-    "  verify FILE --port P... [--chip C] [LOAD] [SERIAL] [LINE] [--trace]\n"
-    "                                    compare the chip with FILE\n";
-inline constexpr const char* CliUsageErase = "  erase --port P... [--chip C] [LINE] [--trace]\n"
+    "  verify FILE --port P... --chip C [LOAD] [SERIAL] [LINE] [--trace]\n"
+    "                                    compare the whole chip with FILE; a difference is named\n"
+    "                                    by its first block (\"00A80–00AFF\")\n";
+inline constexpr const char* CliUsageErase = "  erase --port P... --chip C [LINE] [--trace]\n"
                                              "                                    erase the chip\n";
-inline constexpr const char* CliUsageBlank = "  blank --port P... [--chip C] [LINE] [--trace]\n"
+inline constexpr const char* CliUsageBlank = "  blank --port P... --chip C [LINE] [--trace]\n"
                                              "                                    check that the chip is erased\n";
-inline constexpr const char* CliUsageRun = "  run --port P... [--chip C] [LINE] [--trace]\n"
+inline constexpr const char* CliUsageRun = "  run --port P... --chip C [LINE] [--trace]\n"
                                            "                                    start the program in the chip\n";
 inline constexpr const char* CliUsagePorts =
     "  ports                             list serial devices and the COM1..COM4 mapping\n";
@@ -119,6 +131,19 @@ inline constexpr const char* CliStartAboveStop = "--from is above --to";
 inline constexpr const char* CliStopAboveData = "--to is beyond the data in the file";
 inline constexpr const char* CliOffsetTooHigh = "--offset is above its limit";
 inline constexpr const char* CliPortRequired = "--port is required";
+// Followed by ": " and the chips of the device table, "1 W78E516B, 2 ...".
+inline constexpr const char* CliChipRequired = "--chip is required";
+// Followed by ": " and the two options.
+inline constexpr const char* CliContradictingOptions = "options contradict each other";
+// Followed by the nearest known name and ")".
+inline constexpr const char* CliDidYouMean = " (did you mean ";
+// sum and convert without --chip, on stderr; followed by "1 (W78E516B)".
+inline constexpr const char* CliDefaultChip = "yelkisp-cli: no --chip given, using chip ";
+// A program run's closing line: the steps that ran, each verify and program
+// run with the blocks it covered ("program 00000–007FF").
+inline constexpr const char* CliStepsRun = "steps run: ";
+// After "Błąd sprawdzenia." in the output, the log and the summary.
+inline constexpr const char* CliFirstDifferingBlock = "first block that differs: ";
 inline constexpr const char* CliStalled =
     "yelkisp-cli: the chip's reply left the operation without a result; reset the chip and try again";
 // Followed by the 128 KiB chip's name in parentheses.

@@ -74,7 +74,7 @@ void OperationEngine::StartCommand(const CommandStart& command) {
   SealFrame(txFrame_);
   if (command.bar == CommandStart::Bar::Start) {
     // Unsigned integer arithmetic on purpose: 1 for 64 KiB, 0 for 128 KiB.
-    std::uint32_t divisor = std::max<std::uint32_t>(runLastAddress_, 1);
+    std::uint32_t divisor = std::max<std::uint32_t>(RunLastAddress(), 1);
     std::uint32_t start = transferAddress_ * ProgressFull / divisor;
     view_.SetProgress(static_cast<int>(std::min<std::uint32_t>(start, ProgressFull)));
   } else if (command.bar == CommandStart::Bar::Zero) {
@@ -115,7 +115,7 @@ void OperationEngine::ReplyTimedOut() {
 // PlaceNextBlock, not the copy's size, keeps the blocks within the image.
 void OperationEngine::TakeRunSnapshot() {
   runBuffer_.assign(image_.Buffer.begin(), image_.Buffer.end());
-  runLastAddress_ = image_.LastAddress;
+  runChipLastAddress_ = image_.LastAddress;
 }
 
 void OperationEngine::CopyBlock(std::uint32_t address) {
@@ -128,8 +128,12 @@ bool OperationEngine::SendFrame() {
   return false;
 }
 
+std::uint32_t OperationEngine::RunLastAddress() const {
+  return std::min(runLastAddress_.value_or(runChipLastAddress_), runChipLastAddress_);
+}
+
 void OperationEngine::SetRunningProgress() {
-  double x = (double(transferAddress_) / double(std::max<std::uint32_t>(runLastAddress_, 1))) *
+  double x = (double(transferAddress_) / double(std::max<std::uint32_t>(RunLastAddress(), 1))) *
              ProgressFull;
   if (x < 1.0) x = 1.0;
   view_.SetProgress(static_cast<int>(std::min(x, double(ProgressFull))));

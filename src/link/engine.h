@@ -82,6 +82,13 @@ class OperationEngine {
   // returns. A send the port refuses shows the error box through the view.
   void SetOperationEndedListener(std::function<void(OperationOutcome)> listener);
 
+  // Where the program and verify runs started from now on end: after the
+  // block holding `lastAddress` (capped at the LastAddress of the chip the
+  // run began with), and the progress bar counts to there. Unset, the default, a run covers the whole
+  // chip as the window's runs do. The command line ends a run after the
+  // image's last data block (run_extent.h): FF leaves a flash cell as it is.
+  void SetRunLastAddress(std::optional<std::uint32_t> lastAddress) { runLastAddress_ = lastAddress; }
+
   // Engine state, all zero at construction.
   std::uint8_t OperationMode() const { return mode_; }
   std::uint32_t TransferAddress() const { return transferAddress_; }
@@ -114,6 +121,7 @@ class OperationEngine {
   Ending ShowCounters();
   Ending EndWithMessage(const std::string& text, OperationOutcome outcome);
 
+  std::uint32_t RunLastAddress() const;
   void SetRunningProgress();
   void Settle(bool wasRunning, Ending ending);
 
@@ -124,7 +132,7 @@ class OperationEngine {
   // The image and its chip's last address as the running program or verify
   // began; filled at its start, so an engine that never runs one costs none.
   std::vector<std::uint8_t> runBuffer_;
-  std::uint32_t runLastAddress_ = 0;
+  std::uint32_t runChipLastAddress_ = 0;
   std::function<void(OperationOutcome)> listener_;
 
   std::uint8_t mode_ = ModeIdle;
@@ -136,6 +144,7 @@ class OperationEngine {
   TxFrameBytes txFrame_{};
   std::array<std::uint8_t, ReplyBodyBufferSize> replyBody_{};
   std::uint32_t replyAddress_ = 0;
+  std::optional<std::uint32_t> runLastAddress_;
 };
 
 }  // namespace yelk

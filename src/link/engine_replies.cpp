@@ -185,7 +185,7 @@ OperationEngine::Ending OperationEngine::PlaceNextBlock(bool acceptedByShortRepl
   errorCount_ = 0;
   replyStatus_ = 0;
   // The second test only guards the image against a LastAddress no chip has.
-  if (transferAddress_ > runLastAddress_ || transferAddress_ > ImageSize - BlockSize) {
+  if (transferAddress_ > RunLastAddress() || transferAddress_ > ImageSize - BlockSize) {
     const bool programming = mode_ == ModeProgramming;
     mode_ = ModeIdle;
     view_.SetProgress(0);

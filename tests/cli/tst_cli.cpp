@@ -180,7 +180,7 @@ void TestCli::fileErrors() {
   QFETCH(QStringList, args);
   QFETCH(QByteArray, message);
   Write("in.bin", QByteArray(0x100, '\x11'));
-  const Run run = Cli(args);
+  const Run run = Cli(args + QStringList{"--chip", "1"});  // no note of the chip taken
   QCOMPARE(run.exitCode, 3);
   QCOMPARE(run.err, message + "\n");
   QCOMPARE(run.out, QByteArray());
@@ -204,7 +204,7 @@ void TestCli::saveWithoutTemporaryFileIsRefused() {
     process.setChildProcessModifier([] {
       if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
     });
-  process.start(YELKISP_CLI_PATH, {"convert", in, out});
+  process.start(YELKISP_CLI_PATH, {"convert", in, out, "--chip", "1"});
   const bool finished = process.waitForFinished(30000);
   QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
   if (process.error() == QProcess::FailedToStart || process.exitCode() == 125)

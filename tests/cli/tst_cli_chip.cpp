@@ -53,6 +53,8 @@ class TestCliChip : public QObject {
   void initTestCase();
   void programEraseVerify_data();
   void programEraseVerify();
+  void runEndsAfterLastDataBlock_data();
+  void runEndsAfterLastDataBlock();
   void verifyFindsDifference();
   void eraseAndBlankCheck();
   void stopsAtFirstFailure();
@@ -94,11 +96,71 @@ void TestCliChip::programEraseVerify() {
   const Run run = Cli({"program", Write("app.hex", HexOf(data)), "--port", sim.device(), "--chip", "W78E58B",
                        "--erase", "--verify"});
   QCOMPARE(run.err, QByteArray());
-  QCOMPARE(run.out, Erasing + Erased + Programming + Programmed + Verifying + Verified);
+  QCOMPARE(run.out, Erasing + Erased + Programming + Programmed + Verifying + Verified +
+                        "steps run: erase, program 00000–0127F, verify 00000–0127F\n");
   QCOMPARE(run.exitCode, 0);
   QVERIFY(sim.stop());
   QCOMPARE(sim.dump(), data + QByteArray(0x8000 - data.size(), '\xFF'));
   QCOMPARE(sim.report().value("violations"), 0u);
+}
+
+// A program run stops after the image's last block holding a byte other
+// than FF, and the flash ends up as after a whole-chip run. The verify of the
+// same run covers the same blocks after an erase, the whole chip without
+// one; verify on its own compares the whole chip. The image: 2 KiB, a gap of
+// FF, one byte at 0x1234 (block 01200–0127F, the 37th); the chip: 64 KiB.
+void TestCliChip::runEndsAfterLastDataBlock_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QStringList>("simArgs");
+  QTest::addColumn<bool>("oldContent");  // the chip holds another program at the start
+  QTest::addColumn<unsigned>("frames");
+  QTest::addColumn<unsigned>("programmed");
+  QTest::addColumn<unsigned>("verified");
+  QTest::addColumn<QByteArray>("lastLine");
+  QTest::newRow("erase, program, verify: 1 + 37 + 37 frames")
+      << QStringList{"program"} << QStringList{} << true << 75u << 37u << 37u
+      << QByteArray("steps run: erase, program 00000–0127F, verify 00000–0127F");
+  QTest::newRow("short replies") << QStringList{"program"} << QStringList{"--short"} << true << 75u << 37u << 37u
+                                 << QByteArray("steps run: erase, program 00000–0127F, verify 00000–0127F");
+  QTest::newRow("no erase: 37 program frames, a whole-chip verify")
+      << QStringList{"program", "--no-erase"} << QStringList{} << false << 37u + 512u << 37u << 512u
+      << QByteArray("steps run: program 00000–0127F, verify 00000–0FFFF");
+  QTest::newRow("no erase, no verify") << QStringList{"program", "--no-erase", "--no-verify"} << QStringList{"--short"}
+                                       << false << 37u << 37u << 0u << QByteArray("Układ zaprogramowany.");
+}
+
+void TestCliChip::runEndsAfterLastDataBlock() {
+  QFETCH(QStringList, args);
+  QFETCH(QStringList, simArgs);
+  QFETCH(bool, oldContent);
+  QFETCH(unsigned, frames);
+  QFETCH(unsigned, programmed);
+  QFETCH(unsigned, verified);
+  QFETCH(QByteArray, lastLine);
+  QByteArray image = Pattern(0x800, 4) + QByteArray(0x10000 - 0x800, '\xFF');
+  image[0x1234] = 0x5A;
+  const QByteArray flash = oldContent ? Pattern(0x2000, 8) : QByteArray(0x10000, '\xFF');
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start(QStringList{"--chip", "1", "--fill-file", Write("flash.bin", flash)} + simArgs));
+  const Run run = Cli(args + QStringList{Write("gap.bin", image.left(0x1235)), "--port", sim.device(), "--chip", "1"});
+  QCOMPARE(run.err, QByteArray());
+  QCOMPARE(run.exitCode, 0);
+  QCOMPARE(run.out.trimmed().split('\n').last(), lastLine);
+  QVERIFY(sim.stop());
+  const auto report = sim.report();
+  QCOMPARE(report.value("frames"), frames);
+  QCOMPARE(report.value("programmed_blocks"), programmed);
+  QCOMPARE(report.value("verified_blocks"), verified);
+  QCOMPARE(report.value("violations"), 0u);
+  QCOMPARE(sim.dump(), image);
+
+  // verify on its own: every block of the chip.
+  SimProcess written(YELKISP_CHIPSIM);
+  QVERIFY(written.start({"--chip", "1", "--fill-file", Write("programmed.bin", image)}));
+  const Run alone = Cli({"verify", Write("gap.bin", image.left(0x1235)), "-p", written.device(), "-c", "1"});
+  QCOMPARE(alone.out, Verifying + Verified);
+  QVERIFY(written.stop());
+  QCOMPARE(written.report().value("verified_blocks"), 512u);
 }
 
 void TestCliChip::verifyFindsDifference() {
@@ -109,7 +171,7 @@ void TestCliChip::verifyFindsDifference() {
   QCOMPARE(Cli({"verify", Write("a.hex", HexOf(data)), "--port", sim.device(), "--chip", "3"}).exitCode, 0);
   data[0x432] = char(data[0x432] ^ 0x10);
   const Run run = Cli({"verify", Write("b.hex", HexOf(data)), "--port", sim.device(), "--chip", "3"});
-  QCOMPARE(run.out, Verifying + "Błąd sprawdzenia.\n");
+  QCOMPARE(run.out, Verifying + "Błąd sprawdzenia.\nfirst block that differs: 00400–0047F\n");
   QCOMPARE(run.exitCode, 1);
 }
 
@@ -148,7 +210,7 @@ void TestCliChip::comPortFromEnvironment() {
   QVERIFY(sim.start({"--chip", "1"}));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("YELKISP_COM2", sim.device());
-  const Run run = Cli({"erase", "--port", "COM2"}, env);
+  const Run run = Cli({"erase", "--port", "COM2", "--chip", "1"}, env);
   QCOMPARE(run.out, Erasing + Erased);
   QCOMPARE(run.exitCode, 0);
 }
@@ -172,7 +234,7 @@ void TestCliChip::traceShowsFramesAndReplies() {
   // it open here: the execute frame must still arrive after the tool is gone.
   const int holder = ::open(QFile::encodeName(sim.device()).constData(), O_RDWR | O_NOCTTY);
   QVERIFY(holder >= 0);
-  const Run run = Cli({"run", "--port", sim.device(), "--trace"});
+  const Run run = Cli({"run", "--port", sim.device(), "--chip", "3", "--trace"});
   QCOMPARE(run.exitCode, 0);
   QCOMPARE(run.out, QByteArray("Gotowy.\n"));
   QVERIFY2(QRegularExpression(R"(^\[ *\d+\.\d{6}\] -> 55 87 07( [0-9A-F]{2}){133}\n$)").match(run.err).hasMatch(),
@@ -197,12 +259,12 @@ void TestCliChip::portFailures_data() {
   QTest::addColumn<QStringList>("args");
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<QByteArray>("errPart");
-  QTest::newRow("absent device") << QStringList{"erase", "--port", "/nonexistent/ttyX"} << 1
+  QTest::newRow("absent device") << QStringList{"erase", "--port", "/nonexistent/ttyX", "--chip", "1"} << 1
                                  << QByteArray("Port szeregowy nie dostępny. (absent: no such device: /nonexistent/ttyX)");
-  QTest::newRow("no --port") << QStringList{"blank"} << 2 << QByteArray("--port is required");
-  QTest::newRow("missing file before the port") << QStringList{"program", "missing.hex", "--port", "/nonexistent/ttyX"}
+  QTest::newRow("no --port") << QStringList{"blank", "--chip", "1"} << 2 << QByteArray("--port is required");
+  QTest::newRow("missing file before the port") << QStringList{"program", "missing.hex", "--port", "/nonexistent/ttyX", "--chip", "1"}
                                                 << 3 << QByteArray("Can't open file");
-  QTest::newRow("verify needs a file") << QStringList{"verify", "--port", "COM1"} << 2
+  QTest::newRow("verify needs a file") << QStringList{"verify", "--port", "COM1", "--chip", "1"} << 2
                                        << QByteArray("wrong number of arguments");
 }
 
@@ -220,7 +282,8 @@ void TestCliChip::portFailures() {
 void TestCliChip::silentChipTimesOut() {
   SimProcess sim(YELKISP_CHIPSIM);
   QVERIFY(sim.start({"--chip", "3", "--silence-after", "1"}));
-  const Run run = Cli({"program", Write("d.hex", HexOf(Pattern(0x200, 9))), "--port", sim.device(), "--chip", "3"});
+  const Run run = Cli({"program", Write("d.hex", HexOf(Pattern(0x200, 9))), "--port", sim.device(), "--chip", "3",
+                       "--no-erase", "--no-verify"});
   QCOMPARE(run.out, Programming + "Mikrokontroler nie odpowiada.\n");
   QCOMPARE(run.exitCode, 1);
 }
@@ -233,11 +296,11 @@ void TestCliChip::lostPortEndsTheRun() {
   QVERIFY(sim.start({"--chip", "3", "--silence-after", "1"}));
   QProcess cli;
   cli.start(YELKISP_CLI_PATH, {"program", Write("e.hex", HexOf(Pattern(0x400, 2))), "--port", sim.device(), "--chip",
-                               "3", "--verify"});
+                               "3", "--no-erase"});
   QTRY_VERIFY(cli.peek(1024).startsWith(Programming));
   sim.kill();
   QVERIFY(cli.state() == QProcess::NotRunning || cli.waitForFinished(RunMs));
-  QCOMPARE(cli.readAllStandardOutput(), Programming);
+  QCOMPARE(cli.readAllStandardOutput(), Programming + "steps run: program 00000–003FF\n");
   QCOMPARE(cli.readAllStandardError(), "yelkisp-cli: lost the serial port (" + sim.device().toUtf8() +
                                            "); the operation did not finish\n");
   QCOMPARE(cli.exitCode(), 1);

@@ -88,7 +88,7 @@ void TestCliInputRules::doubtfulFileStops() {
   Write("kept.bin", KeptContent);
   PtyPeer chip;
   QVERIFY(chip.isOpen());
-  QStringList args = {command, file};
+  QStringList args = {command, file, "--chip", "1"};
   if (command == "convert") args << "kept.bin";
   if (command == "program") args << "--erase" << "--verify";
   if (command == "program" || command == "verify") args << "--port" << chip.slavePath();
@@ -129,8 +129,7 @@ void TestCliInputRules::forceGoesOn() {
   QCOMPARE(Read("kept.bin"), written);
 }
 
-// Names that look like options are files after "--"; a lone "-" is a file
-// anywhere. Each file holds one byte 0x01 at 0x10 (sum 7F02 on chip 3).
+// Names that look like options are files after "--". Each file holds one byte 0x01 at 0x10 (sum 7F02 on chip 3).
 void TestCliInputRules::doubleDashEndsOptions_data() {
   QTest::addColumn<QStringList>("args");
   QTest::addColumn<QByteArray>("sumLine");
@@ -140,7 +139,8 @@ void TestCliInputRules::doubleDashEndsOptions_data() {
   QTest::newRow("a file named --") << QStringList{"sum", "--chip", "3", "--", "--"} << loaded;
   QTest::newRow("nothing after --: no file") << QStringList{"sum", "--chip", "3", "--"}
                                              << QByteArray("Suma kontrolna: 8000");
-  QTest::newRow("a lone - is a file") << QStringList{"sum", "-", "--chip", "3"} << loaded;
+  // A lone "-" is standard input (tst_cli_peer_habits); a file of that name is "./-".
+  QTest::newRow("a file named -") << QStringList{"sum", "./-", "--chip", "3"} << loaded;
 }
 
 void TestCliInputRules::doubleDashEndsOptions() {

@@ -14,6 +14,7 @@
 #include "cli/production/port_console.h"
 #include "cli/production/round_summary.h"
 #include "common/json_text.h"
+#include "link/progress_text.h"
 
 using namespace yelk;
 using namespace yelk::cli;
@@ -26,6 +27,7 @@ class TestCliOutput : public QObject {
   void logLineReadsBack();
   void progressLinesStayBelowMessages();
   void progressLinesFitTheTerminal();
+  void progressLineShowsTimeLeft();
   void summaryColumnsLineUp();
 };
 
@@ -146,6 +148,21 @@ void TestCliOutput::progressLinesFitTheTerminal() {
     QVERIFY2(TextWidth(shown) <= 39, shown.c_str());
   }
   QCOMPARE(drawn, 2);
+}
+
+// Once the rate is known (a second into the run) the line carries the time
+// left as the window's bar does: a tenth in a second, eight tenths to go.
+void TestCliOutput::progressLineShowsTimeLeft() {
+  std::ostringstream out, err;
+  PortConsole console(out, err, {"COM1", "COM2"}, 100);
+  console.Out(0, "Programowanie...");
+  console.SetProgress(0, 100);
+  QVERIFY(err.str().find("COM1 [##..................]  10% Programowanie...") != std::string::npos);
+  QTest::qWait(int(yelk::ProgressText::SettleMs) + 50);
+  err.str("");
+  console.SetProgress(0, 200);
+  QVERIFY2(err.str().find("COM1 [####................]  20% \u2014 0:0") != std::string::npos, err.str().c_str());
+  QVERIFY2(err.str().find(" Programowanie...") != std::string::npos, err.str().c_str());
 }
 
 void TestCliOutput::summaryColumnsLineUp() {

@@ -130,17 +130,20 @@ void TestCliProduction::everyChipGetsItsOwnNumber_data() {
   QTest::addColumn<QList<QByteArray>>("fields");  // the field of each chip, in port order
   // Replies in pieces take the longest (5 ms pauses in each): one row only.
   QTest::addColumn<QStringList>("fourthChip");
+  // Where the program run ends: the image's data ends at 017FF, a number
+  // stamped above it takes the run to its own block.
+  QTest::addColumn<QString>("runEnd");
   QTest::newRow("be, Keil C51") << "7FF0:4:be" << "41"
                                 << QList<QByteArray>{QByteArray("\0\0\0\x29", 4), QByteArray("\0\0\0\x2A", 4),
                                                      QByteArray("\0\0\0\x2B", 4), QByteArray("\0\0\0\x2C", 4)}
-                                << QStringList{"--split-replies"};
+                                << QStringList{"--split-replies"} << "07FFF";
   QTest::newRow("le, SDCC, inside the program") << "0x100:2:le" << "510"
                                                 << QList<QByteArray>{"\xFE\x01", QByteArray("\xFF\x01"),
                                                                      QByteArray("\x00\x02", 2), "\x01\x02"}
-                                                << QStringList{};
+                                                << QStringList{} << "017FF";
   QTest::newRow("dec, up to the last address") << "7ffa:6:dec" << "99998"
                                                << QList<QByteArray>{"099998", "099999", "100000", "100001"}
-                                               << QStringList{};
+                                               << QStringList{} << "07FFF";
 }
 
 // Four chips at once, each stamped with the next number; the file's name
@@ -150,6 +153,7 @@ void TestCliProduction::everyChipGetsItsOwnNumber() {
   QFETCH(QString, start);
   QFETCH(QList<QByteArray>, fields);
   QFETCH(QStringList, fourthChip);
+  QFETCH(QString, runEnd);
   const QByteArray image = Pattern(0x1800, 1);
   const QString file = Write("ap\"p\\ \tż.bin", image);
   QFile::remove(cli_.Path("all.jsonl"));
@@ -163,7 +167,8 @@ void TestCliProduction::everyChipGetsItsOwnNumber() {
   QCOMPARE(log.size(), 4);
   const int fieldAddress = serial.section(':', 0, 0).toInt(nullptr, 16);
   for (int i = 0; i < 4; ++i) {
-    QCOMPARE(LinesOf(run.out, ports[i]), EraseProgramVerify);
+    QCOMPARE(LinesOf(run.out, ports[i]), EraseProgramVerify + QStringList{"steps run: erase, program 00000–" + runEnd +
+                                                                              ", verify 00000–" + runEnd});
     const QString number = QString::number(start.toULongLong() + quint64(i));
     QVERIFY2(QRegularExpression("\n" + QRegularExpression::escape(ports[i]) + " +" + number + "  " + Verified +
                                 " +\\d+\\.\\d\n")
@@ -196,11 +201,19 @@ void TestCliProduction::badChipsLeaveTheOthersAlone() {
   const QString absent = cli_.Path("no-such-tty");
   const QStringList ports = {sims[0]->device(), sims[1]->device(), absent, sims[2]->device(), sims[3]->device()};
   const QByteArray image = Pattern(0x400, 2);
-  const Run run = Cli(QStringList{"program", Write("b.bin", image), "--chip", "3", "--verify", "--log", "bad.jsonl"} +
-                      PortArgs(ports));
+  const Run run = Cli(QStringList{"program", Write("b.bin", image), "--chip", "3", "--no-erase", "--verify", "--log",
+                                  "bad.jsonl"} + PortArgs(ports));
   QCOMPARE(run.exitCode, 1);
-  QCOMPARE(LinesOf(run.out, ports[1]), QStringList({"Programowanie...", "Mikrokontroler nie odpowiada."}));
-  QCOMPARE(LinesOf(run.out, ports[3]).last(), "Błąd sprawdzenia.");
+  QCOMPARE(LinesOf(run.out, ports[1]), QStringList({"Programowanie...", "Mikrokontroler nie odpowiada.",
+                                                    "steps run: program 00000–003FF"}));
+  // Without an erase the verify covers the whole chip; it stops at the
+  // dirty byte's block, which the output, the table and the log name.
+  const QString differs = "first block that differs: 00000–0007F";
+  QCOMPARE(LinesOf(run.out, ports[3]).mid(3), QStringList({"Błąd sprawdzenia.", differs,
+                                                           "steps run: program 00000–003FF, verify 00000–07FFF"}));
+  const QRegularExpression tableRow("\n" + QRegularExpression::escape(ports[3] + " ") + " *" +
+                                    QRegularExpression::escape("Błąd sprawdzenia. (" + differs + ")") + " +\\d+\\.\\d\n");
+  QVERIFY2(tableRow.match(QString::fromUtf8(run.out)).hasMatch(), run.out);
   QCOMPARE(QString::fromUtf8(run.err), absent + ": Port szeregowy nie dostępny. (absent: no such device: " + absent + ")\n");
   QVERIFY(run.out.endsWith("\n2 ok, 3 failed\n"));
 
@@ -209,7 +222,7 @@ void TestCliProduction::badChipsLeaveTheOthersAlone() {
   QCOMPARE(log.last()["port"].toString(), ports[1]);  // the silent chip ends last
   const QStringList messages = {Verified, "Mikrokontroler nie odpowiada.",
                                 "Port szeregowy nie dostępny. (absent: no such device: " + absent + ")",
-                                "Błąd sprawdzenia.", Verified};
+                                "Błąd sprawdzenia. (" + differs + ")", Verified};
   for (int i = 0; i < ports.size(); ++i) {
     const auto entry = std::find_if(log.begin(), log.end(), [&](const QJsonObject& o) { return o["port"] == ports[i]; });
     QVERIFY(entry != log.end());

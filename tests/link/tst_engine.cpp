@@ -118,6 +118,8 @@ class TestEngine : public QObject {
   void commandDoesNotRestartRunningCountdown();
   void wholeRun_data();
   void wholeRun();
+  void runEndsAtItsLastAddress_data();
+  void runEndsAtItsLastAddress();
   void firstAcceptedBlockOfLargestChip_data();
   void firstAcceptedBlockOfLargestChip();
   void statusRows_data();
@@ -319,6 +321,47 @@ void TestEngine::wholeRun() {
   QCOMPARE(rig->engine.OperationMode(), 0);
   QVERIFY(!rig->timer.enabled);
   QCOMPARE(rig->outcomes, std::vector<OperationOutcome>{OperationOutcome::Success});
+}
+
+// A run given a last address ends after the block holding it, with the bar
+// counting to there; unset again, the next run covers the whole chip.
+void TestEngine::runEndsAtItsLastAddress_data() {
+  QTest::addColumn<int>("chip");
+  QTest::addColumn<int>("handler");
+  QTest::addColumn<bool>("shortReplies");
+  QTest::addColumn<std::uint32_t>("lastAddress");
+  QTest::addColumn<std::uint32_t>("frames");
+  QTest::newRow("program 2 KiB of 64 KiB, short replies") << 1 << int(Program) << true << 0x7FFu << 16u;
+  QTest::newRow("verify to inside a block, status 1") << 1 << int(Verify) << false << 0x1234u << 37u;
+  QTest::newRow("the first block only") << 3 << int(Program) << false << 0x7Fu << 1u;
+  QTest::newRow("beyond the chip: the whole chip") << 3 << int(Verify) << true << 0x3FFFFu << 256u;
+}
+
+void TestEngine::runEndsAtItsLastAddress() {
+  QFETCH(int, chip);
+  QFETCH(int, handler);
+  QFETCH(bool, shortReplies);
+  QFETCH(std::uint32_t, lastAddress);
+  QFETCH(std::uint32_t, frames);
+  auto rig = MakeRig(chip);
+  rig->engine.SetRunLastAddress(lastAddress);
+  rig->Issue(handler);
+  while (rig->engine.OperationMode() != 0 && rig->port.written.size() <= frames)
+    rig->Deliver(shortReplies ? ShortReply : FullReply(StatusOk));
+  QCOMPARE(rig->port.written.size(), std::size_t(frames));
+  const std::uint32_t lastBlock = (frames - 1) * 128;
+  const Bytes expected = ExpectedFrame(handler == Program ? 1 : 2,
+                                       frames == 1 ? 0 : lastBlock + (shortReplies ? 0 : 128), &rig->image.Buffer[lastBlock]);
+  QCOMPARE(Hex(rig->LastFrame()), Hex(expected));
+  QCOMPARE(rig->view.progress[rig->view.progress.size() - 2], 1000);
+  QCOMPARE(QString::fromStdString(rig->view.Message()), QString(handler == Program ? text::Programmed : text::VerifyPassed));
+  QCOMPARE(rig->outcomes, std::vector<OperationOutcome>{OperationOutcome::Success});
+
+  rig->engine.SetRunLastAddress(std::nullopt);
+  rig->port.written.clear();
+  rig->Issue(handler);
+  while (rig->engine.OperationMode() != 0) rig->Deliver(ShortReply);
+  QCOMPARE(rig->port.written.size(), std::size_t(rig->image.ChipSize() / 128));
 }
 
 void TestEngine::firstAcceptedBlockOfLargestChip_data() {

@@ -51,7 +51,10 @@ class Step:
     def cli_args(self, file, port, chip_argument):
         args = [self.command] + ([file] if self.command in ("program", "verify") else [])
         args += ["--port", port, "--chip", chip_argument]
-        return args + ["--erase"] * self.erase + ["--verify"] * self.verify
+        if self.command != "program":
+            return args
+        # program erases and verifies unless told not to
+        return args + ["--erase" if self.erase else "--no-erase", "--verify" if self.verify else "--no-verify"]
 
     def describe(self):
         flags = "".join([" --erase"] * self.erase + [" --verify"] * self.verify)

@@ -4,6 +4,7 @@
 
 #include "cli/cli_errors.h"
 #include "common/texts.h"
+#include "link/run_extent.h"
 
 namespace yelk::cli {
 
@@ -93,7 +94,14 @@ void ChipSession::RunStep(std::size_t index) {
   if (m_portLost) return OnPortLost();
   if (!m_steps[index].awaitsReply) return Execute();
   m_running = true;
-  (m_engine.*m_steps[index].command)();
+  const ChipStep& step = m_steps[index];
+  const std::optional<std::uint32_t> last =
+      step.upToImageData ? std::optional(LastDataBlockEnd(*m_image)) : std::nullopt;
+  m_engine.SetRunLastAddress(last);
+  const bool blockRun = step.command == &OperationEngine::Program || step.command == &OperationEngine::Verify;
+  m_stepsRun.push_back(step.name);
+  if (blockRun) m_stepsRun.back() += " " + AddressRangeText(0, last.value_or(m_image->LastAddress));
+  (m_engine.*step.command)();
 }
 
 // Execute awaits no reply: done once its frame has left. A closed port holds
@@ -112,7 +120,7 @@ void ChipSession::OnOperationEnded(OperationOutcome outcome) {
   if (m_ended || !m_running) return;
   m_running = false;
   if (outcome == OperationOutcome::Stalled) return EndWithError(text::CliStalled);
-  if (outcome == OperationOutcome::Failure) return End(false, m_view.Message());
+  if (outcome == OperationOutcome::Failure) return End(false, FailureResult());
   RunStep(m_step + 1);
 }
 
@@ -146,6 +154,16 @@ void ChipSession::Interrupt() {
   if (!m_ended) End(false, m_view.Message());
 }
 
+// A verify stops at the first block the chip holds otherwise: the block
+// last sent, which the engine's TransferAddress has just passed.
+std::string ChipSession::FailureResult() {
+  if (m_steps[m_step].command != &OperationEngine::Verify || m_view.Message() != text::VerifyFailed)
+    return m_view.Message();
+  const std::string where = text::CliFirstDifferingBlock + BlockRangeText(m_engine.TransferAddress() - BlockSize);
+  m_view.ShowMessage(where);
+  return m_view.Message() + " (" + where + ")";
+}
+
 void ChipSession::EndWithError(const std::string& text) {
   m_view.ShowError(text);
   End(false, text);
@@ -159,6 +177,11 @@ void ChipSession::End(bool succeeded, const std::string& result) {
   m_succeeded = succeeded;
   m_result = result;
   m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+  if (m_steps.size() > 1 && !m_stepsRun.empty()) {
+    std::string steps;
+    for (const std::string& step : m_stepsRun) steps += (steps.empty() ? "" : ", ") + step;
+    m_view.ShowMessage(text::CliStepsRun + steps);
+  }
   if (m_endedListener) m_endedListener();
 }
 

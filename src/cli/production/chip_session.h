@@ -79,6 +79,7 @@ class ChipSession {
   void Execute();
   void OnOperationEnded(OperationOutcome outcome);
   void OnPortLost();
+  std::string FailureResult();
   void EndWithError(const std::string& text);
   void End(bool succeeded, const std::string& result);
 
@@ -100,6 +101,7 @@ class ChipSession {
   bool m_succeeded = false;
   std::string m_result;
   std::string m_stoppedAt;
+  std::vector<std::string> m_stepsRun;  // "erase", "program 00000–007FF", ...
   double m_seconds = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "cli/production/port_console.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ostream>
 
 #include "link/engine.h"
@@ -12,6 +13,11 @@ namespace yelk::cli {
 namespace {
 
 constexpr int BarWidth = 20;
+
+std::int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
@@ -33,7 +39,7 @@ PortConsole::PortConsole(std::ostream& out, std::ostream& err, std::vector<std::
     : m_out(out), m_err(err), m_columns(columns) {
   for (std::string& name : ports) {
     m_nameWidth = std::max(m_nameWidth, TextWidth(name));
-    m_ports.push_back({std::move(name), {}, 0});
+    m_ports.push_back({std::move(name), {}, 0, {}, {}});
   }
 }
 
@@ -46,13 +52,15 @@ void PortConsole::Out(std::size_t port, const std::string& text) {
 
 void PortConsole::Err(std::size_t port, const std::string& text) { Line(m_err, port, text); }
 
-// Redrawn only when a port's percentage changes: a 128 KiB chip moves the
-// bar a thousand times.
+// Redrawn only when a port's text changes (its percentage, or its time left
+// once a second): a 128 KiB chip moves the bar a thousand times.
 void PortConsole::SetProgress(std::size_t port, int position) {
   if (m_columns <= 0) return;
-  const int percent = position * 100 / ProgressFull;
-  if (percent == m_ports[port].percent) return;
-  m_ports[port].percent = percent;
+  PortState& state = m_ports[port];
+  const std::string text = state.progress.Update(position, SteadyMs());
+  if (text == state.text) return;
+  state.text = text;
+  state.percent = std::min(position, ProgressFull) * 100 / ProgressFull;
   ClearProgress();
   DrawProgress();
 }
@@ -81,14 +89,14 @@ void PortConsole::DrawProgress() {
   m_linesShown = m_ports.size();
 }
 
-// "/dev/ttyUSB0 [#########...........]  45% Programowanie...", never wider
+// "/dev/ttyUSB0 [#########...........]  45% — 2:10 Programowanie...", never wider
 // than the terminal: a wrapped line would throw the cursor moves off.
 std::string PortConsole::ProgressLine(const PortState& state) const {
   const int filled = state.percent * BarWidth / 100;
   std::string line = state.name + std::string(m_nameWidth - TextWidth(state.name), ' ') + " [" +
                      std::string(std::size_t(filled), '#') + std::string(std::size_t(BarWidth - filled), '.') + "] ";
   const std::string percent = std::to_string(state.percent) + "%";
-  line += std::string(4 - percent.size(), ' ') + percent + " " + state.message;
+  line += std::string(4 - std::min<std::size_t>(percent.size(), 4), ' ') + state.text + " " + state.message;
   return CutToWidth(line, std::size_t(std::max(m_columns - 1, 1)));
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/engine_seams.h"
+#include "link/progress_text.h"
 
 namespace yelk::cli {
 
@@ -31,6 +32,8 @@ class PortConsole {
     std::string name;
     std::string message;
     int percent = 0;
+    ProgressText progress;  // the window's text: "45% — 2:10"
+    std::string text;
   };
 
   void Line(std::ostream& stream, std::size_t port, const std::string& text);

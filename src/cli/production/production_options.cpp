@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 #include "cli/cli_errors.h"
 #include "cli/production/serial_file.h"
@@ -13,8 +14,18 @@ namespace yelk::cli {
 
 namespace {
 
+// A value that names an existing file is that file, "A" as well as "./A",
+// before COM1..COM4 and a device's bare name under /dev are considered.
+std::string PortPath(const std::string& port) {
+  std::error_code error;
+  if (port.empty() || !std::filesystem::exists(port, error)) return port;
+  const std::filesystem::path absolute = std::filesystem::absolute(port, error);
+  return error ? port : absolute.lexically_normal().string();
+}
+
 std::vector<std::string> RequiredPorts(const Arguments& arguments) {
-  const std::vector<std::string> ports = arguments.Values("--port");
+  std::vector<std::string> ports = arguments.Values("--port");
+  for (std::string& port : ports) port = PortPath(port);
   if (ports.empty() || std::any_of(ports.begin(), ports.end(), [](const std::string& p) { return p.empty(); }))
     ThrowUsage(text::CliPortRequired, "");
   for (auto port = ports.begin(); port != ports.end(); ++port)

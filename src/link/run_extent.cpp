@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/run_extent.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "link/frame.h"
+
+namespace yelk {
+
+std::uint32_t LastDataBlockEnd(const MemoryImage& image) {
+  const auto begin = image.Buffer.begin();
+  const auto end = begin + std::min<std::uint32_t>(image.ChipSize(), ImageSize);
+  const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(begin),
+                                 [](std::uint8_t byte) { return byte != ErasedByte; });
+  const std::uint32_t address = last == std::make_reverse_iterator(begin) ? 0 : std::uint32_t(last.base() - begin - 1);
+  return address / BlockSize * BlockSize + (BlockSize - 1);
+}
+
+std::string AddressRangeText(std::uint32_t first, std::uint32_t last) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%05X\u2013%05X", unsigned(first), unsigned(last));
+  return text;
+}
+
+std::string BlockRangeText(std::uint32_t address) {
+  const std::uint32_t first = address / BlockSize * BlockSize;
+  return AddressRangeText(first, first + BlockSize - 1);
+}
+
+}  // namespace yelk
