@@ -57,8 +57,9 @@ int RunWithoutFile(const ChipCommand& command, ChipStep step) {
 }  // namespace
 
 int RunProgram(CommandArgs args) {
-  const ChipCommand command =
+  ChipCommand command =
       ParseFor(args, Options(true, SerialOptions::Reserved, {{"--erase", false}, {"--verify", false}}), 1);
+  command.production.handsOutNumbers = true;
   std::vector<ChipStep> steps;
   if (command.arguments.Has("--erase")) steps.push_back(EraseStep);
   steps.push_back(ProgramStep);
