@@ -55,7 +55,7 @@ std::string Text(const QVariant& value) {
 }
 
 std::vector<Row> Rows(FloorDatabase& database, const QString& sql, const Filter& filter, int columns) {
-  QSqlQuery query = database.Run(sql, filter.values);
+  QSqlQuery& query = database.Run(sql, filter.values);
   std::vector<Row> rows;
   while (query.next()) {
     Row row;

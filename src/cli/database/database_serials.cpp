@@ -9,12 +9,14 @@ namespace yelk::cli {
 
 namespace {
 
-// The first of the round's numbers: the row's next_free before the update.
-// Both engines know UPDATE ... RETURNING; the update takes the row's lock.
+// The first of the round's numbers: the row's next_free before the update,
+// or --serial-start for a new row, in one statement that both engines know
+// (an upsert with RETURNING); the update takes the row's lock.
+constexpr const char* AdvanceRow =
+    "INSERT INTO yelkisp_serials(name, next_free) VALUES(?, ?) ON CONFLICT(name) DO UPDATE SET next_free = "
+    "yelkisp_serials.next_free + ? RETURNING next_free - ?";
 constexpr const char* CreateRow =
     "INSERT INTO yelkisp_serials(name, next_free) VALUES(?, ?) ON CONFLICT(name) DO NOTHING";
-constexpr const char* AdvanceRow =
-    "UPDATE yelkisp_serials SET next_free = next_free + ? WHERE name = ? RETURNING next_free - ?";
 
 }  // namespace
 
@@ -35,8 +37,8 @@ std::uint64_t DatabaseSerials::Reserve(const SerialField& field, std::size_t cou
   const auto amount = qlonglong(count);
   std::uint64_t first = 0;
   m_database.InTransaction([&] {
-    m_database.Run(CreateRow, {row, qlonglong(m_start)});
-    QSqlQuery advanced = m_database.Run(AdvanceRow, {amount, row, amount});
+    const auto newRowNext = qlonglong(m_start + count);
+    QSqlQuery& advanced = m_database.Run(AdvanceRow, {row, newRowNext, amount, amount});
     if (!advanced.next()) throw DatabaseError(m_database.Failure("no row " + m_name));
     first = std::uint64_t(advanced.value(0).toLongLong());
     advanced.finish();

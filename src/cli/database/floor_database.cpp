@@ -51,6 +51,8 @@ FloorDatabase::FloorDatabase(DatabaseTarget target, bool trace)
 }
 
 FloorDatabase::~FloorDatabase() {
+  m_prepared.clear();
+  m_plain = QSqlQuery();
   {
     QSqlDatabase connection = Connection();
     if (connection.isValid()) connection.close();
@@ -74,9 +76,18 @@ void FloorDatabase::Open() {
     connection.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(SqliteBusyMs));
   }
   if (!connection.open()) Fail(Reason(connection.lastError()));
+  // SQLite: a write-ahead log, flushed at every commit, costs a commit one
+  // flush where the rollback journal takes several; FULL keeps a reserved
+  // number reserved through a power cut.
+  if (!m_target.postgres) {
+    Run("PRAGMA journal_mode=WAL");
+    Run("PRAGMA synchronous=FULL");
+  }
 }
 
 bool FloorDatabase::Reconnect() {
+  m_prepared.clear();
+  m_plain = QSqlQuery();
   QSqlDatabase connection = Connection();
   connection.close();
   if (connection.open()) return true;
@@ -91,7 +102,7 @@ void FloorDatabase::CreateTables() {
       for (const QString& definition : TableDefinitions(m_target.postgres)) Run(definition);
     });
   }
-  QSqlQuery version = Run("SELECT MAX(version) FROM yelkisp_schema");
+  QSqlQuery& version = Run("SELECT MAX(version) FROM yelkisp_schema");
   const int found = version.next() ? version.value(0).toInt() : 0;
   version.finish();
   if (found > SchemaVersion)
@@ -99,15 +110,26 @@ void FloorDatabase::CreateTables() {
                         ", " + std::to_string(SchemaVersion) + ")");
 }
 
-QSqlQuery FloorDatabase::Run(const QString& sql, const QVariantList& values) {
-  QSqlQuery query(Connection());
-  query.setForwardOnly(true);
-  bool done = values.isEmpty() ? query.exec(sql) : query.prepare(sql);
-  if (done && !values.isEmpty()) {
-    for (const QVariant& value : values) query.addBindValue(value);
-    done = query.exec();
+QSqlQuery& FloorDatabase::Run(const QString& sql, const QVariantList& values) {
+  if (values.isEmpty()) {
+    m_plain = QSqlQuery(Connection());
+    if (!m_plain.exec(sql)) Fail(Reason(m_plain.lastError()));
+    return m_plain;
   }
-  if (!done) Fail(Reason(query.lastError()));
+  auto prepared = m_prepared.find(sql);
+  if (prepared == m_prepared.end()) {
+    QSqlQuery query(Connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) Fail(Reason(query.lastError()));
+    prepared = m_prepared.emplace(sql, std::move(query)).first;
+  }
+  QSqlQuery& query = prepared->second;
+  for (int i = 0; i < int(values.size()); ++i) query.bindValue(i, values[i]);
+  if (!query.exec()) {
+    const QString reason = Reason(query.lastError());
+    m_prepared.erase(prepared);
+    Fail(reason);
+  }
   return query;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "cli/cli_errors.h"
@@ -36,8 +37,11 @@ class FloorDatabase {
   FloorDatabase& operator=(const FloorDatabase&) = delete;
 
   const DatabaseTarget& Target() const { return m_target; }
-  // Prepares `sql`, binds `values` in order and runs it; throws DatabaseError.
-  QSqlQuery Run(const QString& sql, const QVariantList& values = {});
+  // Prepares `sql` (once per connection: a prepared statement costs the
+  // server a round trip), binds `values` in order and runs it; throws
+  // DatabaseError.
+  // The query stays valid until the next Run.
+  QSqlQuery& Run(const QString& sql, const QVariantList& values = {});
   // Runs `work` in one write transaction: BEGIN IMMEDIATE on SQLite, so that
   // the file's writers queue up at its start, not half way. Rolled back when
   // `work` throws.
@@ -63,6 +67,8 @@ class FloorDatabase {
 
   DatabaseTarget m_target;
   QString m_name;  // the connection's name in Qt SQL
+  std::map<QString, QSqlQuery> m_prepared;
+  QSqlQuery m_plain;  // the last statement run without values
   bool m_trace;
   std::string m_lastError;
 };
