@@ -248,6 +248,8 @@ void TestCliFloor::refusedBeforeAnyByteIsSent_data() {
   QTest::newRow("no rights") << L{"--db", "postgresql://yelk_station:PW@/yelk_locked?host=SOCKET"} << 3
                              << "permission denied";
   QTest::newRow("tables of a newer version") << L{"--db", "newer.sqlite"} << 3 << "of a newer version";
+  QTest::newRow("numbers past the field") << L{"--db", "fit.sqlite", "--serial-start", "65535"} << 2
+                                          << "do not fit the --serial field: 65535..65536";
   QTest::newRow("two sources of numbers") << L{"--db", "PGURI", "--serial-file", "n.txt"} << 2
                                           << "--serial-file and --db are two sources of numbers";
 }
