@@ -217,7 +217,7 @@ void TestCliFloor::databaseLostMidRoundSpoolsAndDeliversOnce() {
   QSqlDatabase checks = QSqlDatabase::database("pg", false);
   checks.close();
   QVERIFY(checks.open());
-  for (const QByteArray delivered : {QByteArray("delivered to the database: 2"), QByteArray()}) {
+  for (const QByteArray& delivered : {QByteArray("delivered to the database: 2"), QByteArray()}) {
     Sims next = StartSims(1);
     yelk::test::CliInput input;
     input.environment = Environment();

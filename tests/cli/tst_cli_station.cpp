@@ -123,6 +123,12 @@ void TestCliStation::safeSaveFlushesTheDirectoryAfterTheRename() {
   QFile::remove(cli_.Path("next.txt"));
   QProcess run;
   run.setWorkingDirectory(cli_.Directory());
+  // LeakSanitizer cannot run under ptrace (the sanitizer build): leaks are
+  // checked by every other test.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (environment.contains("ASAN_OPTIONS"))
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+  run.setProcessEnvironment(environment);
   run.start(strace, QStringList{"-f", "-y", "-e", "trace=rename,renameat,renameat2,fsync", "-o", "calls.txt",
                                 YELKISP_CLI_PATH, "program", Image(), "--chip", "3", "--serial", "7FF0:2:be",
                                 "--serial-file", "next.txt", "--port", sims[0]->device()});
