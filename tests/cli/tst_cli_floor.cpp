@@ -184,11 +184,12 @@ void TestCliFloor::numbersNeverSharedByConcurrentStations() {
            Start + Stations * Chips);
 }
 
-// The server stops while two chips are being programmed: they finish, their
-// rows go to the spool, the run ends with 3. The next run delivers them before
-// its own, once: a third run finds nothing to deliver.
+// The server stops while two chips are being programmed (6 s at 9600 baud, a
+// wide margin over the stop): they finish, their rows go to the spool, the run
+// ends with 3. The next run delivers them before its own, once: a third run
+// finds nothing to deliver.
 void TestCliFloor::databaseLostMidRoundSpoolsAndDeliversOnce() {
-  const QString image = cli_.Write("lost.bin", QByteArray(0x1000, '\x22'));
+  const QString image = cli_.Write("lost.bin", QByteArray(0x1800, '\x22'));
   const QStringList args = {"program", image, "--chip", "3", "--serial", "7FF0:2:be", "--db", uri_, "--serial-name",
                             "lost", "--log", "lost.jsonl"};
   Sims paced = StartSims(2, {"--baud", "9600"});
