@@ -71,7 +71,8 @@ bool StepWanted(const Arguments& arguments, std::string_view on, std::string_vie
 // Erase and verify are on unless turned off: programming only clears bits,
 // so old code left in the chip shows only to a verify.
 int RunProgram(CommandArgs args) {
-  const ChipCommand command = ParseFor(args, OptionsOf("program"), 1);
+  ChipCommand command = ParseFor(args, OptionsOf("program"), 1);
+  command.production.handsOutNumbers = true;
   const bool erase = StepWanted(command.arguments, "--erase", "--no-erase");
   const bool verify = StepWanted(command.arguments, "--verify", "--no-verify");
   std::vector<ChipStep> steps;

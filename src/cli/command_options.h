@@ -11,8 +11,8 @@
 namespace yelk::cli {
 
 // The commands in the order --help lists them.
-inline constexpr std::string_view CommandNames[] = {"sum",   "convert", "program", "verify",
-                                                    "erase", "blank",   "run",     "ports"};
+inline constexpr std::string_view CommandNames[] = {"sum",   "convert", "program", "verify", "erase",
+                                                    "blank", "run",     "ports",   "report"};
 
 // Every long option `command` accepts (-p and -c stand for two of them);
 // empty for an unknown command.

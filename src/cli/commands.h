@@ -18,5 +18,6 @@ int RunErase(CommandArgs args);
 int RunBlank(CommandArgs args);
 int RunExecute(CommandArgs args);
 int RunPorts(CommandArgs args);
+int RunReport(CommandArgs args);
 
 }  // namespace yelk::cli

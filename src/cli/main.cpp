@@ -34,6 +34,7 @@ constexpr Command Commands[] = {
     {"blank", cli::RunBlank, text::CliUsageBlank},
     {"run", cli::RunExecute, text::CliUsageRun},
     {"ports", cli::RunPorts, text::CliUsagePorts},
+    {"report", cli::RunReport, text::CliUsageReport},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -41,7 +42,7 @@ void PrintUsage(std::ostream& out) {
   for (const Command& command : Commands) out << command.usage;
   out << text::CliUsageFooter << text::CliUsageChipsBefore;
   for (int i = 1; i <= DeviceCount; ++i) out << (i > 1 ? text::CliUsageChipsBetween : "") << DeviceAt(i).name;
-  out << text::CliUsageChipsAfter << text::CliUsageFooterEnd;
+  out << text::CliUsageChipsAfter << text::CliUsageFooterEnd << text::CliUsageFloor;
 }
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h" || arg == "help"; }

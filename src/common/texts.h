@@ -101,21 +101,36 @@ inline constexpr const char* CliUsageFooterEnd =
     "error, also a serial number that does not fit its field or the chip; 3 file error, a HEX file\n"
     "with checksum errors or a file with no byte for the chip, a log that cannot be written.\n";
 inline constexpr const char* CliUsageProgram =
-    "  program FILE --port P... --chip C [--no-erase] [--no-verify] [LOAD] [SERIAL] [LINE] [--trace]\n"
+    "  program FILE --port P... --chip C [--no-erase] [--no-verify] [LOAD] [SERIAL] [LINE] [FLOOR] [--trace]\n"
     "                                    load FILE, erase the chip, program it up to the file's\n"
     "                                    last block holding a byte other than FF and verify those\n"
     "                                    blocks (the whole chip after --no-erase); --erase and\n"
     "                                    --verify are the default, still accepted\n";
 inline constexpr const char* CliUsageVerify =
-    "  verify FILE --port P... --chip C [LOAD] [SERIAL] [LINE] [--trace]\n"
+    "  verify FILE --port P... --chip C [LOAD] [SERIAL] [LINE] [FLOOR] [--trace]\n"
     "                                    compare the whole chip with FILE; a difference is named\n"
     "                                    by its first block (\"00A80–00AFF\")\n";
-inline constexpr const char* CliUsageErase = "  erase --port P... --chip C [LINE] [--trace]\n"
+inline constexpr const char* CliUsageErase = "  erase --port P... --chip C [LINE] [FLOOR] [--trace]\n"
                                              "                                    erase the chip\n";
-inline constexpr const char* CliUsageBlank = "  blank --port P... --chip C [LINE] [--trace]\n"
+inline constexpr const char* CliUsageBlank = "  blank --port P... --chip C [LINE] [FLOOR] [--trace]\n"
                                              "                                    check that the chip is erased\n";
-inline constexpr const char* CliUsageRun = "  run --port P... --chip C [LINE] [--trace]\n"
+inline constexpr const char* CliUsageRun = "  run --port P... --chip C [LINE] [FLOOR] [--trace]\n"
                                            "                                    start the program in the chip\n";
+inline constexpr const char* CliUsageReport =
+    "  report --db TARGET [--since YYYY-MM-DD] [--station NAME] [--csv]\n"
+    "                                    the results in the database per file and chip, then the\n"
+    "                                    failures by message (--csv: for a spreadsheet)\n";
+inline constexpr const char* CliUsageFloor =
+    "FLOOR (the chip commands): --db TARGET records one row per chip and round in a database\n"
+    "      shared by the stations: postgresql://[USER@]HOST[:PORT]/DBNAME[?PARAMS] (put the password\n"
+    "      in ~/.pgpass: ps shows the command line) or the path of a SQLite file (one station).\n"
+    "      With program and --serial the numbers come from the database too, from the row named\n"
+    "      by --serial-name NAME (default: default; --serial-start N begins a new row at N),\n"
+    "      reserved once the ports are open and before any byte is sent; not with --serial-file.\n"
+    "      --station NAME names the station in its rows (default: the host name). A database that\n"
+    "      cannot be used at the start ends the command with 3 before any byte is sent; one lost\n"
+    "      during a round lets the chips finish, keeps their rows in a spool file under\n"
+    "      $XDG_STATE_HOME/yelkisp/ for the next run to deliver, and ends with 3.\n";
 inline constexpr const char* CliUsagePorts =
     "  ports                             list serial devices and the COM1..COM4 mapping\n";
 inline constexpr const char* CliTryHelp = "Try 'yelkisp-cli --help'.";
@@ -180,6 +195,26 @@ inline constexpr const char* CliSummaryResult = "result";
 inline constexpr const char* CliSummarySeconds = "seconds";
 inline constexpr const char* CliSummaryOk = "%d ok";
 inline constexpr const char* CliSummaryFailed = "%d failed";
+// The production floor: the serial file's lock, the database (--db) and the
+// report. Followed by " (FILE)" or " (TARGET)", never with a password.
+inline constexpr const char* CliSerialLockWaiting =
+    "yelkisp-cli: waiting for another process to finish reserving serial numbers";
+inline constexpr const char* CliSerialLockGaveUp =
+    "yelkisp-cli: the serial file stayed locked by another process; no number was reserved";
+inline constexpr const char* CliSerialFileAndDb = "--serial-file and --db are two sources of numbers: give one";
+inline constexpr const char* CliNeedsDb = "the option needs --db";
+inline constexpr const char* CliBadSince = "--since takes a date, YYYY-MM-DD";
+inline constexpr const char* CliDbRequired = "--db is required";
+inline constexpr const char* CliBadDbTarget = "--db takes postgresql://... or the path of a SQLite file";
+inline constexpr const char* CliDbUnavailable = "yelkisp-cli: the database cannot be used";
+inline constexpr const char* CliDbSchemaNewer =
+    "yelkisp-cli: the database's tables are of a newer version than this program knows";
+inline constexpr const char* CliDbSpooled =
+    "yelkisp-cli: the database took no more results; the rest wait in the spool file and go in at the "
+    "next run that reaches it";
+inline constexpr const char* CliDbSpoolFailed =
+    "yelkisp-cli: the database took no more results, and the spool file could not be written either";
+inline constexpr const char* CliDbSpoolDelivered = "yelkisp-cli: results from the spool delivered to the database: ";
 // Every program: an exception nothing nearer caught, after "PROGRAM: ".
 inline constexpr const char* GuiProgram = "yelkisp";
 inline constexpr const char* OutOfMemory = "out of memory";

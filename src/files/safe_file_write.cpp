@@ -113,6 +113,23 @@ int MakeTemporaryFile(const fs::path& target, std::string& temporary, TemporaryF
   return fd;
 }
 
+// The rename lives in the directory: until the directory itself is on the
+// disk, a power cut can bring the old file back. A file system that cannot
+// sync a directory (EINVAL) has nothing more to do.
+int SyncDirectory(const fs::path& target) {
+  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EINVAL && errno != EROFS) error = errno;
+    break;
+  }
+  ::close(fd);
+  return error;
+}
+
 }  // namespace
 
 void SetTemporaryFileMakerForTests(TemporaryFileMaker maker) { temporaryFileMaker = maker ? maker : ::mkstemp; }
@@ -139,7 +156,10 @@ FileResult WriteWholeFileSafely(const std::string& path, std::span<const std::ui
   else
     error = WriteAndClose(fd, bytes, true);
   if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error == 0) return {};
+  if (error == 0) {
+    const int syncError = SyncDirectory(target);
+    return syncError == 0 ? FileResult{} : FileResult{FileStatus::WriteFailed, syncError};
+  }
   ::unlink(temporary.c_str());
   return {FileStatus::WriteFailed, error};
 }

@@ -12,7 +12,8 @@
 namespace yelk {
 
 // A regular (or not yet existing) target is written to a temporary file beside
-// it, flushed to the disk and renamed over it only when every byte is there;
+// it, flushed to the disk and renamed over it only when every byte is there,
+// then the directory is flushed too, so that the rename survives a power cut;
 // a target name too long to leave room for the temporary's marks gives a
 // shortened temporary name. Only targets that are not regular files (devices
 // such as /dev/full, pipes) are written in place, with every write and the

@@ -345,7 +345,8 @@ void TestCliProduction::logThatFailsMidRun() {
 }
 
 // The operator's second adapter is missing in the first round and plugged in
-// for the second: serial numbers go on, and the failed round counts.
+// for the second: serial numbers go on, the missing port takes none, and the
+// failed round counts.
 void TestCliProduction::roundsFollowTheOperator() {
   Sims sims = StartSims({{}, {}});
   const QString late = cli_.Path("late-tty");
@@ -370,13 +371,14 @@ void TestCliProduction::roundsFollowTheOperator() {
   QCOMPARE(log.size(), 4);
   QMap<int, QJsonObject> bySerial;
   for (const QJsonObject& entry : log) bySerial.insert(entry["serial"].toInt(), entry);
-  QCOMPARE(bySerial.keys(), QList<int>({10, 11, 12, 13}));
-  QCOMPARE(bySerial[11]["port"].toString(), late);
-  QCOMPARE(bySerial[11]["ok"].toBool(), false);
-  for (int serial : {10, 12, 13}) QCOMPARE(bySerial[serial]["ok"].toBool(), true);
+  // The port that did not open took no number (its serial is null).
+  QCOMPARE(bySerial.keys(), QList<int>({0, 10, 11, 12}));
+  QCOMPARE(bySerial[0]["port"].toString(), late);
+  QCOMPARE(bySerial[0]["ok"].toBool(), false);
+  for (int serial : {10, 11, 12}) QCOMPARE(bySerial[serial]["ok"].toBool(), true);
   QVERIFY(sims[0]->stop() && sims[1]->stop());
-  QCOMPARE(sims[0]->dump(), Flash(image, 0x7FF0, "\x0C"));
-  QCOMPARE(sims[1]->dump(), Flash(image, 0x7FF0, "\x0D"));
+  QCOMPARE(sims[0]->dump(), Flash(image, 0x7FF0, "\x0B"));
+  QCOMPARE(sims[1]->dump(), Flash(image, 0x7FF0, "\x0C"));
 }
 
 void TestCliProduction::roundAnswers_data() {

@@ -3,13 +3,15 @@
 #pragma once
 // --log: one JSON object per chip and round, appended as a line (JSON Lines)
 // and forced to the disk as each chip ends, so that a crash loses nothing
-// already logged.
+// already logged; a line is written whole or not at all (LineFile).
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/production/line_file.h"
+#include "cli/production/result_sink.h"
 #include "image/image_sums.h"
 
 namespace yelk::cli {
@@ -30,26 +32,23 @@ struct ChipRecord {
 // The record as one line of JSON, without the newline:
 // {"time":"2024-05-01T12:00:00.000Z","port":...,"seconds":12.345}
 std::string LogLine(const ChipRecord& record);
+// ISO 8601 in UTC with milliseconds: 2024-05-01T12:00:00.000Z.
+std::string UtcTime(std::chrono::system_clock::time_point time);
 
-class ChipLog {
+class ChipLog : public ResultSink {
  public:
   // Opens the file for appending, creating it if need be. Throws FileError
   // when it cannot: a production run does not start without its log.
-  explicit ChipLog(std::string path);
-  ~ChipLog();
-  ChipLog(const ChipLog&) = delete;
-  ChipLog& operator=(const ChipLog&) = delete;
+  explicit ChipLog(std::string path) : m_file(std::move(path)) {}
 
   // Writes the line and waits until it is on the disk; false when either
-  // failed, with errno kept for WriteError.
-  bool Append(const ChipRecord& record);
-  // The message for the failed Append: "TEXT (PATH: REASON)".
-  std::string WriteError() const;
+  // failed.
+  bool Put(const ChipRecord& record) override { return m_file.Append(LogLine(record)); }
+  // The message for the failed Put: "TEXT (PATH: REASON)".
+  std::string Problem() const override { return m_file.WriteError(); }
 
  private:
-  std::string m_path;
-  int m_fd = -1;
-  int m_error = 0;
+  LineFile m_file;
 };
 
 }  // namespace yelk::cli

@@ -62,16 +62,21 @@ ChipSession::~ChipSession() {
   QObject::disconnect(&m_timer, nullptr, nullptr, nullptr);
 }
 
-void ChipSession::Start(std::vector<ChipStep> steps, std::function<void()> ended) {
-  m_steps = std::move(steps);
-  m_ended = false;
-  m_endedListener = std::move(ended);
+bool ChipSession::Open() {
   m_started = std::chrono::steady_clock::now();
   try {
     OpenPort();
   } catch (const PortError& error) {
-    return EndWithError(error.what());
+    m_openError = error.what();
   }
+  return IsOpen();
+}
+
+void ChipSession::Start(std::vector<ChipStep> steps, std::function<void()> ended) {
+  m_steps = std::move(steps);
+  m_ended = false;
+  m_endedListener = std::move(ended);
+  if (!IsOpen()) return EndWithError(m_openError);
   RunStep(0);
 }
 

@@ -52,10 +52,13 @@ class ChipSession {
   ChipSession(const ChipSession&) = delete;
   ChipSession& operator=(const ChipSession&) = delete;
 
-  // Opens the port (COM1..COM4, any case, or a device path) and runs the
-  // steps in order until one does not succeed. `ended` is called once, when
-  // the run is over, which may be before Start returns (a port that cannot
-  // be opened).
+  // Opens the port (COM1..COM4, any case, or a device path); false when it
+  // cannot be opened, which Start then reports as the chip's end.
+  bool Open();
+  bool IsOpen() const { return m_openError.empty(); }
+  // Runs the steps in order until one does not succeed. `ended` is called
+  // once, when the run is over, which may be before Start returns (a port
+  // that could not be opened).
   void Start(std::vector<ChipStep> steps, std::function<void()> ended);
   // Stops the run (Ctrl-C) through the engine's abort and remembers where
   // the chip was.
@@ -72,6 +75,8 @@ class ChipSession {
   // While a reply is part way in: how many of its bytes have not come yet.
   std::optional<std::size_t> ReplyBytesMissing();
   const MemoryImage& Image() const { return *m_image; }
+  // Before Start: the image to put the chip's serial number into.
+  MemoryImage& Image() { return *m_image; }
 
  private:
   void OpenPort();
@@ -100,6 +105,7 @@ class ChipSession {
   bool m_ended = false;
   bool m_succeeded = false;
   std::string m_result;
+  std::string m_openError;
   std::string m_stoppedAt;
   std::vector<std::string> m_stepsRun;  // "erase", "program 00000–007FF", ...
   double m_seconds = 0;

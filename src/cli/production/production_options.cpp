@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/production/production_options.h"
 
+#include <sys/stat.h>
+
+#include <QSysInfo>
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include "cli/cli_errors.h"
 #include "cli/production/serial_file.h"
 #include "common/texts.h"
+#include "link/port_naming.h"
 
 namespace yelk::cli {
 
@@ -23,14 +27,42 @@ std::string PortPath(const std::string& port) {
   return error ? port : absolute.lexically_normal().string();
 }
 
+// The device a port name opens: COM1..COM4 as the serial adapter maps them.
+std::string DevicePath(const std::string& port) {
+  if (port.size() == 4 && (port.rfind("COM", 0) == 0 || port.rfind("com", 0) == 0) && port[3] >= '1' &&
+      port[3] <= '4')
+    return DeviceForPort(unsigned(port[3] - '0')).toStdString();
+  return port;
+}
+
+// Two names of one device (a link in /dev/serial/by-id and the tty it points
+// to, a copy of the device node) open one chip twice: the device number of a
+// character device, else the file itself, tells them apart. A name that
+// cannot be looked at is only the same as itself.
+bool SameDevice(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  if (::stat(DevicePath(a).c_str(), &first) != 0 || ::stat(DevicePath(b).c_str(), &second) != 0) return false;
+  if (S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode)) return first.st_rdev == second.st_rdev;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::vector<std::string> RequiredPorts(const Arguments& arguments) {
   std::vector<std::string> ports = arguments.Values("--port");
   for (std::string& port : ports) port = PortPath(port);
   if (ports.empty() || std::any_of(ports.begin(), ports.end(), [](const std::string& p) { return p.empty(); }))
     ThrowUsage(text::CliPortRequired, "");
-  for (auto port = ports.begin(); port != ports.end(); ++port)
+  for (auto port = ports.begin(); port != ports.end(); ++port) {
     if (std::find(ports.begin(), port, *port) != port) ThrowUsage(text::CliPortTwice, *port);
+    for (auto earlier = ports.begin(); earlier != port; ++earlier)
+      if (SameDevice(*earlier, *port)) ThrowUsage(text::CliPortTwice, *earlier + " = " + *port);
+  }
   return ports;
+}
+
+std::optional<std::string> NonEmptyValue(const Arguments& arguments, std::string_view name) {
+  auto value = arguments.Value(name);
+  if (value && value->empty()) ThrowUsage(text::CliMissingValue, std::string(name));
+  return value;
 }
 
 std::uint64_t DecimalNumber(const std::string& text) {
@@ -44,9 +76,10 @@ std::uint64_t DecimalNumber(const std::string& text) {
 }  // namespace
 
 std::vector<OptionSpec> ProductionOptionSpecs(SerialOptions serial) {
-  std::vector<OptionSpec> specs = {{"--port", true}, {"--trace", false}, {"--log", true}, {"--repeat", false}};
+  std::vector<OptionSpec> specs = {{"--port", true}, {"--trace", false},  {"--log", true},
+                                   {"--repeat", false}, {"--db", true},     {"--station", true}};
   if (serial != SerialOptions::None) specs.insert(specs.end(), {{"--serial", true}, {"--serial-start", true}});
-  if (serial == SerialOptions::Reserved) specs.push_back({"--serial-file", true});
+  if (serial == SerialOptions::Reserved) specs.insert(specs.end(), {{"--serial-file", true}, {"--serial-name", true}});
   return specs;
 }
 
@@ -55,10 +88,14 @@ ProductionOptions ParseProductionOptions(const Arguments& arguments) {
   options.ports = RequiredPorts(arguments);
   options.trace = arguments.Has("--trace");
   options.repeat = arguments.Has("--repeat");
-  options.log = arguments.Value("--log");
-  if (options.log && options.log->empty()) ThrowUsage(text::CliMissingValue, "--log");
-  options.serialFile = arguments.Value("--serial-file");
-  if (options.serialFile && options.serialFile->empty()) ThrowUsage(text::CliMissingValue, "--serial-file");
+  options.log = NonEmptyValue(arguments, "--log");
+  options.serialFile = NonEmptyValue(arguments, "--serial-file");
+  options.db = NonEmptyValue(arguments, "--db");
+  if (options.db && options.serialFile) ThrowUsage(text::CliSerialFileAndDb, "");
+  for (const char* dbOnly : {"--station", "--serial-name"})
+    if (arguments.Has(dbOnly) && !options.db) ThrowUsage(text::CliNeedsDb, dbOnly);
+  options.station = NonEmptyValue(arguments, "--station").value_or(QSysInfo::machineHostName().toStdString());
+  options.serialName = NonEmptyValue(arguments, "--serial-name").value_or(options.serialName);
   if (const auto start = arguments.Value("--serial-start")) options.serialStart = DecimalNumber(*start);
   if (const auto field = arguments.Value("--serial")) {
     options.serialField = ParseSerialField(*field);
@@ -72,20 +109,16 @@ ProductionOptions ParseProductionOptions(const Arguments& arguments) {
 std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image) {
   if (!options.serialField) return std::nullopt;
   if (!SerialFieldFits(*options.serialField, image.LastAddress)) ThrowUsage(text::CliSerialPastChip, "");
-  SerialPlan plan{*options.serialField, options.serialStart, options.serialFile};
-  if (plan.file) plan.next = ReadNextSerial(*plan.file).value_or(plan.next);
-  CheckRoundNumbers(plan, options.ports.size());
+  SerialPlan plan{*options.serialField, nullptr};
+  if (options.serialFile) {
+    const std::uint64_t first = ReadNextSerial(*options.serialFile).value_or(options.serialStart);
+    CheckRoundNumbers(plan.field, first, options.ports.size());
+    plan.source = std::make_unique<SerialFile>(*options.serialFile, options.serialStart);
+  } else if (!(options.db && options.handsOutNumbers)) {
+    CheckRoundNumbers(plan.field, options.serialStart, options.ports.size());
+    plan.source = std::make_unique<CountingSerials>(options.serialStart);
+  }
   return plan;
-}
-
-// The last number of the round must fit; in 64 bits it must not wrap either.
-void CheckRoundNumbers(const SerialPlan& plan, std::size_t count) {
-  const std::uint64_t largest = LargestSerial(plan.field);
-  const std::uint64_t more = count - 1;
-  if (plan.next <= largest && more <= largest - plan.next) return;
-  std::string numbers = std::to_string(plan.next);
-  if (more > 0) numbers += ".." + (more <= UINT64_MAX - plan.next ? std::to_string(plan.next + more) : "");
-  ThrowUsage(text::CliSerialTooWide, numbers + " (" + text::CliSerialLargest + std::to_string(largest) + ")");
 }
 
 }  // namespace yelk::cli

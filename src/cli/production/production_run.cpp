@@ -10,13 +10,16 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/cli_errors.h"
+#include "cli/database/database_results.h"
+#include "cli/database/database_serials.h"
+#include "cli/database/floor_database.h"
 #include "cli/production/chip_log.h"
 #include "cli/production/chip_session.h"
-#include "cli/cli_errors.h"
+#include "cli/production/result_sink.h"
 #include "cli/production/round_output.h"
 #include "cli/production/round_prompt.h"
 #include "cli/production/round_summary.h"
-#include "cli/production/serial_file.h"
 #include "cli/stop_signals.h"
 #include "cli/production/wake_batching.h"
 #include "common/number_text.h"
@@ -43,12 +46,13 @@ struct RoundResult {
 class Production {
  public:
   Production(const ProductionOptions& options, const ChipJob& job, std::optional<SerialPlan> serial,
-             std::unique_ptr<ChipLog> log);
+             std::vector<std::unique_ptr<ResultSink>> sinks);
   int Run();
 
  private:
   RoundResult RunRound();
   std::vector<std::optional<std::uint64_t>> TakeSerials();
+  void StampSerials(const std::vector<std::optional<std::uint64_t>>& serials);
   void StartAll(const std::vector<std::optional<std::uint64_t>>& serials);
   void Record(std::size_t port, std::optional<std::uint64_t> serial);
   std::optional<std::size_t> FewestBytesMissing() const;
@@ -58,8 +62,8 @@ class Production {
   const ProductionOptions& m_options;
   const ChipJob& m_job;
   std::optional<SerialPlan> m_serial;
-  std::unique_ptr<ChipLog> m_log;
-  bool m_logFailed = false;
+  std::vector<std::unique_ptr<ResultSink>> m_sinks;
+  std::vector<bool> m_sinkFailed;
   // A table is printed whenever the run is more than one plain chip.
   bool m_summary;
   std::vector<std::unique_ptr<ChipSession>> m_sessions;
@@ -67,11 +71,12 @@ class Production {
 };
 
 Production::Production(const ProductionOptions& options, const ChipJob& job, std::optional<SerialPlan> serial,
-                       std::unique_ptr<ChipLog> log)
+                       std::vector<std::unique_ptr<ResultSink>> sinks)
     : m_options(options),
       m_job(job),
       m_serial(std::move(serial)),
-      m_log(std::move(log)),
+      m_sinks(std::move(sinks)),
+      m_sinkFailed(m_sinks.size(), false),
       m_summary(options.ports.size() > 1 || options.repeat || m_serial),
       m_stop([this] {
         for (auto& session : m_sessions) session->Interrupt();
@@ -82,37 +87,46 @@ int Production::Run() {
   for (int round = 1;; ++round) {
     const RoundResult result = RunRound();
     if (!result.allOk) status = ExitFailure;
-    if (m_logFailed) return ExitFile;
+    if (std::find(m_sinkFailed.begin(), m_sinkFailed.end(), true) != m_sinkFailed.end()) return ExitFile;
     if (result.interrupted) return ExitFailure;
     if (!m_options.repeat || !NextRound(round)) return StopSignals::Requested() ? ExitFailure : status;
   }
 }
 
+// The ports are opened first; numbers are reserved for the chips whose port
+// opened, and stamped into their images, before any byte is sent.
 RoundResult Production::RunRound() {
-  const auto serials = TakeSerials();
   RoundOutput output(m_options.ports);
   for (std::size_t port = 0; port < m_options.ports.size(); ++port) {
-    auto image = std::make_unique<MemoryImage>(m_job.image);
-    if (serials[port]) StampSerial(m_serial->field, *serials[port], *image);
-    m_sessions.push_back(std::make_unique<ChipSession>(m_options.ports[port], std::move(image), output.View(port),
+    m_sessions.push_back(std::make_unique<ChipSession>(m_options.ports[port],
+                                                       std::make_unique<MemoryImage>(m_job.image), output.View(port),
                                                        m_options.trace ? output.Trace(port) : nullptr));
+    m_sessions.back()->Open();
   }
+  const auto serials = TakeSerials();
+  StampSerials(serials);
   StartAll(serials);
   const RoundResult result = Report(output, serials);
   m_sessions.clear();
   return result;
 }
 
-// The round's numbers are reserved in the serial file before any chip is
-// touched: a crash from here on skips them, never hands them out twice.
+// A crash from here on skips the round's numbers, never hands them out twice.
 std::vector<std::optional<std::uint64_t>> Production::TakeSerials() {
-  std::vector<std::optional<std::uint64_t>> serials(m_options.ports.size());
+  std::vector<std::optional<std::uint64_t>> serials(m_sessions.size());
   if (!m_serial) return serials;
-  CheckRoundNumbers(*m_serial, serials.size());
-  for (std::size_t port = 0; port < serials.size(); ++port) serials[port] = m_serial->next + port;
-  m_serial->next += serials.size();
-  if (m_serial->file) ReserveSerials(*m_serial->file, m_serial->next);
+  const auto opened = std::size_t(std::count_if(m_sessions.begin(), m_sessions.end(),
+                                                [](const auto& session) { return session->IsOpen(); }));
+  if (opened == 0) return serials;
+  std::uint64_t next = m_serial->source->Reserve(m_serial->field, opened);
+  for (std::size_t port = 0; port < serials.size(); ++port)
+    if (m_sessions[port]->IsOpen()) serials[port] = next++;
   return serials;
+}
+
+void Production::StampSerials(const std::vector<std::optional<std::uint64_t>>& serials) {
+  for (std::size_t port = 0; port < serials.size(); ++port)
+    if (serials[port]) StampSerial(m_serial->field, *serials[port], m_sessions[port]->Image());
 }
 
 // Every chip starts before the loop runs; the loop ends when the last one
@@ -141,7 +155,7 @@ std::optional<std::size_t> Production::FewestBytesMissing() const {
 }
 
 void Production::Record(std::size_t port, std::optional<std::uint64_t> serial) {
-  if (!m_log || m_logFailed) return;
+  if (m_sinks.empty()) return;
   const ChipSession& session = *m_sessions[port];
   ChipRecord record{std::chrono::system_clock::now(),
                     m_options.ports[port],
@@ -154,7 +168,8 @@ void Production::Record(std::size_t port, std::optional<std::uint64_t> serial) {
                     session.Result(),
                     session.Seconds()};
   for (const ChipStep& step : m_job.steps) record.steps.push_back(step.name);
-  m_logFailed = !m_log->Append(record);
+  for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
+    if (!m_sinks[sink]->Put(record)) m_sinkFailed[sink] = true;
 }
 
 RoundResult Production::Report(RoundOutput& output, const std::vector<std::optional<std::uint64_t>>& serials) {
@@ -168,7 +183,8 @@ RoundResult Production::Report(RoundOutput& output, const std::vector<std::optio
   }
   output.Finish();
   result.interrupted = StopSignals::Requested();
-  if (m_logFailed) std::cerr << m_log->WriteError() << std::endl;
+  for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
+    if (m_sinkFailed[sink]) std::cerr << m_sinks[sink]->Problem() << std::endl;
   if (m_summary) PrintSummary(std::cout, rows);
   return result;
 }
@@ -182,11 +198,21 @@ bool Production::NextRound(int round) {
 
 }  // namespace
 
+// The database is reached, its spool delivered and its rights checked before
+// any port is opened; so is the log opened.
 int RunProduction(const ProductionOptions& options, const ChipJob& job) {
   const auto app = EventLoopApp();
   std::optional<SerialPlan> serial = PlanSerials(options, job.image);
-  auto log = options.log ? std::make_unique<ChipLog>(*options.log) : nullptr;
-  Production production(options, job, std::move(serial), std::move(log));
+  std::unique_ptr<FloorDatabase> database;
+  std::vector<std::unique_ptr<ResultSink>> sinks;
+  if (options.db) {
+    database = std::make_unique<FloorDatabase>(ParseDatabaseTarget(*options.db), options.trace);
+    if (serial && !serial->source)
+      serial->source = std::make_unique<DatabaseSerials>(*database, options.serialName, options.serialStart);
+    sinks.push_back(std::make_unique<DatabaseResults>(*database, options.station));
+  }
+  if (options.log) sinks.push_back(std::make_unique<ChipLog>(*options.log));
+  Production production(options, job, std::move(serial), std::move(sinks));
   return production.Run();
 }
 

@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A file of lines that only ever grows by whole lines (the log, the spool of
+// results the database did not take). Each line is appended under an
+// exclusive lock, so that processes sharing the file neither interleave nor
+// cut each other's lines, and forced to the disk.
+#include <string>
+
+namespace yelk::cli {
+
+class LineFile {
+ public:
+  // Opens the file for appending, creating it if need be. Throws FileError
+  // when it cannot.
+  explicit LineFile(std::string path);
+  ~LineFile();
+  LineFile(const LineFile&) = delete;
+  LineFile& operator=(const LineFile&) = delete;
+
+  // Appends `line` and a line end, whole or not at all: a short or failed
+  // write is cut back to where the line began. A file that does not end in a
+  // line end (left so by a crash) first gets one. False on failure, with the
+  // system's reason kept for WriteError.
+  bool Append(const std::string& line);
+  // "TEXT (PATH: REASON)", as CheckWrite words it.
+  std::string WriteError() const;
+  const std::string& Path() const { return m_path; }
+
+ private:
+  bool AppendUnlocked(const std::string& line);
+
+  std::string m_path;
+  int m_fd = -1;
+  int m_error = 0;
+};
+
+}  // namespace yelk::cli

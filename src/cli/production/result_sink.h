@@ -1,0 +1,21 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Where each chip's result goes as the chip ends: the log (--log), the
+// database (--db), or both. The round does not know which it has.
+#include <string>
+
+namespace yelk::cli {
+
+struct ChipRecord;
+
+class ResultSink {
+ public:
+  virtual ~ResultSink() = default;
+  // Records one chip's result; false when it could not be recorded where
+  // asked (Problem then says why, and where the result went instead).
+  virtual bool Put(const ChipRecord& record) = 0;
+  virtual std::string Problem() const = 0;
+};
+
+}  // namespace yelk::cli

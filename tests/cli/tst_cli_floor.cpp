@@ -1,0 +1,324 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Many stations on one numbering and one table of results: yelkisp-cli with
+// --db against a real PostgreSQL server (a throw-away cluster that CTest
+// starts before and removes after, tests/support/pg-cluster) and a SQLite
+// file, with yelkisp-chipsim on ptys for the chips.
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QRegularExpression>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "cli_scratch.h"
+#include "sim_process.h"
+
+namespace {
+
+constexpr int RunMs = 120000;
+using Sims = std::vector<std::unique_ptr<SimProcess>>;
+
+QString StateFile(const char* name) {
+  QFile file(QString(YELK_PG_STATE) + "/" + name);
+  if (!file.open(QIODevice::ReadOnly)) qFatal("no PostgreSQL test cluster: %s missing (run through ctest)", name);
+  return QString::fromUtf8(file.readAll().trimmed());
+}
+
+Sims StartSims(int count, const QStringList& extra = {}) {
+  Sims sims;
+  for (int i = 0; i < count; ++i) {
+    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
+    if (!sims.back()->start(QStringList{"--chip", "3"} + extra)) qFatal("the simulator did not start");
+  }
+  return sims;
+}
+
+QStringList PortArgs(const Sims& sims, std::size_t from, std::size_t count) {
+  QStringList args;
+  for (std::size_t i = from; i < from + count; ++i) args << "--port" << sims[i]->device();
+  return args;
+}
+
+QList<unsigned> FramesSeen(Sims& sims) {
+  QList<unsigned> frames;
+  for (auto& sim : sims) frames << (sim->stop() ? sim->report().value("frames") : 999u);
+  return frames;
+}
+
+// The cluster is paused for a test and started again however the test ends.
+struct ServerPause {
+  bool paused = false;
+  bool Run(const char* action) {
+    const int status = QProcess::execute(YELK_PG_CLUSTER, {action, YELK_PG_STATE});
+    paused = QByteArray(action) == "pause" && status == 0;
+    return status == 0;
+  }
+  ~ServerPause() {
+    if (paused) Run("resume");
+  }
+};
+
+}  // namespace
+
+class TestCliFloor : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void numbersNeverSharedByConcurrentStations_data();
+  void numbersNeverSharedByConcurrentStations();
+  void databaseLostMidRoundSpoolsAndDeliversOnce();
+  void refusedBeforeAnyByteIsSent_data();
+  void refusedBeforeAnyByteIsSent();
+  void quotesAreStoredAsTextAndReported();
+
+ private:
+  QSqlQuery Query(const QString& connection, const QString& sql, const QVariantList& values);
+  QVariantList Row(const QString& connection, const QString& sql, const QVariantList& values = {});
+  QProcessEnvironment Environment() const;
+
+  yelk::test::CliScratch cli_{YELKISP_CLI_PATH};
+  QString uri_, socket_, password_;
+};
+
+void TestCliFloor::initTestCase() {
+  QVERIFY(cli_.IsValid());
+  uri_ = StateFile("uri");
+  socket_ = StateFile("socket");
+  password_ = StateFile("password");
+  QSqlDatabase pg = QSqlDatabase::addDatabase("QPSQL", "pg");
+  pg.setHostName(socket_);
+  pg.setDatabaseName("yelk_floor");
+  pg.setUserName("yelk_station");
+  pg.setPassword(password_);
+  QVERIFY2(pg.open(), qPrintable(pg.lastError().text()));
+  QSqlDatabase sqlite = QSqlDatabase::addDatabase("QSQLITE", "sqlite");
+  sqlite.setDatabaseName(cli_.Path("floor.sqlite"));
+  QVERIFY(QDir().mkpath(cli_.Path("state")));
+}
+
+void TestCliFloor::cleanupTestCase() {
+  QSqlDatabase::database("pg").close();
+  QSqlDatabase::database("sqlite").close();
+}
+
+QSqlQuery TestCliFloor::Query(const QString& connection, const QString& sql, const QVariantList& values) {
+  QSqlDatabase database = QSqlDatabase::database(connection);
+  QSqlQuery query(database);
+  query.prepare(sql);
+  for (const QVariant& value : values) query.addBindValue(value);
+  if (!query.exec()) qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+  return query;
+}
+
+QVariantList TestCliFloor::Row(const QString& connection, const QString& sql, const QVariantList& values) {
+  QSqlQuery query = Query(connection, sql, values);
+  QVariantList row;
+  if (query.next())
+    for (int i = 0; i < query.record().count(); ++i) row << query.value(i);
+  return row;
+}
+
+// The spool goes under the scratch directory, never the user's own.
+QProcessEnvironment TestCliFloor::Environment() const {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_STATE_HOME", cli_.Path("state"));
+  return environment;
+}
+
+void TestCliFloor::numbersNeverSharedByConcurrentStations_data() {
+  QTest::addColumn<QString>("source");
+  QTest::newRow("one PostgreSQL database") << "pg";
+  QTest::newRow("one SQLite file") << "sqlite";
+  QTest::newRow("one serial file") << "file";
+}
+
+// Eight processes with four chips each, started together on one numbering:
+// the 32 chips get the 32 numbers from the start, each once; the database
+// holds one row per chip.
+void TestCliFloor::numbersNeverSharedByConcurrentStations() {
+  QFETCH(QString, source);
+  constexpr int Stations = 8, Chips = 4, Start = 1000;
+  const QString image = cli_.Write("never-" + source + ".bin", QByteArray(0x100, '\x11'));
+  const QString log = "never-" + source + ".jsonl";
+  Sims sims = StartSims(Stations * Chips);
+  std::vector<std::unique_ptr<QProcess>> stations;
+  for (int station = 0; station < Stations; ++station) {
+    QStringList args = {"program", image, "--chip", "3", "--serial", "7FF0:4:be", "--serial-start",
+                        QString::number(Start), "--log", log};
+    if (source == "pg") args << "--db" << uri_ << "--serial-name" << "never-twice" << "--station" << QString("st%1").arg(station);
+    if (source == "sqlite") args << "--db" << "floor.sqlite" << "--serial-name" << "never-twice";
+    if (source == "file") args << "--serial-file" << "never.txt";
+    stations.push_back(std::make_unique<QProcess>());
+    stations.back()->setWorkingDirectory(cli_.Directory());
+    stations.back()->setProcessEnvironment(Environment());
+    stations.back()->start(YELKISP_CLI_PATH, args + PortArgs(sims, std::size_t(station * Chips), Chips));
+  }
+  for (auto& station : stations) {
+    QVERIFY(station->waitForFinished(RunMs));
+    QVERIFY2(station->exitCode() == 0, station->readAllStandardError());
+  }
+  QSet<qint64> numbers;
+  for (const QByteArray& line : cli_.Read(log).split('\n'))
+    if (!line.isEmpty()) numbers << QJsonDocument::fromJson(line).object()["serial"].toInteger();
+  QCOMPARE(numbers.size(), Stations * Chips);
+  QCOMPARE(*std::min_element(numbers.begin(), numbers.end()), Start);
+  QCOMPARE(*std::max_element(numbers.begin(), numbers.end()), Start + Stations * Chips - 1);
+  if (source == "file") {
+    QCOMPARE(cli_.Read("never.txt"), QByteArray::number(Start + Stations * Chips) + "\n");
+    return;
+  }
+  QCOMPARE(Row(source, "SELECT COUNT(*), COUNT(DISTINCT serial), MIN(serial) FROM yelkisp_results WHERE file = ?",
+               {image}),
+           QVariantList({Stations * Chips, Stations * Chips, Start}));
+  QCOMPARE(Row(source, "SELECT next_free FROM yelkisp_serials WHERE name = 'never-twice'").value(0).toInt(),
+           Start + Stations * Chips);
+}
+
+// The server stops while two chips are being programmed (48 blocks, 13 s at
+// 9600 baud, a wide margin over the stop): they finish, their rows go to the
+// spool, the run ends with 3. The next run delivers them before its own, once: a third run
+// finds nothing to deliver.
+void TestCliFloor::databaseLostMidRoundSpoolsAndDeliversOnce() {
+  const QString image = cli_.Write("lost.bin", QByteArray(0x1800, '\x22'));
+  const QStringList args = {"program", image,          "--chip", "3",           "--no-verify", "--serial", "17F0:2:be",
+                            "--db",    uri_,           "--serial-name", "lost", "--log",       "lost.jsonl"};
+  Sims paced = StartSims(2, {"--baud", "9600"});
+  QProcess run;
+  run.setWorkingDirectory(cli_.Directory());
+  run.setProcessEnvironment(Environment());
+  run.start(YELKISP_CLI_PATH, args + PortArgs(paced, 0, 2));
+  QByteArray out;
+  QTRY_VERIFY_WITH_TIMEOUT((out += run.readAllStandardOutput()).count("Programowanie...") == 2, 30000);
+  ServerPause server;
+  QVERIFY(server.Run("pause"));
+  QVERIFY(run.waitForFinished(RunMs));
+  const QByteArray err = run.readAllStandardError();
+  QCOMPARE(run.exitCode(), 3);
+  QVERIFY2(err.contains("the rest wait in the spool file"), err);
+  QVERIFY(!err.contains(password_.toUtf8()));
+  QCOMPARE(cli_.Read("lost.jsonl").count("\"ok\":true"), 2);
+  const QStringList spools = QDir(cli_.Path("state/yelkisp")).entryList({"spool-*.jsonl"});
+  QCOMPARE(spools.size(), 1);
+  const QString spool = cli_.Path("state/yelkisp/" + spools[0]);
+  QVERIFY2(err.contains(spool.toUtf8()), err);
+  QCOMPARE(cli_.Read("state/yelkisp/" + spools[0]).count('\n'), 2);
+  QVERIFY(!cli_.Read("state/yelkisp/" + spools[0]).contains(password_.toUtf8()));
+
+  QVERIFY(server.Run("resume"));
+  QSqlDatabase checks = QSqlDatabase::database("pg", false);
+  checks.close();
+  QVERIFY(checks.open());
+  for (const QByteArray& delivered : {QByteArray("delivered to the database: 2"), QByteArray()}) {
+    Sims next = StartSims(1);
+    yelk::test::CliInput input;
+    input.environment = Environment();
+    const yelk::test::CliRun again = cli_.Run(args + PortArgs(next, 0, 1), input);
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.err.contains("delivered"), !delivered.isEmpty());
+    if (!delivered.isEmpty()) QVERIFY2(again.err.contains(delivered), again.err);
+  }
+  QCOMPARE(Row("pg", "SELECT COUNT(*), COUNT(DISTINCT id), COUNT(DISTINCT serial) FROM yelkisp_results WHERE file = ?",
+               {image}),
+           QVariantList({4, 4, 4}));
+  QCOMPARE(cli_.Read("state/yelkisp/" + spools[0]), QByteArray());
+}
+
+void TestCliFloor::refusedBeforeAnyByteIsSent_data() {
+  QTest::addColumn<QStringList>("args");  // PGURI, SOCKET and PW stand for the cluster's
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("errPart");
+  using L = QStringList;
+  QTest::newRow("no server") << L{"--db", "postgresql://yelk_station:PW@/yelk_floor?host=SCRATCH"} << 3
+                             << "the database cannot be used (postgresql://yelk_station@/yelk_floor?host=";
+  QTest::newRow("wrong password") << L{"--db", "postgresql://yelk_station:wrong-secret@/yelk_floor?host=SOCKET"} << 3
+                                  << "password authentication failed";
+  QTest::newRow("password in the query") << L{"--db", "postgresql:///yelk_floor?user=yelk_station&host=SOCKET&password=wrong-secret"}
+                                         << 3 << "password authentication failed";
+  QTest::newRow("no such database") << L{"--db", "postgresql://yelk_station:PW@/no_such_db?host=SOCKET"} << 3
+                                    << "\"no_such_db\" does not exist";
+  QTest::newRow("no rights") << L{"--db", "postgresql://yelk_station:PW@/yelk_locked?host=SOCKET"} << 3
+                             << "permission denied";
+  QTest::newRow("tables of a newer version") << L{"--db", "newer.sqlite"} << 3 << "of a newer version";
+  QTest::newRow("numbers past the field") << L{"--db", "fit.sqlite", "--serial-start", "65535"} << 2
+                                          << "do not fit the --serial field: 65535..65536";
+  QTest::newRow("two sources of numbers") << L{"--db", "PGURI", "--serial-file", "n.txt"} << 2
+                                          << "--serial-file and --db are two sources of numbers";
+}
+
+// A database that cannot be used ends the command before any chip gets a
+// byte; no message holds the password.
+void TestCliFloor::refusedBeforeAnyByteIsSent() {
+  QFETCH(QStringList, args);
+  QFETCH(int, exitCode);
+  QFETCH(QString, errPart);
+  {
+    QSqlDatabase newer = QSqlDatabase::addDatabase("QSQLITE", "newer");
+    newer.setDatabaseName(cli_.Path("newer.sqlite"));
+    QVERIFY(newer.open());
+    QSqlQuery(newer).exec("CREATE TABLE IF NOT EXISTS yelkisp_schema(version INTEGER NOT NULL)");
+    QSqlQuery(newer).exec("DELETE FROM yelkisp_schema");
+    QSqlQuery(newer).exec("INSERT INTO yelkisp_schema VALUES(2)");
+    newer.close();
+  }
+  QSqlDatabase::removeDatabase("newer");
+  args.replaceInStrings("PGURI", uri_).replaceInStrings("SOCKET", socket_).replaceInStrings("PW", password_);
+  args.replaceInStrings("SCRATCH", cli_.Directory());
+  Sims sims = StartSims(2);
+  yelk::test::CliInput input;
+  input.environment = Environment();
+  const yelk::test::CliRun run = cli_.Run(QStringList{"program", cli_.Write("r.bin", QByteArray(0x100, '\x33')),
+                                                      "--chip", "3", "--serial", "7FF0:2:be"} +
+                                              PortArgs(sims, 0, 2) + args, input);
+  QVERIFY2(QString::fromUtf8(run.err).contains(errPart), run.err);
+  QCOMPARE(run.exitCode, exitCode);
+  QVERIFY2(!run.err.contains(password_.toUtf8()) && !run.err.contains("wrong-secret"), run.err);
+  QCOMPARE(FramesSeen(sims), QList<unsigned>({0u, 0u}));
+}
+
+// A file name and a station holding quotes and SQL land verbatim (bound
+// values), and the report counts them per file and chip.
+void TestCliFloor::quotesAreStoredAsTextAndReported() {
+  const QString image = cli_.Write("x'); DROP TABLE yelkisp_results; --\".bin", QByteArray(0x100, '\x44'));
+  const QString station = "line 'A'; --";
+  Sims sims = StartSims(3);
+  yelk::test::CliInput input;
+  input.environment = Environment();
+  const QStringList db = {"--db", uri_, "--station", station};
+  QCOMPARE(cli_.Run(QStringList{"program", image, "--chip", "3", "--serial", "7FF0:2:be", "--serial-name", "quotes",
+                                "--serial-start", "500"} + db + PortArgs(sims, 0, 2), input).exitCode, 0);
+  QCOMPARE(cli_.Run(QStringList{"verify", image, "--chip", "3"} + db + PortArgs(sims, 2, 1), input).exitCode, 1);
+  QCOMPARE(Row("pg", "SELECT COUNT(*), MIN(station) FROM yelkisp_results WHERE file = ?", {image}),
+           QVariantList({3, station}));
+
+  const yelk::test::CliRun csv = cli_.Run({"report", "--db", uri_, "--station", station, "--csv"}, input);
+  QCOMPARE(csv.exitCode, 0);
+  QString quoted = image;
+  quoted = "\"" + quoted.replace("\"", "\"\"") + "\"";
+  const QStringList lines = QString::fromUtf8(csv.out).split('\n');
+  QCOMPARE(lines.value(0), "file,chip,passed,failed,first serial,last serial,last time");
+  QVERIFY2(lines.value(1).startsWith(quoted + ",W78E58B,2,1,500,501,20"), csv.out);
+  QCOMPARE(lines.value(2), "");
+  QCOMPARE(lines.value(3), "failed,message");
+  QVERIFY2(lines.value(4).startsWith("1,Błąd sprawdzenia"), csv.out);
+
+  const yelk::test::CliRun table = cli_.Run({"report", "--db", uri_, "--station", station, "--since", "2000-01-01"}, input);
+  QCOMPARE(table.exitCode, 0);
+  QVERIFY2(QRegularExpression(QRegularExpression::escape(image) + " +W78E58B +2 +1 +500 +501 +20")
+               .match(QString::fromUtf8(table.out)).hasMatch(), table.out);
+  QVERIFY(!table.out.contains(password_.toUtf8()));
+  const yelk::test::CliRun future = cli_.Run({"report", "--db", uri_, "--station", station, "--since", "2999-01-01", "--csv"}, input);
+  QCOMPARE(future.out, "file,chip,passed,failed,first serial,last serial,last time\n\nfailed,message\n");
+}
+
+QTEST_GUILESS_MAIN(TestCliFloor)
+#include "tst_cli_floor.moc"

@@ -1,0 +1,208 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One station's files and ports, against yelkisp-chipsim on ptys: the serial
+// file's lock, the directory flushed after a safe save, log lines whole or
+// not at all, one device under two names, and numbers only for the chips
+// whose port opened.
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <csignal>
+#include <memory>
+#include <vector>
+
+#include "cli_scratch.h"
+#include "sim_process.h"
+
+namespace {
+
+using Sims = std::vector<std::unique_ptr<SimProcess>>;
+
+Sims StartSims(int count) {
+  Sims sims;
+  for (int i = 0; i < count; ++i) {
+    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
+    if (!sims.back()->start({"--chip", "3"})) qFatal("the simulator did not start");
+  }
+  return sims;
+}
+
+QStringList PortArgs(const QStringList& ports) {
+  QStringList args;
+  for (const QString& port : ports) args << "--port" << port;
+  return args;
+}
+
+QStringList Devices(const Sims& sims) {
+  QStringList devices;
+  for (const auto& sim : sims) devices << sim->device();
+  return devices;
+}
+
+// Frames each simulator received, after stopping it.
+QList<unsigned> FramesSeen(Sims& sims) {
+  QList<unsigned> frames;
+  for (auto& sim : sims) frames << (sim->stop() ? sim->report().value("frames") : 999u);
+  return frames;
+}
+
+}  // namespace
+
+class TestCliStation : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void serialFileLockIsWaitedForWithinABound_data();
+  void serialFileLockIsWaitedForWithinABound();
+  void safeSaveFlushesTheDirectoryAfterTheRename();
+  void logLineIsWholeOrNotThere();
+  void oneDeviceUnderTwoNames();
+  void numbersOnlyForChipsWhosePortOpened();
+
+ private:
+  yelk::test::CliScratch cli_{YELKISP_CLI_PATH};
+  QString Image() { return cli_.Write("s.bin", QByteArray(0x100, '\x5A')); }
+};
+
+void TestCliStation::initTestCase() { QVERIFY(cli_.IsValid()); }
+
+void TestCliStation::serialFileLockIsWaitedForWithinABound_data() {
+  QTest::addColumn<int>("holdMs");  // how long another process holds the lock
+  QTest::addColumn<int>("exitCode");
+  QTest::newRow("released after 1.5 s: the run goes on") << 1500 << 0;
+  QTest::newRow("never released: gives up, touches no chip") << -1 << 3;
+}
+
+// Another process holding the lock (as one reserving its numbers does): the
+// run says so after a second and either goes on once it is released or
+// gives up after its bound, with no number used and no byte sent.
+void TestCliStation::serialFileLockIsWaitedForWithinABound() {
+  QFETCH(int, holdMs);
+  QFETCH(int, exitCode);
+  cli_.Write("next.txt", "40\n");
+  const int lock = ::open(QFile::encodeName(cli_.Path("next.txt.lock")).constData(), O_RDWR | O_CREAT, 0666);
+  QVERIFY(lock >= 0);
+  QCOMPARE(::flock(lock, LOCK_EX), 0);
+  Sims sims = StartSims(2);
+  QProcess run;
+  run.setWorkingDirectory(cli_.Directory());
+  run.start(YELKISP_CLI_PATH, QStringList{"program", Image(), "--chip", "3", "--serial", "7FF0:2:be", "--serial-file",
+                                          "next.txt"} + PortArgs(Devices(sims)));
+  QByteArray err;
+  QTRY_VERIFY_WITH_TIMEOUT((err += run.readAllStandardError()).contains("waiting for another process"), 5000);
+  if (holdMs > 0) {
+    QTest::qWait(holdMs - 1000);
+    ::flock(lock, LOCK_UN);
+  }
+  QVERIFY(run.waitForFinished(20000));
+  ::close(lock);
+  err += run.readAllStandardError();
+  QCOMPARE(run.exitCode(), exitCode);
+  if (exitCode == 0) {
+    QCOMPARE(cli_.Read("next.txt"), "42\n");
+    QVERIFY(!FramesSeen(sims).contains(0u));
+  } else {
+    QVERIFY2(err.contains("stayed locked by another process; no number was reserved"), err);
+    QCOMPARE(cli_.Read("next.txt"), "40\n");
+    QCOMPARE(FramesSeen(sims), QList<unsigned>({0u, 0u}));
+  }
+}
+
+// The rename of the new serial file is followed by a flush of its directory,
+// seen in the system calls the tool makes.
+void TestCliStation::safeSaveFlushesTheDirectoryAfterTheRename() {
+  const QString strace = QStandardPaths::findExecutable("strace");
+  if (strace.isEmpty()) QSKIP("strace is not installed");
+  Sims sims = StartSims(1);
+  QFile::remove(cli_.Path("next.txt"));
+  QProcess run;
+  run.setWorkingDirectory(cli_.Directory());
+  // LeakSanitizer cannot run under ptrace (the sanitizer build): leaks are
+  // checked by every other test.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (environment.contains("ASAN_OPTIONS"))
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+  run.setProcessEnvironment(environment);
+  run.start(strace, QStringList{"-f", "-y", "-e", "trace=rename,renameat,renameat2,fsync", "-o", "calls.txt",
+                                YELKISP_CLI_PATH, "program", Image(), "--chip", "3", "--serial", "7FF0:2:be",
+                                "--serial-file", "next.txt", "--port", sims[0]->device()});
+  QVERIFY(run.waitForFinished(60000));
+  if (cli_.Read("calls.txt").contains("Operation not permitted")) QSKIP("tracing is not allowed here");
+  QCOMPARE(run.exitCode(), 0);
+  const QString calls = QString::fromUtf8(cli_.Read("calls.txt"));
+  const QString directory = QRegularExpression::escape(QFileInfo(cli_.Directory()).canonicalFilePath());
+  const QRegularExpression renameThenSync("rename[a-z0-9]*\\([^\\n]*next\\.txt\"[^\\n]*= 0\\n(?:[^\\n]*\\n)*?"
+                                          "[^\\n]*fsync\\(\\d+<" + directory + ">\\) = 0");
+  QVERIFY2(renameThenSync.match(calls).hasMatch(), qPrintable(calls));
+}
+
+// A log that a crash left without its last line end, then a write cut short
+// by a file size limit (as a full disk cuts it): the file keeps only whole
+// lines, and the next run's line starts on a line of its own.
+void TestCliStation::logLineIsWholeOrNotThere() {
+  const QByteArray torn = "{\"time\":\"2026-01-01T00:00:00.000Z\",\"port\":\"/dev/tt";
+  cli_.Write("torn.jsonl", torn);
+  Sims sims = StartSims(1);
+  QProcess limited;
+  limited.setWorkingDirectory(cli_.Directory());
+  const rlim_t limit = rlim_t(torn.size() + 1 + 60);  // the line end fits, the next line does not
+  limited.setChildProcessModifier([limit] {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then comes back short, as on a full disk
+    const rlimit size{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &size);
+  });
+  limited.start(YELKISP_CLI_PATH, {"erase", "--chip", "3", "--port", sims[0]->device(), "--log", "torn.jsonl"});
+  QVERIFY(limited.waitForFinished(60000));
+  QCOMPARE(limited.exitCode(), 3);
+  QVERIFY2(limited.readAllStandardError().contains("torn.jsonl: File too large"), "");
+  QCOMPARE(cli_.Read("torn.jsonl"), torn + "\n");
+
+  const yelk::test::CliRun again = cli_.Run({"erase", "--chip", "3", "--port", sims[0]->device(), "--log", "torn.jsonl"});
+  QCOMPARE(again.exitCode, 0);
+  const QList<QByteArray> lines = cli_.Read("torn.jsonl").split('\n');
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0], torn);
+  QVERIFY2(lines[1].startsWith("{\"time\":") && lines[1].endsWith("}"), lines[1]);
+  QCOMPARE(lines[2], QByteArray());
+}
+
+// A link to the chip's device and the device itself, or the device through
+// a path of its own: one chip, so a usage error before any byte is sent.
+void TestCliStation::oneDeviceUnderTwoNames() {
+  Sims sims = StartSims(1);
+  const QString link = cli_.Path("by-id-link");
+  QFile::remove(link);
+  QVERIFY(QFile::link(sims[0]->device(), link));
+  const QString sameViaDots = QFileInfo(sims[0]->device()).absolutePath() + "/./" + QFileInfo(sims[0]->device()).fileName();
+  for (const QStringList& names : {QStringList{link, sims[0]->device()}, QStringList{sims[0]->device(), sameViaDots}}) {
+    const yelk::test::CliRun run = cli_.Run(QStringList{"erase", "--chip", "3"} + PortArgs(names));
+    QCOMPARE(run.exitCode, 2);
+    // A path that only differs by "./" reads as the same name once made whole.
+    QVERIFY2(run.err.contains("--port names the same device twice: " + names[0].toUtf8()), run.err);
+  }
+  QCOMPARE(FramesSeen(sims), QList<unsigned>({0u}));
+}
+
+// A port that cannot be opened takes no number: the two chips that run get
+// the file's next two, and the file moves on by two.
+void TestCliStation::numbersOnlyForChipsWhosePortOpened() {
+  cli_.Write("next.txt", "70\n");
+  Sims sims = StartSims(2);
+  const QStringList ports = {sims[0]->device(), cli_.Path("no-such-tty"), sims[1]->device()};
+  const yelk::test::CliRun run = cli_.Run(QStringList{"program", Image(), "--chip", "3", "--serial", "7FF0:2:be",
+                                                      "--serial-file", "next.txt"} + PortArgs(ports));
+  QCOMPARE(run.exitCode, 1);
+  QCOMPARE(cli_.Read("next.txt"), "72\n");
+  QVERIFY2(QRegularExpression(QRegularExpression::escape(ports[0]) + " +70 ").match(run.out).hasMatch(), run.out);
+  QVERIFY2(QRegularExpression(QRegularExpression::escape(ports[2]) + " +71 ").match(run.out).hasMatch(), run.out);
+  QVERIFY2(QRegularExpression(QRegularExpression::escape(ports[1]) + " +- ").match(run.out).hasMatch(), run.out);
+}
+
+QTEST_GUILESS_MAIN(TestCliStation)
+#include "tst_cli_station.moc"
