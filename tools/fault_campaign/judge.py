@@ -96,8 +96,11 @@ def _allowed_outcomes(step, texts, device, killed):
     yield p.stdout, p.stderr, p.exit
     if not killed:
         return
-    for cut in range(step.kill.after_line, len(p.stdout) + 1):
-        yield p.stdout[:cut], [lost_port_line(texts, device)], 1
+    lines = p.stdout[:len(p.stdout) - len(p.closing(len(p.operations)))]
+    starts = {op.lines[0] for op in p.operations}
+    for cut in range(step.kill.after_line, len(lines) + 1):
+        started = sum(1 for line in lines[:cut] if line in starts)
+        yield lines[:cut] + p.closing(started), [lost_port_line(texts, device)], 1
 
 
 def check_outcome(step, texts, result, verdict):
@@ -134,7 +137,10 @@ def ending(texts, result):
         return "port lost"
     if result.stderr == [texts.CliStalled]:
         return "stalled"
-    last = result.stdout[-1] if result.stdout else ""
+    # the command line's own closing lines say nothing of how the engine ended
+    said = [line for line in result.stdout
+            if not line.startswith((texts.CliStepsRun, texts.CliFirstDifferingBlock))]
+    last = said[-1] if said else ""
     named = {"NoResponse": "time-out", "TooManyErrors": "too many errors", "VerifyFailed": "verify failed",
              "NotBlankAt": "not blank", "ProgramErrorAt": "program error", "NotErasedAt": "not erased",
              "AddressOutsideChip": "outside chip"}

@@ -215,9 +215,12 @@ class Host:
         self.transfer = 0  # the engine's TransferAddress, kept between operations
         self.wire_bytes = 0
 
-    def operate(self, name):
-        """Plays one operation to its end against the chip."""
+    def operate(self, name, run_last=None):
+        """Plays one operation to its end against the chip. A program or
+        verify run ends after the block holding `run_last` (the whole chip
+        when None)."""
         command = COMMAND_OF[name]
+        self.run_last = self.last if run_last is None else min(run_last, self.last)
         lines = [getattr(self.texts, self.START_TEXT[name])]
         if command in (PROGRAM, VERIFY):
             frame = (command, 0, self._block(0))
@@ -270,7 +273,7 @@ class Host:
     def _next_frame(self, frame, short):
         """The frame after an accepted block; None when the chip's last block
         was accepted. A full reply moves the frame's address one block on."""
-        if self.transfer > self.last:
+        if self.transfer > self.run_last:
             return None
         block = self.transfer
         self.transfer += BLOCK
@@ -308,7 +311,8 @@ class Host:
             return "success", [t.Blank]
         if status == NOT_BLANK:
             return "failure", [t.at("NotBlankAt", reply.address)]
-        return "failure", [t.VerifyFailed]
+        # the command line names the block last sent, where the chip differs
+        return "failure", [t.VerifyFailed, t.CliFirstDifferingBlock + block_range(self.transfer - BLOCK)]
 
 
 @dataclass
@@ -323,10 +327,54 @@ class StepPrediction:
     chip_counts: dict   # the simulator's frames, replies and violations after the step
     wait_s: float
     wire_bytes: int
+    # the closing lines of a step cut short after `started` operations began
+    closing: object = lambda started: []
 
     @property
     def timed_out(self):
         return any(op.outcome == "timeout" for op in self.operations)
+
+
+def block_range(address):
+    """A block's range as the command line writes it, "00A80–00AFF"."""
+    first = address // BLOCK * BLOCK
+    return f"{first:05X}\u2013{first + BLOCK - 1:05X}"
+
+
+def last_data_block_end(image, last_address):
+    """The last address of the chip's last block holding a byte other than
+    FF: where the command line ends a program run (the first block's when the
+    image holds nothing)."""
+    data = image[:last_address + 1]
+    used = max((i for i, byte in enumerate(data) if byte != ERASED), default=0)
+    return used // BLOCK * BLOCK + BLOCK - 1
+
+
+def run_ends(step, image, last_address):
+    """Where each operation of a step ends its run, None for the whole chip:
+    program ends after the image's data; the verify of a program step too
+    when the step erased, else it compares the whole chip."""
+    ops = step.operations()
+    data_end = last_data_block_end(image, last_address)
+    ends = []
+    for name in ops:
+        if name == "program" or (name == "verify" and step.command == "program" and "erase" in ops):
+            ends.append(data_end)
+        else:
+            ends.append(None)
+    return ends
+
+
+def steps_run_line(texts, step, ends, last_address, started):
+    """The command line's closing "steps run: ..." of a program step of more
+    than one operation: the operations it started, with their ranges."""
+    ops = step.operations()
+    if step.command != "program" or len(ops) < 2 or started == 0:
+        return []
+    names = [name if name not in ("program", "verify") else
+             f"{name} 00000\u2013{(last_address if end is None else min(end, last_address)):05X}"
+             for name, end in zip(ops[:started], ends[:started])]
+    return [texts.CliStepsRun + ", ".join(names)]
 
 
 def predict_step(step, texts, counters, last_address, image, flash, chip=None):
@@ -338,15 +386,17 @@ def predict_step(step, texts, counters, last_address, image, flash, chip=None):
     frames_at_start, replies_at_start = chip.frames, chip.replies
     host = Host(chip, texts, image, last_address)
     operations = []
-    for name in step.operations():
+    ends = run_ends(step, image, last_address)
+    for name, end in zip(step.operations(), ends):
         frames_before = chip.frames
-        operations.append(host.operate(name))
+        operations.append(host.operate(name, end))
         operations[-1].frames = chip.frames - frames_before
         if operations[-1].outcome != "success":
             break
     ended = operations[-1].outcome
     return StepPrediction(
-        stdout=[line for op in operations for line in op.lines],
+        stdout=[line for op in operations for line in op.lines] +
+        steps_run_line(texts, step, ends, last_address, len(operations)),
         stderr=[texts.CliStalled] if ended == "stalled" else [],
         exit=0 if ended == "success" else 1,
         operations=operations,
@@ -356,4 +406,5 @@ def predict_step(step, texts, counters, last_address, image, flash, chip=None):
         chip_counts={"frames": chip.frames, "replies": chip.replies, "violations": chip.violations},
         wait_s=sum(op.wait_s for op in operations),
         wire_bytes=host.wire_bytes,
+        closing=lambda started: steps_run_line(texts, step, ends, last_address, started),
     )

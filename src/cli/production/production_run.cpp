@@ -20,7 +20,7 @@
 #include "cli/production/round_output.h"
 #include "cli/production/round_prompt.h"
 #include "cli/production/round_summary.h"
-#include "cli/stop_signals.h"
+#include "link/stop_signals.h"
 #include "cli/production/wake_batching.h"
 #include "common/number_text.h"
 #include "common/texts.h"

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/stop_signals.h"
+#include "link/stop_signals.h"
 
 namespace yelk::cli {
 
