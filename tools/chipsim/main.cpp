@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 #include "chip_simulator.h"
@@ -70,7 +71,10 @@ int RunSimulator(int argc, char* argv[]) {
   QTimer idle;
   Wire(chip, link, idle);
   // A stop ends the event loop, so that the report, the flash dump and the
-  // link removal happen on every stop.
+  // link removal happen on every stop. Whoever stops the simulator may send a
+  // second stop while it winds down: the handlers put back on the way out
+  // ignore it, so that the simulator still ends with its own status.
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_IGN);
   const yelk::StopSignals stop([] { QCoreApplication::quit(); }, {SIGTERM, SIGINT, SIGHUP});
   if (!link.Open(settings.linkPath, error)) {
     std::fprintf(stderr, "yelkisp-chipsim: %s\n", qPrintable(error));
