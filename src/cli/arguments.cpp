@@ -28,9 +28,9 @@ namespace {
 // has neither; ours follow the long names.
 constexpr std::pair<std::string_view, std::string_view> ShortOptions[] = {{"-p", "--port"}, {"-c", "--chip"}};
 
-std::string LongName(const std::string& arg, std::span<const OptionSpec> allowed) {
+std::string LongName(const std::string& arg, std::span<const OptionRule> allowed) {
   for (const auto& [shortName, longName] : ShortOptions) {
-    const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const OptionSpec& s) { return s.name == longName; });
+    const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const OptionRule& s) { return s.name == longName; });
     if (arg != shortName) continue;
     if (!known) ThrowUsage(text::CliUnknownOption, arg);
     return std::string(longName);
@@ -38,16 +38,16 @@ std::string LongName(const std::string& arg, std::span<const OptionSpec> allowed
   return arg;
 }
 
-[[noreturn]] void ThrowUnknownOption(const std::string& name, std::span<const OptionSpec> allowed) {
+[[noreturn]] void ThrowUnknownOption(const std::string& name, std::span<const OptionRule> allowed) {
   std::vector<std::string_view> names;
-  for (const OptionSpec& spec : allowed) names.push_back(spec.name);
+  for (const OptionRule& rule : allowed) names.push_back(rule.name);
   const auto nearest = NearestName(name, names);
   ThrowUsage(text::CliUnknownOption, nearest ? name + text::CliDidYouMean + *nearest + "?)" : name);
 }
 
 }  // namespace
 
-Arguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> allowed) {
+Arguments ParseArguments(std::span<const std::string> args, std::span<const OptionRule> allowed) {
   Arguments parsed;
   bool optionsEnded = false;  // by a bare "--": a file may be named "--x"
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -62,7 +62,7 @@ Arguments ParseArguments(std::span<const std::string> args, std::span<const Opti
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    auto option = std::find_if(allowed.begin(), allowed.end(), [&](const OptionSpec& s) { return s.name == name; });
+    auto option = std::find_if(allowed.begin(), allowed.end(), [&](const OptionRule& s) { return s.name == name; });
     if (option == allowed.end()) ThrowUnknownOption(name, allowed);
     std::string value;
     if (equals != std::string::npos) {

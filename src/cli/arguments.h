@@ -15,7 +15,7 @@
 
 namespace yelk::cli {
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;  // with the leading "--"
   bool takesValue;
 };
@@ -31,7 +31,7 @@ struct Arguments {
   std::vector<std::string> Values(std::string_view name) const;
 };
 
-Arguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> allowed);
+Arguments ParseArguments(std::span<const std::string> args, std::span<const OptionRule> allowed);
 
 // Throws a usage error unless there are min..max positional arguments.
 void RequirePositional(const Arguments& arguments, std::size_t min, std::size_t max);

@@ -35,7 +35,7 @@ void RequireChip(const Arguments& arguments) {
   ThrowUsage(text::CliChipRequired, chips);
 }
 
-ChipCommand ParseFor(CommandArgs args, const std::vector<OptionSpec>& options, std::size_t files) {
+ChipCommand ParseFor(CommandArgs args, const std::vector<OptionRule>& options, std::size_t files) {
   Arguments arguments = ParseArguments(args, options);
   RequirePositional(arguments, files, files);
   RequireChip(arguments);

@@ -11,25 +11,25 @@ namespace {
 
 // The chip commands: the production-line options, LOAD for those that load
 // a file (it holds --chip), else --chip alone.
-std::vector<OptionSpec> ChipOptions(bool withLoad, SerialOptions serial, std::initializer_list<OptionSpec> extra) {
-  std::vector<OptionSpec> options = ProductionOptionSpecs(serial);
+std::vector<OptionRule> ChipOptions(bool withLoad, SerialOptions serial, std::initializer_list<OptionRule> extra) {
+  std::vector<OptionRule> options = ProductionOptionRules(serial);
   if (withLoad)
-    options.insert(options.end(), ImageOptionSpecs.begin(), ImageOptionSpecs.end());
+    options.insert(options.end(), ImageOptionRules.begin(), ImageOptionRules.end());
   else
     options.push_back({"--chip", true});
   options.insert(options.end(), extra);
   return options;
 }
 
-std::vector<OptionSpec> ImageOptionsWith(OptionSpec extra) {
-  std::vector<OptionSpec> options(ImageOptionSpecs.begin(), ImageOptionSpecs.end());
+std::vector<OptionRule> ImageOptionsWith(OptionRule extra) {
+  std::vector<OptionRule> options(ImageOptionRules.begin(), ImageOptionRules.end());
   options.push_back(extra);
   return options;
 }
 
 }  // namespace
 
-std::vector<OptionSpec> OptionsOf(std::string_view command) {
+std::vector<OptionRule> OptionsOf(std::string_view command) {
   if (command == "sum") return ImageOptionsWith({"--json", false});
   if (command == "convert") return ImageOptionsWith({"--out-format", true});
   if (command == "program")

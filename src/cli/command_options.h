@@ -16,6 +16,6 @@ inline constexpr std::string_view CommandNames[] = {"sum",   "convert", "program
 
 // Every long option `command` accepts (-p and -c stand for two of them);
 // empty for an unknown command.
-std::vector<OptionSpec> OptionsOf(std::string_view command);
+std::vector<OptionRule> OptionsOf(std::string_view command);
 
 }  // namespace yelk::cli

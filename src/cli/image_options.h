@@ -16,7 +16,7 @@
 
 namespace yelk::cli {
 
-inline constexpr std::array<OptionSpec, 8> ImageOptionSpecs{{
+inline constexpr std::array<OptionRule, 8> ImageOptionRules{{
     {"--chip", true},
     {"--format", true},
     {"--from", true},

@@ -46,10 +46,10 @@ printf '%s\n' "${COMPREPLY[@]}"
 // The table's options of a command, with the short forms -p and -c.
 QSet<QString> Accepted(std::string_view command) {
   QSet<QString> accepted;
-  for (const cli::OptionSpec& spec : cli::OptionsOf(command)) {
-    accepted.insert(QString::fromLatin1(spec.name.data(), qsizetype(spec.name.size())));
-    if (spec.name == "--port") accepted.insert("-p");
-    if (spec.name == "--chip") accepted.insert("-c");
+  for (const cli::OptionRule& rule : cli::OptionsOf(command)) {
+    accepted.insert(QString::fromLatin1(rule.name.data(), qsizetype(rule.name.size())));
+    if (rule.name == "--port") accepted.insert("-p");
+    if (rule.name == "--chip") accepted.insert("-c");
   }
   return accepted;
 }

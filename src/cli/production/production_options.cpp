@@ -75,12 +75,12 @@ std::uint64_t DecimalNumber(const std::string& text) {
 
 }  // namespace
 
-std::vector<OptionSpec> ProductionOptionSpecs(SerialOptions serial) {
-  std::vector<OptionSpec> specs = {{"--port", true}, {"--trace", false},  {"--log", true},
+std::vector<OptionRule> ProductionOptionRules(SerialOptions serial) {
+  std::vector<OptionRule> rules = {{"--port", true}, {"--trace", false},  {"--log", true},
                                    {"--repeat", false}, {"--db", true},     {"--station", true}};
-  if (serial != SerialOptions::None) specs.insert(specs.end(), {{"--serial", true}, {"--serial-start", true}});
-  if (serial == SerialOptions::Reserved) specs.insert(specs.end(), {{"--serial-file", true}, {"--serial-name", true}});
-  return specs;
+  if (serial != SerialOptions::None) rules.insert(rules.end(), {{"--serial", true}, {"--serial-start", true}});
+  if (serial == SerialOptions::Reserved) rules.insert(rules.end(), {{"--serial-file", true}, {"--serial-name", true}});
+  return rules;
 }
 
 ProductionOptions ParseProductionOptions(const Arguments& arguments) {

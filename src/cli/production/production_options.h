@@ -23,7 +23,7 @@ namespace yelk::cli {
 // out numbers belongs to programming; erase, blank and run none.
 enum class SerialOptions { None, Known, Reserved };
 
-std::vector<OptionSpec> ProductionOptionSpecs(SerialOptions serial);
+std::vector<OptionRule> ProductionOptionRules(SerialOptions serial);
 
 struct ProductionOptions {
   std::vector<std::string> ports;  // at least one, no device twice
