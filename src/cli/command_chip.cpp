@@ -11,7 +11,7 @@
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/image_options.h"
-#include "cli/production/production_run.h"
+#include "production/production_run.h"
 #include "common/texts.h"
 #include "image/device_table.h"
 

@@ -3,7 +3,7 @@
 #include "cli/command_options.h"
 
 #include "cli/image_options.h"
-#include "cli/production/production_options.h"
+#include "cli/production_options.h"
 
 namespace yelk::cli {
 

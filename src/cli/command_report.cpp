@@ -16,7 +16,7 @@
 #include "cli/cli_errors.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
-#include "cli/database/floor_database.h"
+#include "production/database/floor_database.h"
 #include "common/texts.h"
 
 namespace yelk::cli {

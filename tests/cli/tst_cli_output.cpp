@@ -10,9 +10,9 @@
 #include <QTest>
 #include <sstream>
 
-#include "cli/production/chip_log.h"
-#include "cli/production/port_console.h"
-#include "cli/production/round_summary.h"
+#include "production/chip_log.h"
+#include "cli/port_console.h"
+#include "cli/round_summary.h"
 #include "common/json_text.h"
 #include "link/progress_text.h"
 

@@ -1,0 +1,193 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "production/chip_session.h"
+
+#include "cli/cli_errors.h"
+#include "common/texts.h"
+#include "link/run_extent.h"
+
+namespace yelk::cli {
+
+namespace {
+
+constexpr int FlushMs = 5000;  // 136 bytes take 0.15 s at 9600 baud
+
+std::optional<unsigned> ComPortNumber(const std::string& port) {
+  if (port.size() != 4) return std::nullopt;
+  const std::string prefix = port.substr(0, 3);
+  if ((prefix != "COM" && prefix != "com") || port[3] < '1' || port[3] > '4') return std::nullopt;
+  return unsigned(port[3] - '0');
+}
+
+const char* KindWord(PortOpenError::Kind kind) {
+  switch (kind) {
+    case PortOpenError::Kind::NoDevice: return "no port";
+    case PortOpenError::Kind::Absent: return "absent";
+    case PortOpenError::Kind::Busy: return "busy";
+    case PortOpenError::Kind::NoPermission: return "no permission";
+    case PortOpenError::Kind::Other: break;
+  }
+  return "failed";
+}
+
+}  // namespace
+
+void WatchedView::SetMessage(const std::string& text) {
+  m_message = text;
+  m_inner.SetMessage(text);
+}
+
+void WatchedView::SetProgress(int position) {
+  m_progress = position;
+  m_inner.SetProgress(position);
+}
+
+ChipSession::ChipSession(std::string port, std::unique_ptr<MemoryImage> image, EngineView& view,
+                         TracingPort::LineSink trace)
+    : m_portName(std::move(port)),
+      m_image(std::move(image)),
+      m_view(view),
+      m_trace(trace ? std::make_unique<TracingPort>(m_port, std::move(trace)) : nullptr),
+      m_engine(m_trace ? static_cast<LinkPort&>(*m_trace) : m_port, m_timer, m_view, *m_image) {
+  QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { m_engine.BytesArrived(); });
+  QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] { m_engine.ReplyTimedOut(); });
+  QObject::connect(&m_port, &SerialComm::DeviceLost, [this] { OnPortLost(); });
+  m_engine.SetOperationEndedListener([this](OperationOutcome outcome) { OnOperationEnded(outcome); });
+}
+
+// The engine goes before the port and the timer: nothing they emit while
+// they close may reach it.
+ChipSession::~ChipSession() {
+  QObject::disconnect(&m_port, nullptr, nullptr, nullptr);
+  QObject::disconnect(&m_timer, nullptr, nullptr, nullptr);
+}
+
+bool ChipSession::Open() {
+  m_started = std::chrono::steady_clock::now();
+  try {
+    OpenPort();
+  } catch (const PortError& error) {
+    m_openError = error.what();
+  }
+  return IsOpen();
+}
+
+void ChipSession::Start(std::vector<ChipStep> steps, std::function<void()> ended) {
+  m_steps = std::move(steps);
+  m_ended = false;
+  m_endedListener = std::move(ended);
+  if (!IsOpen()) return EndWithError(m_openError);
+  RunStep(0);
+}
+
+void ChipSession::OpenPort() {
+  if (const auto number = ComPortNumber(m_portName))
+    m_port.SetPortNum(*number);
+  else
+    m_port.SetDevicePath(QString::fromStdString(m_portName));
+  try {
+    m_port.Open();
+  } catch (const PortOpenError& error) {
+    throw PortError(std::string(text::PortUnavailable) + " (" + KindWord(error.kind()) + ": " + error.what() + ")");
+  }
+}
+
+// A step that did not succeed ends the chip's run; the others go on.
+void ChipSession::RunStep(std::size_t index) {
+  m_step = index;
+  if (index == m_steps.size()) return End(true, m_view.Message());
+  if (m_portLost) return OnPortLost();
+  if (!m_steps[index].awaitsReply) return Execute();
+  m_running = true;
+  const ChipStep& step = m_steps[index];
+  const std::optional<std::uint32_t> last =
+      step.upToImageData ? std::optional(LastDataBlockEnd(*m_image)) : std::nullopt;
+  m_engine.SetRunLastAddress(last);
+  const bool blockRun = step.command == &OperationEngine::Program || step.command == &OperationEngine::Verify;
+  m_stepsRun.push_back(step.name);
+  if (blockRun) m_stepsRun.back() += " " + AddressRangeText(0, last.value_or(m_image->LastAddress));
+  (m_engine.*step.command)();
+}
+
+// Execute awaits no reply: done once its frame has left. A closed port holds
+// no bytes to write, so Flush alone would call the frame sent.
+void ChipSession::Execute() {
+  (m_engine.*m_steps[m_step].command)();
+  const bool sent = m_port.Flush(FlushMs);
+  if (m_portLost) return OnPortLost();
+  if (!sent) return End(false, m_view.Message());
+  RunStep(m_step + 1);
+}
+
+// Called from inside an engine entry point, as its last action: starting the
+// next command from here is allowed.
+void ChipSession::OnOperationEnded(OperationOutcome outcome) {
+  if (m_ended || !m_running) return;
+  m_running = false;
+  if (outcome == OperationOutcome::Stalled) return EndWithError(text::CliStalled);
+  if (outcome == OperationOutcome::Failure) return End(false, FailureResult());
+  RunStep(m_step + 1);
+}
+
+// An operation that ended in the same pass as the loss did end; the loss
+// shows at the next step. The reply timer is stopped first: the engine arms
+// it with every frame, even one sent into a port that has just closed.
+void ChipSession::OnPortLost() {
+  m_portLost = true;
+  if (m_ended) return;
+  m_timer.SetEnabled(false);
+  std::string message = text::CliPortLost;
+  message.replace(message.find("%s"), 2, m_port.DeviceName().toStdString());
+  EndWithError(message);
+}
+
+// The engine's own rule: after status 11 the short body, after any other
+// status the full one. Only a hint for when to look again: a wrong guess
+// costs a wake, never a byte.
+std::optional<std::size_t> ChipSession::ReplyBytesMissing() {
+  if (!m_running || m_engine.StatusTaken() == 0) return std::nullopt;
+  const std::size_t body = m_engine.ReplyStatus() == StatusShortOk ? ShortReplyBodySize : FullReplyBodySize;
+  const std::size_t waiting = m_port.ReadBufUsed();
+  return waiting < body ? body - waiting : 0;
+}
+
+void ChipSession::Interrupt() {
+  if (m_ended) return;
+  m_stoppedAt = m_view.Message();
+  if (m_view.Progress() > 0) m_stoppedAt += " " + std::to_string(m_view.Progress() * 100 / ProgressFull) + "%";
+  m_engine.Abort();
+  if (!m_ended) End(false, m_view.Message());
+}
+
+// A verify stops at the first block the chip holds otherwise: the block
+// last sent, which the engine's TransferAddress has just passed.
+std::string ChipSession::FailureResult() {
+  if (m_steps[m_step].command != &OperationEngine::Verify || m_view.Message() != text::VerifyFailed)
+    return m_view.Message();
+  const std::string where = text::CliFirstDifferingBlock + BlockRangeText(m_engine.TransferAddress() - BlockSize);
+  m_view.ShowMessage(where);
+  return m_view.Message() + " (" + where + ")";
+}
+
+void ChipSession::EndWithError(const std::string& text) {
+  m_view.ShowError(text);
+  End(false, text);
+}
+
+void ChipSession::End(bool succeeded, const std::string& result) {
+  if (m_ended) return;
+  m_ended = true;
+  m_running = false;
+  m_timer.SetEnabled(false);
+  m_succeeded = succeeded;
+  m_result = result;
+  m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+  if (m_steps.size() > 1 && !m_stepsRun.empty()) {
+    std::string steps;
+    for (const std::string& step : m_stepsRun) steps += (steps.empty() ? "" : ", ") + step;
+    m_view.ShowMessage(text::CliStepsRun + steps);
+  }
+  if (m_endedListener) m_endedListener();
+}
+
+}  // namespace yelk::cli

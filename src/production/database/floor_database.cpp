@@ -1,0 +1,173 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "production/database/floor_database.h"
+
+#include <QSqlError>
+#include <QStringList>
+#include <QUuid>
+#include <iostream>
+
+#include "common/texts.h"
+
+namespace yelk::cli {
+
+namespace {
+
+// Any number of stations may find an empty database at once: on PostgreSQL
+// they queue up for this advisory lock before they create anything.
+constexpr qint64 CreationLock = 0x59454c4b;  // "YELK"
+constexpr int SqliteBusyMs = 30000;          // a writer holds the file for milliseconds
+
+// The engines differ only in the type of the time column.
+QStringList TableDefinitions(bool postgres) {
+  const QString time = postgres ? "TIMESTAMPTZ" : "TEXT";
+  return {
+      "CREATE TABLE IF NOT EXISTS yelkisp_schema(version INTEGER NOT NULL)",
+      "CREATE TABLE IF NOT EXISTS yelkisp_serials(name TEXT PRIMARY KEY, next_free BIGINT NOT NULL)",
+      "CREATE TABLE IF NOT EXISTS yelkisp_results(id TEXT PRIMARY KEY, time " + time +
+          " NOT NULL, station TEXT NOT NULL, port TEXT NOT NULL, chip TEXT NOT NULL, file TEXT NULL, "
+          "sum TEXT NOT NULL, crc TEXT NOT NULL, serial BIGINT NULL, steps TEXT NOT NULL, ok BOOLEAN NOT NULL, "
+          "message TEXT NOT NULL, seconds DOUBLE PRECISION NOT NULL)",
+      "CREATE INDEX IF NOT EXISTS yelkisp_results_time ON yelkisp_results(time)",
+      "CREATE INDEX IF NOT EXISTS yelkisp_results_serial ON yelkisp_results(serial)",
+      "INSERT INTO yelkisp_schema(version) SELECT " + QString::number(SchemaVersion) +
+          " WHERE NOT EXISTS (SELECT 1 FROM yelkisp_schema)",
+  };
+}
+
+// The server's words, on one line; the driver's own when there are none.
+QString Reason(const QSqlError& error) {
+  QString reason = error.databaseText().trimmed();
+  if (reason.isEmpty()) reason = error.driverText().trimmed();
+  return reason.replace('\n', "; ");
+}
+
+}  // namespace
+
+FloorDatabase::FloorDatabase(DatabaseTarget target, bool trace)
+    : m_target(std::move(target)), m_name("yelkisp-" + QUuid::createUuid().toString()), m_trace(trace) {
+  Open();
+  CreateTables();
+}
+
+FloorDatabase::~FloorDatabase() {
+  m_prepared.clear();
+  m_plain = QSqlQuery();
+  {
+    QSqlDatabase connection = Connection();
+    if (connection.isValid()) connection.close();
+  }
+  QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase FloorDatabase::Connection() const { return QSqlDatabase::database(m_name, false); }
+
+void FloorDatabase::Open() {
+  QSqlDatabase connection = QSqlDatabase::addDatabase(m_target.postgres ? "QPSQL" : "QSQLITE", m_name);
+  if (!connection.isValid()) Fail(Reason(connection.lastError()));
+  connection.setDatabaseName(m_target.database);
+  if (m_target.postgres) {
+    connection.setHostName(m_target.host);
+    connection.setPort(m_target.port);
+    connection.setUserName(m_target.user);
+    connection.setPassword(m_target.password);
+    connection.setConnectOptions(m_target.connectOptions);
+  } else {
+    connection.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(SqliteBusyMs));
+  }
+  if (!connection.open()) Fail(Reason(connection.lastError()));
+  // SQLite: a write-ahead log, flushed at every commit, costs a commit one
+  // flush where the rollback journal takes several; FULL keeps a reserved
+  // number reserved through a power cut.
+  if (!m_target.postgres) {
+    Run("PRAGMA journal_mode=WAL");
+    Run("PRAGMA synchronous=FULL");
+  }
+}
+
+bool FloorDatabase::Reconnect() {
+  m_prepared.clear();
+  m_plain = QSqlQuery();
+  QSqlDatabase connection = Connection();
+  connection.close();
+  if (connection.open()) return true;
+  m_lastError = Reason(connection.lastError()).toStdString();
+  return false;
+}
+
+void FloorDatabase::CreateTables() {
+  if (!Connection().tables().contains("yelkisp_schema")) {
+    InTransaction([this] {
+      if (m_target.postgres) Run("SELECT pg_advisory_xact_lock(?)", {CreationLock});
+      for (const QString& definition : TableDefinitions(m_target.postgres)) Run(definition);
+    });
+  }
+  QSqlQuery& version = Run("SELECT MAX(version) FROM yelkisp_schema");
+  const int found = version.next() ? version.value(0).toInt() : 0;
+  version.finish();
+  if (found > SchemaVersion)
+    throw DatabaseError(std::string(text::CliDbSchemaNewer) + " (" + m_target.shown + ": " + std::to_string(found) +
+                        ", " + std::to_string(SchemaVersion) + ")");
+}
+
+QSqlQuery& FloorDatabase::Run(const QString& sql, const QVariantList& values) {
+  if (values.isEmpty()) {
+    m_plain = QSqlQuery(Connection());
+    if (!m_plain.exec(sql)) Fail(Reason(m_plain.lastError()));
+    return m_plain;
+  }
+  auto prepared = m_prepared.find(sql);
+  if (prepared == m_prepared.end()) {
+    QSqlQuery query(Connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) Fail(Reason(query.lastError()));
+    prepared = m_prepared.emplace(sql, std::move(query)).first;
+  }
+  QSqlQuery& query = prepared->second;
+  for (int i = 0; i < int(values.size()); ++i) query.bindValue(i, values[i]);
+  if (!query.exec()) {
+    const QString reason = Reason(query.lastError());
+    m_prepared.erase(prepared);
+    Fail(reason);
+  }
+  return query;
+}
+
+void FloorDatabase::InTransaction(const std::function<void()>& work) {
+  Run(m_target.postgres ? "BEGIN" : "BEGIN IMMEDIATE");
+  try {
+    work();
+    Run("COMMIT");
+  } catch (...) {
+    QSqlQuery(Connection()).exec("ROLLBACK");
+    throw;
+  }
+}
+
+void FloorDatabase::TryAndRollBack(const std::function<void()>& work) {
+  Run(m_target.postgres ? "BEGIN" : "BEGIN IMMEDIATE");
+  try {
+    work();
+  } catch (...) {
+    QSqlQuery(Connection()).exec("ROLLBACK");
+    throw;
+  }
+  Run("ROLLBACK");
+}
+
+QString FloorDatabase::TimeValue() const { return m_target.postgres ? "CAST(? AS TIMESTAMPTZ)" : "?"; }
+
+void FloorDatabase::Trace(const std::string& line) const {
+  if (m_trace) std::cerr << "db: " << line << std::endl;
+}
+
+std::string FloorDatabase::Failure(const std::string& reason) const {
+  return std::string(text::CliDbUnavailable) + " (" + m_target.shown + ": " + reason + ")";
+}
+
+void FloorDatabase::Fail(const QString& reason) {
+  m_lastError = reason.toStdString();
+  throw DatabaseError(Failure(m_lastError));
+}
+
+}  // namespace yelk::cli

@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The stations' shared database through Qt SQL (QPSQL or QSQLITE): the
+// connection, the tables created on first use and their version, and the
+// few places where the two engines' SQL differs. Every value is bound, never
+// written into the SQL.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "cli/cli_errors.h"
+#include "production/database/database_target.h"
+
+namespace yelk::cli {
+
+// The database could not be used: exit status 3, as for a file.
+struct DatabaseError : FileError {
+  using FileError::FileError;
+};
+
+// The version of the tables this program writes; a newer one is refused.
+inline constexpr int SchemaVersion = 1;
+
+class FloorDatabase {
+ public:
+  // Connects, creates the tables when there are none (one transaction, safe
+  // when many stations start at once) and checks their version. Throws
+  // DatabaseError, naming the target without its password.
+  FloorDatabase(DatabaseTarget target, bool trace);
+  ~FloorDatabase();
+  FloorDatabase(const FloorDatabase&) = delete;
+  FloorDatabase& operator=(const FloorDatabase&) = delete;
+
+  const DatabaseTarget& Target() const { return m_target; }
+  // Prepares `sql` (once per connection: a prepared statement costs the
+  // server a round trip), binds `values` in order and runs it; throws
+  // DatabaseError.
+  // The query stays valid until the next Run.
+  QSqlQuery& Run(const QString& sql, const QVariantList& values = {});
+  // Runs `work` in one write transaction: BEGIN IMMEDIATE on SQLite, so that
+  // the file's writers queue up at its start, not half way. Rolled back when
+  // `work` throws.
+  void InTransaction(const std::function<void()>& work);
+  // Runs `work` in a write transaction and rolls it back: a check that the
+  // statements may run (rights, a read-only file) that changes nothing.
+  void TryAndRollBack(const std::function<void()>& work);
+  // After a failure: opens the connection again; false when it cannot.
+  bool Reconnect();
+  // How a bound time ("2024-05-01T12:00:00.000Z") is written into a row.
+  QString TimeValue() const;
+  // "db: ..." on stderr with --trace.
+  void Trace(const std::string& line) const;
+  // "yelkisp-cli: the database cannot be used (TARGET: REASON)".
+  std::string Failure(const std::string& reason) const;
+  std::string LastError() const { return m_lastError; }
+
+ private:
+  QSqlDatabase Connection() const;
+  void Open();
+  void CreateTables();
+  [[noreturn]] void Fail(const QString& reason);
+
+  DatabaseTarget m_target;
+  QString m_name;  // the connection's name in Qt SQL
+  std::map<QString, QSqlQuery> m_prepared;
+  QSqlQuery m_plain;  // the last statement run without values
+  bool m_trace;
+  std::string m_lastError;
+};
+
+}  // namespace yelk::cli

@@ -1,0 +1,100 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "production/line_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/cli_errors.h"
+#include "common/texts.h"
+
+namespace yelk::cli {
+
+namespace {
+
+// How many bytes reached the file; a failure leaves errno set (ENOSPC for a
+// write that took nothing).
+std::size_t WriteAll(int fd, const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      break;
+    }
+    written += std::size_t(n);
+  }
+  return written;
+}
+
+bool EndsInLineEnd(int fd, off_t size) {
+  char last = '\n';
+  return size == 0 || ::pread(fd, &last, 1, size - 1) != 1 || last == '\n';
+}
+
+}  // namespace
+
+LineFile::LineFile(std::string path) : m_path(std::move(path)) {
+  // Read as well as written: the last byte tells whether a line end is missing.
+  m_fd = ::open(m_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (m_fd < 0 && errno == EACCES)  // a file that may be written but not read
+    m_fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (m_fd < 0) CheckWrite({FileStatus::CantOpen, errno}, m_path);
+}
+
+LineFile::~LineFile() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+// Only a regular file can be locked and cut back; a device (/dev/stdout,
+// /dev/full) takes the line as it comes.
+bool LineFile::Append(const std::string& line) {
+  struct stat status {};
+  const bool regular = ::fstat(m_fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (regular) {
+    while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  const bool appended = AppendUnlocked(line);
+  if (regular) ::flock(m_fd, LOCK_UN);
+  return appended;
+}
+
+bool LineFile::AppendUnlocked(const std::string& line) {
+  struct stat status {};
+  const bool regular = ::fstat(m_fd, &status) == 0 && S_ISREG(status.st_mode);
+  off_t start = regular ? status.st_size : 0;
+  const auto fail = [&](off_t cutTo) {
+    m_error = errno;
+    if (regular) {
+      while (::ftruncate(m_fd, cutTo) != 0 && errno == EINTR) {
+      }
+    }
+    return false;
+  };
+  if (regular && !EndsInLineEnd(m_fd, start)) {
+    if (WriteAll(m_fd, "\n") != 1) return fail(start);
+    ++start;
+  }
+  const std::string whole = line + "\n";
+  if (WriteAll(m_fd, whole) != whole.size()) return fail(start);
+  while (::fsync(m_fd) != 0) {
+    if (errno == EINTR) continue;
+    // A device (/dev/stdout on a terminal) cannot be synced; its write is all.
+    if (errno == EINVAL || errno == EROFS) break;
+    return fail(start);
+  }
+  return true;
+}
+
+std::string LineFile::WriteError() const {
+  return std::string(text::FileWriteError) + " (" + m_path + ": " + std::strerror(m_error) + ")";
+}
+
+}  // namespace yelk::cli

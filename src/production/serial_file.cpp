@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "production/serial_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "cli/cli_errors.h"
+#include "common/texts.h"
+#include "files/safe_file_write.h"
+
+namespace yelk::cli {
+
+namespace {
+
+constexpr std::size_t LongestContent = 64;  // a 20-digit number and some spaces
+
+// One decimal number, with blanks and line ends around it.
+std::optional<std::uint64_t> NumberIn(std::string_view content) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!content.empty() && blank(content.front())) content.remove_prefix(1);
+  while (!content.empty() && blank(content.back())) content.remove_suffix(1);
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(content.data(), content.data() + content.size(), value, 10);
+  if (content.empty() || error != std::errc() || end != content.data() + content.size()) return std::nullopt;
+  return value;
+}
+
+// The lock on FILE.lock, held while it lives. The serial file itself cannot
+// carry it: the safe save replaces it with a new file at every reservation.
+class SerialLock {
+ public:
+  explicit SerialLock(const std::string& serialPath) {
+    const std::string path = serialPath + ".lock";
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_fd < 0) CheckWrite({FileStatus::CantOpen, errno}, path);
+    const auto start = std::chrono::steady_clock::now();
+    bool told = false;
+    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) Fail(text::FileCantOpen, path + ": " + std::strerror(errno));
+      const auto waited = std::chrono::steady_clock::now() - start;
+      if (waited >= std::chrono::milliseconds(SerialLockGiveUpMs)) Fail(text::CliSerialLockGaveUp, serialPath);
+      if (!told && waited >= std::chrono::milliseconds(SerialLockNoticeMs)) {
+        std::cerr << text::CliSerialLockWaiting << " (" << serialPath << ")" << std::endl;
+        told = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ~SerialLock() { ::close(m_fd); }
+  SerialLock(const SerialLock&) = delete;
+  SerialLock& operator=(const SerialLock&) = delete;
+
+ private:
+  [[noreturn]] void Fail(const char* text, const std::string& what) {
+    ::close(m_fd);
+    throw FileError(std::string(text) + " (" + what + ")");
+  }
+  int m_fd = -1;
+};
+
+}  // namespace
+
+std::optional<std::uint64_t> ReadNextSerial(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return std::nullopt;
+  if (fd < 0) CheckRead({FileStatus::CantOpen, errno}, FileKind::Binary, path);
+  char content[LongestContent + 1];
+  std::size_t size = 0;
+  ssize_t n = 0;
+  while (size < sizeof content && (n = ::read(fd, content + size, sizeof content - size)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    size += std::size_t(n);
+  }
+  const int readError = n < 0 ? errno : 0;
+  ::close(fd);
+  if (readError != 0) CheckRead({FileStatus::ReadFailed, readError}, FileKind::Binary, path);
+  const auto number = size <= LongestContent ? NumberIn(std::string_view(content, size)) : std::nullopt;
+  if (!number) throw FileError(std::string(text::CliSerialFileBad) + " (" + path + ")");
+  return number;
+}
+
+void ReserveSerials(const std::string& path, std::uint64_t nextFree) {
+  const std::string line = std::to_string(nextFree) + "\n";
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+  CheckWrite(WriteWholeFileSafely(path, bytes), path);
+}
+
+}  // namespace yelk::cli
+
+namespace yelk::cli {
+
+std::uint64_t SerialFile::Reserve(const SerialField& field, std::size_t count) {
+  const SerialLock lock(m_path);
+  const std::uint64_t first = ReadNextSerial(m_path).value_or(m_start);
+  CheckRoundNumbers(field, first, count);
+  ReserveSerials(m_path, first + count);
+  return first;
+}
+
+}  // namespace yelk::cli
