@@ -111,8 +111,7 @@ std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const Me
   if (!SerialFieldFits(*options.serialField, image.LastAddress)) ThrowUsage(text::CliSerialPastChip, "");
   SerialPlan plan{*options.serialField, nullptr};
   if (options.serialFile) {
-    const std::uint64_t first = ReadNextSerial(*options.serialFile).value_or(options.serialStart);
-    CheckRoundNumbers(plan.field, first, options.ports.size());
+    FirstFileNumber(*options.serialFile, options.serialStart, plan.field, options.ports.size());
     plan.source = std::make_unique<SerialFile>(*options.serialFile, options.serialStart);
   } else if (!(options.db && options.handsOutNumbers)) {
     CheckRoundNumbers(plan.field, options.serialStart, options.ports.size());

@@ -181,6 +181,20 @@ inline constexpr const char* CliSerialPastChip = "the --serial field reaches pas
 // Followed by the numbers and "(at most N)".
 inline constexpr const char* CliSerialTooWide = "serial numbers do not fit the --serial field";
 inline constexpr const char* CliSerialLargest = "at most ";
+// After the largest number when a signed 64-bit integer, not the field, sets it.
+inline constexpr const char* CliSerialSigned64 = ", so that the next free number fits a signed 64-bit integer";
+// A next free number stored in a serial file or the database that leaves no
+// room for the round: followed by " (FILE: NUMBERS)" or " (TARGET, row NAME: ...)".
+inline constexpr const char* CliSerialFileNoRoom =
+    "yelkisp-cli: the serial file's next free number leaves no room for this round's numbers";
+inline constexpr const char* CliSerialRowUnusable =
+    "yelkisp-cli: the database's numbering row cannot give this round's serial numbers";
+inline constexpr const char* CliSerialRowNegative = "a negative number";
+inline constexpr const char* CliSerialRowNotWhole = "not a whole number";
+// Followed by the row's name: another program deleted it during the reservation.
+inline constexpr const char* CliSerialRowVanished = "the numbering row vanished while it was advanced: ";
+// A chip whose number could not be written into its image: it gets no byte.
+inline constexpr const char* CliSerialNotStamped = "the serial number does not fit its field; nothing was sent: ";
 // Followed by " (FILE)".
 inline constexpr const char* CliSerialFileBad =
     "yelkisp-cli: not a serial number; the file holds the next free one, one decimal line";

@@ -34,6 +34,6 @@ bool SerialFieldFits(const SerialField& field, std::uint32_t lastAddress);
 
 // Writes `number` into the field. False, with the image untouched, when the
 // field does not fit the image's chip or the number does not fit the field.
-bool StampSerial(const SerialField& field, std::uint64_t number, MemoryImage& image);
+[[nodiscard]] bool StampSerial(const SerialField& field, std::uint64_t number, MemoryImage& image);
 
 }  // namespace yelk

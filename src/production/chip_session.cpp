@@ -72,6 +72,11 @@ bool ChipSession::Open() {
   return IsOpen();
 }
 
+void ChipSession::Refuse(const std::string& reason) {
+  m_port.Close();
+  m_openError = reason;
+}
+
 void ChipSession::Start(std::vector<ChipStep> steps, std::function<void()> ended) {
   m_steps = std::move(steps);
   m_ended = false;

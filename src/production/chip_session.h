@@ -56,6 +56,9 @@ class ChipSession {
   // cannot be opened, which Start then reports as the chip's end.
   bool Open();
   bool IsOpen() const { return m_openError.empty(); }
+  // Before Start: the chip takes no part in the round. Its port is closed
+  // and Start reports `reason` as the chip's end, sending nothing.
+  void Refuse(const std::string& reason);
   // Runs the steps in order until one does not succeed. `ended` is called
   // once, when the run is over, which may be before Start returns (a port
   // that could not be opened).

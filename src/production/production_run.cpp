@@ -126,7 +126,8 @@ std::vector<std::optional<std::uint64_t>> Production::TakeSerials() {
 
 void Production::StampSerials(const std::vector<std::optional<std::uint64_t>>& serials) {
   for (std::size_t port = 0; port < serials.size(); ++port)
-    if (serials[port]) StampSerial(m_serial->field, *serials[port], m_sessions[port]->Image());
+    if (serials[port] && !StampSerial(m_serial->field, *serials[port], m_sessions[port]->Image()))
+      m_sessions[port]->Refuse(text::CliSerialNotStamped + std::to_string(*serials[port]));
 }
 
 // Every chip starts before the loop runs; the loop ends when the last one

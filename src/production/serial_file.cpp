@@ -89,6 +89,18 @@ std::optional<std::uint64_t> ReadNextSerial(const std::string& path) {
   return number;
 }
 
+std::uint64_t FirstFileNumber(const std::string& path, std::uint64_t start, const SerialField& field,
+                              std::size_t count) {
+  const std::optional<std::uint64_t> stored = ReadNextSerial(path);
+  if (!stored) {
+    CheckRoundNumbers(field, start, count);
+    return start;
+  }
+  if (const auto misfit = RoundNumbersMisfit(field, *stored, count))
+    throw FileError(std::string(text::CliSerialFileNoRoom) + " (" + path + ": " + *misfit + ")");
+  return *stored;
+}
+
 void ReserveSerials(const std::string& path, std::uint64_t nextFree) {
   const std::string line = std::to_string(nextFree) + "\n";
   const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
@@ -101,8 +113,7 @@ namespace yelk::cli {
 
 std::uint64_t SerialFile::Reserve(const SerialField& field, std::size_t count) {
   const SerialLock lock(m_path);
-  const std::uint64_t first = ReadNextSerial(m_path).value_or(m_start);
-  CheckRoundNumbers(field, first, count);
+  const std::uint64_t first = FirstFileNumber(m_path, m_start, field, count);
   ReserveSerials(m_path, first + count);
   return first;
 }

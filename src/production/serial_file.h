@@ -18,6 +18,12 @@ namespace yelk::cli {
 // FileError when it cannot be read or holds anything but a number.
 std::optional<std::uint64_t> ReadNextSerial(const std::string& path);
 
+// The first number of a round of `count` from the file, or from `start`
+// when there is no file yet. Throws FileError when the file's number leaves
+// no room for the round (a stored value), a usage error when `start` does.
+std::uint64_t FirstFileNumber(const std::string& path, std::uint64_t start, const SerialField& field,
+                              std::size_t count);
+
 // Writes `nextFree` as the file's new content. Throws FileError when the
 // file could not be saved; the old content then stays.
 void ReserveSerials(const std::string& path, std::uint64_t nextFree);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "production/serial_source.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cli/cli_errors.h"
@@ -9,14 +10,24 @@
 
 namespace yelk::cli {
 
+std::uint64_t LargestUsableSerial(const SerialField& field) {
+  return std::min<std::uint64_t>(LargestSerial(field), INT64_MAX - 1);
+}
+
 // The last number of the round must fit; in 64 bits it must not wrap either.
-void CheckRoundNumbers(const SerialField& field, std::uint64_t first, std::size_t count) {
-  const std::uint64_t largest = LargestSerial(field);
+std::optional<std::string> RoundNumbersMisfit(const SerialField& field, std::uint64_t first, std::size_t count) {
+  const std::uint64_t largest = LargestUsableSerial(field);
   const std::uint64_t more = count - 1;
-  if (first <= largest && more <= largest - first) return;
+  if (first <= largest && more <= largest - first) return std::nullopt;
   std::string numbers = std::to_string(first);
   if (more > 0) numbers += ".." + (more <= UINT64_MAX - first ? std::to_string(first + more) : "");
-  ThrowUsage(text::CliSerialTooWide, numbers + " (" + text::CliSerialLargest + std::to_string(largest) + ")");
+  numbers += std::string(" (") + text::CliSerialLargest + std::to_string(largest);
+  if (largest < LargestSerial(field)) numbers += text::CliSerialSigned64;
+  return numbers + ")";
+}
+
+void CheckRoundNumbers(const SerialField& field, std::uint64_t first, std::size_t count) {
+  if (const auto misfit = RoundNumbersMisfit(field, first, count)) ThrowUsage(text::CliSerialTooWide, *misfit);
 }
 
 std::uint64_t CountingSerials::Reserve(const SerialField& field, std::size_t count) {

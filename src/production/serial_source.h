@@ -7,6 +7,8 @@
 // before any byte is sent, for as many numbers as it has chips.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "image/serial_stamp.h"
 
@@ -16,12 +18,23 @@ class SerialSource {
  public:
   virtual ~SerialSource() = default;
   // Reserves `count` (at least 1) numbers in a row and returns the first.
-  // Throws UsageError when they do not fit `field`, and FileError (or the
-  // database's error) when they cannot be reserved: nothing is reserved then.
+  // Throws UsageError when they do not fit `field` and came from the user's
+  // --serial-start, FileError (or the database's error) when the stored next
+  // number leaves no room or they cannot be reserved: nothing is reserved then.
   virtual std::uint64_t Reserve(const SerialField& field, std::size_t count) = 0;
 };
 
-// Throws a usage error unless `count` numbers from `first` fit the field.
+// The largest number a round may hand out into `field`: what the field
+// holds, and below INT64_MAX, so that the next free number after it is still
+// a signed 64-bit integer, as a database row, the log and the spool keep it.
+std::uint64_t LargestUsableSerial(const SerialField& field);
+
+// Nothing when `count` numbers from `first` fit the field; else what does
+// not fit and the limit: "65535..65536 (at most 65535)".
+std::optional<std::string> RoundNumbersMisfit(const SerialField& field, std::uint64_t first, std::size_t count);
+
+// Throws a usage error unless `count` numbers from `first` fit the field:
+// for a start the user gave.
 void CheckRoundNumbers(const SerialField& field, std::uint64_t first, std::size_t count);
 
 // Numbers counted on in memory from --serial-start, for one run.

@@ -295,7 +295,7 @@ void TestCliProduction::refusedBeforeAnyChipIsTouched_data() {
   QTest::newRow("dec, ten digits in eight") << L{"--serial", "0:8:dec", "--serial-start", "9999999999"}
                                             << QByteArray() << 2 << "9999999999..10000000000 (at most 99999999)";
   QTest::newRow("the file's number too wide") << L{"--serial", "7FF0:2:be", "--serial-file", "next.txt"}
-                                              << QByteArray("65535\n") << 2 << "65535..65536";
+                                              << QByteArray("65535\n") << 3 << "leaves no room for this round's numbers (next.txt: 65535..65536";
   QTest::newRow("width 9") << L{"--serial", "7FF0:9:be"} << QByteArray() << 2 << "--serial takes ADDR:WIDTH:FORMAT";
   QTest::newRow("no such format") << L{"--serial", "7FF0:2:bcd"} << QByteArray() << 2 << "--serial takes";
   QTest::newRow("start not decimal") << L{"--serial", "7FF0:2:be", "--serial-start", "0x10"} << QByteArray() << 2

@@ -22,6 +22,8 @@ class DatabaseSerials : public SerialSource {
   std::uint64_t Reserve(const SerialField& field, std::size_t count) override;
 
  private:
+  [[noreturn]] void Refuse(const SerialField& field, std::size_t count);
+
   FloorDatabase& m_database;
   std::string m_name;
   std::uint64_t m_start;
