@@ -3,11 +3,13 @@
 #include "production/database/database_target.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include "cli/cli_errors.h"
 #include "common/texts.h"
+#include "production/database/target_redaction.h"
 
 namespace yelk::cli {
 
@@ -23,7 +25,7 @@ QString Quoted(QString value) {
 
 DatabaseTarget PostgresTarget(const std::string& text) {
   const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
-  if (!url.isValid()) ThrowUsage(text::CliBadDbTarget, "");
+  if (!url.isValid()) ThrowUsage(text::CliBadDbTarget, Redacted(text));
   DatabaseTarget target;
   target.postgres = true;
   target.host = url.host(QUrl::FullyDecoded);
@@ -34,7 +36,7 @@ DatabaseTarget PostgresTarget(const std::string& text) {
   QUrlQuery shownQuery;
   bool timeoutGiven = false;
   for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
-    if (key == "password") {
+    if (key.compare("password", Qt::CaseInsensitive) == 0) {
       target.password = value;
       continue;
     }
@@ -46,18 +48,33 @@ DatabaseTarget PostgresTarget(const std::string& text) {
   QUrl shown = url;
   shown.setPassword({});
   shown.setQuery(shownQuery);
-  target.shown = shown.toString().toStdString();
-  target.key = target.shown;
+  target.key = shown.toString().toStdString();
+  target.shown = Redacted(text, target.password);
   return target;
+}
+
+// libpq's other spelling, key=value pairs: the path of no SQLite file.
+bool LooksLikeConninfo(const QString& text) {
+  static const QRegularExpression pair("^\\s*[A-Za-z_]+\\s*=");
+  return pair.match(text).hasMatch();
 }
 
 }  // namespace
 
+// The scheme in any case. A PostgreSQL scheme without "//", another scheme
+// with it, or key=value pairs are refused, never taken for a file's path.
 DatabaseTarget ParseDatabaseTarget(const std::string& text) {
-  if (text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0) return PostgresTarget(text);
+  static const QRegularExpression uri("^([A-Za-z][A-Za-z0-9+.-]*):(//)?");
+  const QString typed = QString::fromStdString(text);
+  const auto scheme = uri.match(typed);
+  const QString name = scheme.captured(1).toLower();
+  const bool postgres = name == "postgresql" || name == "postgres";
+  const bool slashes = !scheme.captured(2).isEmpty();
+  if (postgres && slashes) return PostgresTarget(text);
+  if (postgres || slashes || LooksLikeConninfo(typed)) ThrowUsage(text::CliBadDbTarget, Redacted(text));
   DatabaseTarget target;
-  target.database = QString::fromStdString(text);
-  target.shown = text;
+  target.database = typed;
+  target.shown = Redacted(text);
   target.key = QFileInfo(target.database).absoluteFilePath().toStdString();
   return target;
 }

@@ -162,7 +162,7 @@ void FloorDatabase::Trace(const std::string& line) const {
 }
 
 std::string FloorDatabase::Failure(const std::string& reason) const {
-  return std::string(text::CliDbUnavailable) + " (" + m_target.shown + ": " + reason + ")";
+  return std::string(text::CliDbUnavailable) + " (" + m_target.shown + ": " + Redacted(reason, m_target.password) + ")";
 }
 
 void FloorDatabase::Fail(const QString& reason) {

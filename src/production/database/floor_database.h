@@ -15,6 +15,7 @@
 
 #include "cli/cli_errors.h"
 #include "production/database/database_target.h"
+#include "production/database/target_redaction.h"
 
 namespace yelk::cli {
 
@@ -57,7 +58,8 @@ class FloorDatabase {
   void Trace(const std::string& line) const;
   // "yelkisp-cli: the database cannot be used (TARGET: REASON)".
   std::string Failure(const std::string& reason) const;
-  std::string LastError() const { return m_lastError; }
+  // Without the password, whatever the server quoted back.
+  std::string LastError() const { return Redacted(m_lastError, m_target.password); }
 
  private:
   QSqlDatabase Connection() const;
