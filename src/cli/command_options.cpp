@@ -37,7 +37,9 @@ std::vector<OptionRule> OptionsOf(std::string_view command) {
                        {{"--erase", false}, {"--verify", false}, {"--no-erase", false}, {"--no-verify", false}});
   if (command == "verify") return ChipOptions(true, SerialOptions::Known, {});
   if (command == "erase" || command == "blank" || command == "run") return ChipOptions(false, SerialOptions::None, {});
-  if (command == "report") return {{"--db", true}, {"--since", true}, {"--station", true}, {"--csv", false}};
+  if (command == "report")
+    return {{"--db", true}, {"--since", true}, {"--station", true}, {"--csv", false}, {"--failures", false},
+            {"--utc", false}};
   return {};
 }
 

@@ -117,9 +117,12 @@ inline constexpr const char* CliUsageBlank = "  blank --port P... --chip C [LINE
 inline constexpr const char* CliUsageRun = "  run --port P... --chip C [LINE] [FLOOR] [--trace]\n"
                                            "                                    start the program in the chip\n";
 inline constexpr const char* CliUsageReport =
-    "  report --db TARGET [--since YYYY-MM-DD] [--station NAME] [--csv]\n"
-    "                                    the results in the database per file and chip, then the\n"
-    "                                    failures by message (--csv: for a spreadsheet)\n";
+    "  report --db TARGET [--since YYYY-MM-DD] [--station NAME] [--failures] [--csv] [--utc]\n"
+    "                                    the program runs' yield per file and chip, the other\n"
+    "                                    runs apart, then the failures by message (--failures:\n"
+    "                                    those alone; --csv: one table for a spreadsheet; times\n"
+    "                                    in local time with its offset, --utc: in UTC); reads\n"
+    "                                    only, creates nothing\n";
 inline constexpr const char* CliUsageFloor =
     "FLOOR (the chip commands): --db TARGET records one row per chip and round in a database\n"
     "      shared by the stations: postgresql://[USER@]HOST[:PORT]/DBNAME[?PARAMS] (put the password\n"
@@ -228,6 +231,15 @@ inline constexpr const char* CliDbSpooled =
     "next run that reaches it";
 inline constexpr const char* CliDbSpoolFailed =
     "yelkisp-cli: the database took no more results, and the spool file could not be written either";
+// The report opens the database read-only and creates nothing.
+inline constexpr const char* CliDbNoSuchFile = "no such file";
+inline constexpr const char* CliDbNoTables =
+    "yelkisp-cli: the database holds no results of Yelk ISP (no yelkisp_results table); nothing was created";
+// The report found nothing; followed by the options that chose (", --since ...").
+inline constexpr const char* CliReportEmpty = "no results in the database";
+inline constexpr const char* CliReportYield = "program runs, per file and chip:";
+inline constexpr const char* CliReportOthers = "other runs (verify, erase, blank, run):";
+inline constexpr const char* CliReportFailures = "failures, by message:";
 inline constexpr const char* CliDbSpoolDelivered = "yelkisp-cli: results from the spool delivered to the database: ";
 // Every program: an exception nothing nearer caught, after "PROGRAM: ".
 inline constexpr const char* GuiProgram = "yelkisp";

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "production/database/floor_database.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QStringList>
 #include <QUuid>
@@ -44,8 +45,11 @@ QString Reason(const QSqlError& error) {
 
 }  // namespace
 
-FloorDatabase::FloorDatabase(DatabaseTarget target, bool trace)
-    : m_target(std::move(target)), m_name("yelkisp-" + QUuid::createUuid().toString()), m_trace(trace) {
+FloorDatabase::FloorDatabase(DatabaseTarget target, bool trace, DatabaseAccess access)
+    : m_target(std::move(target)),
+      m_name("yelkisp-" + QUuid::createUuid().toString()),
+      m_trace(trace),
+      m_access(access) {
   Open();
   CreateTables();
 }
@@ -73,13 +77,17 @@ void FloorDatabase::Open() {
     connection.setPassword(m_target.password);
     connection.setConnectOptions(m_target.connectOptions);
   } else {
-    connection.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(SqliteBusyMs));
+    // SQLite would make a missing file, even when opened read-only.
+    if (m_access == DatabaseAccess::ReadOnly && !QFileInfo(m_target.database).isFile())
+      Fail(QString::fromUtf8(text::CliDbNoSuchFile));
+    connection.setConnectOptions(QString(m_access == DatabaseAccess::ReadOnly ? "QSQLITE_OPEN_READONLY;" : "") +
+                                 "QSQLITE_BUSY_TIMEOUT=" + QString::number(SqliteBusyMs));
   }
   if (!connection.open()) Fail(Reason(connection.lastError()));
   // SQLite: a write-ahead log, flushed at every commit, costs a commit one
   // flush where the rollback journal takes several; FULL keeps a reserved
   // number reserved through a power cut.
-  if (!m_target.postgres) {
+  if (!m_target.postgres && m_access == DatabaseAccess::Write) {
     Run("PRAGMA journal_mode=WAL");
     Run("PRAGMA synchronous=FULL");
   }
@@ -96,7 +104,10 @@ bool FloorDatabase::Reconnect() {
 }
 
 void FloorDatabase::CreateTables() {
-  if (!Connection().tables().contains("yelkisp_schema")) {
+  const QStringList tables = Connection().tables();
+  if (m_access == DatabaseAccess::ReadOnly && !(tables.contains("yelkisp_schema") && tables.contains("yelkisp_results")))
+    throw DatabaseError(std::string(text::CliDbNoTables) + " (" + m_target.shown + ")");
+  if (!tables.contains("yelkisp_schema")) {
     InTransaction([this] {
       if (m_target.postgres) Run("SELECT pg_advisory_xact_lock(?)", {CreationLock});
       for (const QString& definition : TableDefinitions(m_target.postgres)) Run(definition);

@@ -27,12 +27,17 @@ struct DatabaseError : FileError {
 // The version of the tables this program writes; a newer one is refused.
 inline constexpr int SchemaVersion = 1;
 
+// A station writes; the report only reads, and creates nothing: no SQLite
+// file, no table.
+enum class DatabaseAccess { Write, ReadOnly };
+
 class FloorDatabase {
  public:
   // Connects, creates the tables when there are none (one transaction, safe
   // when many stations start at once) and checks their version. Throws
   // DatabaseError, naming the target without its password.
-  FloorDatabase(DatabaseTarget target, bool trace);
+  // ReadOnly: a missing SQLite file or missing tables are a DatabaseError.
+  FloorDatabase(DatabaseTarget target, bool trace, DatabaseAccess access = DatabaseAccess::Write);
   ~FloorDatabase();
   FloorDatabase(const FloorDatabase&) = delete;
   FloorDatabase& operator=(const FloorDatabase&) = delete;
@@ -72,6 +77,7 @@ class FloorDatabase {
   std::map<QString, QSqlQuery> m_prepared;
   QSqlQuery m_plain;  // the last statement run without values
   bool m_trace;
+  DatabaseAccess m_access;
   std::string m_lastError;
 };
 
