@@ -1,0 +1,223 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// yelkisp-cli report against the throw-away PostgreSQL cluster and SQLite
+// files: the yield counts program runs only, other runs are shown apart, a
+// missing database is an error and is not created, CSV cells that a
+// spreadsheet would run as formulas are defused, an empty result says so,
+// times are local with their offset or UTC.
+#include <QRegularExpression>
+#include <QTest>
+
+#include "cli_scratch.h"
+#include "floor_fixture.h"
+
+using namespace yelk::test;
+
+class TestCliReport : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void yieldCountsProgramRunsOnly_data();
+  void yieldCountsProgramRunsOnly();
+  void missingDatabaseIsRefusedNotCreated_data();
+  void missingDatabaseIsRefusedNotCreated();
+  void csvCellsAreDefused_data();
+  void csvCellsAreDefused();
+  void emptyResultSaysSo();
+  void timesLocalWithOffsetOrUtc_data();
+  void timesLocalWithOffsetOrUtc();
+
+ private:
+  CliRun Cli(const QStringList& args, const QString& timeZone = "UTC0") const;
+  QString Target(const QString& engine) const { return engine == "pg" ? uri_ : cli_.Path("rows.sqlite"); }
+  void InsertRow(const QString& engine, const QString& station, const QString& file, const QString& time,
+                 bool ok, const QString& message);
+
+  CliScratch cli_{YELKISP_CLI_PATH};
+  QString uri_;
+};
+
+CliRun TestCliReport::Cli(const QStringList& args, const QString& timeZone) const {
+  CliInput input;
+  input.environment.insert("XDG_STATE_HOME", cli_.Path("state"));
+  input.environment.insert("TZ", timeZone);
+  return cli_.Run(args, input);
+}
+
+// The tables are made by the program itself, by a first run on each engine.
+void TestCliReport::initTestCase() {
+  QVERIFY(cli_.IsValid());
+  uri_ = ClusterState("uri");
+  Sims sims = StartSims(1);
+  for (const QString engine : {"pg", "sqlite"})
+    QCOMPARE(Cli(QStringList{"blank", "--chip", "3", "--db", Target(engine), "--station", "setup"} + PortArgs(sims))
+                 .exitCode, 0);
+  QVERIFY(OpenCluster("pg"));
+  QSqlDatabase sqlite = QSqlDatabase::addDatabase("QSQLITE", "sqlite");
+  sqlite.setDatabaseName(Target("sqlite"));
+  QVERIFY(sqlite.open());
+}
+
+void TestCliReport::cleanupTestCase() {
+  QSqlDatabase::database("pg").close();
+  QSqlDatabase::database("sqlite").close();
+}
+
+// A program run's row, as the program writes one, at `time` (UTC).
+void TestCliReport::InsertRow(const QString& engine, const QString& station, const QString& file, const QString& time,
+                              bool ok, const QString& message) {
+  static int id = 0;
+  const QString timeValue = engine == "pg" ? "CAST(? AS TIMESTAMPTZ)" : "?";
+  const QVariantList row = FirstRow(engine,
+           "INSERT INTO yelkisp_results(id, time, station, port, chip, file, sum, crc, serial, steps, ok, message, "
+           "seconds) VALUES(?, " + timeValue + ", ?, 'COM1', 'W78E58B', ?, '0000', '0000', NULL, "
+           "'[\"erase\",\"program\",\"verify\"]', ?, ?, 1.5) RETURNING id",
+           {QString("fixture-%1").arg(++id), time, station, file, ok, message});
+  QVERIFY2(!row.isEmpty(), "the fixture row was not inserted");
+}
+
+void TestCliReport::yieldCountsProgramRunsOnly_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::newRow("PostgreSQL") << "pg";
+  QTest::newRow("SQLite") << "sqlite";
+}
+
+// Two chips programmed with numbers; then the plain file verified against
+// the first (its number differs: a failed verify, not a failed chip), an
+// other file verified against a blank chip, the second erased and blank
+// checked. The yield stays 2 passed, 0 failed.
+void TestCliReport::yieldCountsProgramRunsOnly() {
+  QFETCH(QString, engine);
+  const QString station = "yield-" + engine;
+  const QStringList db = {"--chip", "3", "--db", Target(engine), "--station", station};
+  const QString image = cli_.Write("yield.bin", QByteArray(0x100, '\x61'));
+  const QString other = cli_.Write("other.bin", QByteArray(0x100, '\x62'));
+  Sims sims = StartSims(3);
+  const auto port = [&](std::size_t i) { return QStringList{"--port", sims[i]->device()}; };
+  QCOMPARE(Cli(QStringList{"program", image, "--serial", "7FF0:2:be", "--serial-start", "100"} + db + port(0) + port(1)
+                   + (engine == "pg" ? QStringList{"--serial-name", station} : QStringList{})).exitCode, 0);
+  QCOMPARE(Cli(QStringList{"verify", image} + db + port(0)).exitCode, 1);
+  QCOMPARE(Cli(QStringList{"verify", other} + db + port(2)).exitCode, 1);
+  QCOMPARE(Cli(QStringList{"erase"} + db + port(1)).exitCode, 0);
+  QCOMPARE(Cli(QStringList{"blank"} + db + port(1)).exitCode, 0);
+
+  const CliRun text = Cli({"report", "--db", Target(engine), "--station", station});
+  QVERIFY2(text.exitCode == 0, text.err);
+  const QString out = QString::fromUtf8(text.out);
+  const auto has = [&](const QString& pattern) {
+    return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(out).hasMatch();
+  };
+  const QString time = "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\+00:00$";
+  QVERIFY2(has("^program runs, per file and chip:\\n"), text.out);
+  QVERIFY2(has("^" + QRegularExpression::escape(image) + " +W78E58B +2 +0 +100 +101 +" + time), text.out);
+  QVERIFY2(has("^verify +" + QRegularExpression::escape(image) + " +W78E58B +0 +1 +- +- +" + time), text.out);
+  QVERIFY2(has("^verify +" + QRegularExpression::escape(other) + " +W78E58B +0 +1 +- +- +" + time), text.out);
+  QVERIFY2(has("^erase +- +W78E58B +1 +0 +- +- +"), text.out);
+  QVERIFY2(has("^blank +- +W78E58B +1 +0 +- +- +"), text.out);
+  QVERIFY2(has("^ +1 +verify +Błąd sprawdzenia\\. \\(first block that differs: 07F80–07FFF\\)$"), text.out);
+  QVERIFY2(has("^ +1 +verify +Błąd sprawdzenia\\. \\(first block that differs: 00000–0007F\\)$"), text.out);
+  QCOMPARE(out.count(QRegularExpression("^ +\\d+ +program ", QRegularExpression::MultilineOption)), 0);
+
+  const CliRun csv = Cli({"report", "--db", Target(engine), "--station", station, "--csv"});
+  const QStringList lines = QString::fromUtf8(csv.out).split('\n');
+  QCOMPARE(lines.size(), 7);  // the heads, five kinds of run and file, the end of the last line
+  QCOMPARE(lines[0], "steps,file,chip,passed,failed,first serial,last serial,last time");
+  QVERIFY2(lines[1].startsWith("program," + image + ",W78E58B,2,0,100,101,"), csv.out);
+}
+
+void TestCliReport::missingDatabaseIsRefusedNotCreated_data() {
+  QTest::addColumn<QString>("target");  // PGLOCKED: the cluster's database without the tables
+  QTest::addColumn<QString>("errPart");
+  QTest::newRow("a mistyped SQLite path") << "no-such.sqlite" << "(no-such.sqlite: no such file)";
+  QTest::newRow("a SQLite file without the tables") << "other.sqlite" << "no yelkisp_results table";
+  QTest::newRow("a PostgreSQL database without the tables") << "PGLOCKED" << "no yelkisp_results table";
+}
+
+// Exit 3, and the file or the tables are still not there.
+void TestCliReport::missingDatabaseIsRefusedNotCreated() {
+  QFETCH(QString, target);
+  QFETCH(QString, errPart);
+  {
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+    other.setDatabaseName(cli_.Path("other.sqlite"));
+    QVERIFY(other.open());
+    QSqlQuery(other).exec("CREATE TABLE IF NOT EXISTS parts(name TEXT)");
+    other.close();
+  }
+  QSqlDatabase::removeDatabase("other");
+  target.replace("PGLOCKED", QString(uri_).replace("/yelk_floor?", "/yelk_locked?"));
+  const CliRun run = Cli({"report", "--db", target});
+  QCOMPARE(run.exitCode, 3);
+  QVERIFY2(run.err.contains(errPart.toUtf8()), run.err);
+  QCOMPARE(run.out, QByteArray());
+  QCOMPARE(cli_.Read("no-such.sqlite"), QByteArray("(absent)"));
+  QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+  other.setDatabaseName(cli_.Path("other.sqlite"));
+  QVERIFY(other.open());
+  QCOMPARE(other.tables(), QStringList{"parts"});
+  other.close();
+}
+
+void TestCliReport::csvCellsAreDefused_data() {
+  QTest::addColumn<QString>("cell");
+  QTest::addColumn<QString>("written");
+  QTest::newRow("=") << "=HYPERLINK(\"http://x\",\"y\")" << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"";
+  QTest::newRow("+") << "+1+2" << "\"'+1+2\"";
+  QTest::newRow("-") << "-2+3" << "\"'-2+3\"";
+  QTest::newRow("@") << "@SUM(A1)" << "\"'@SUM(A1)\"";
+  QTest::newRow("tab") << "\t=1" << "\"'\t=1\"";
+  QTest::newRow("carriage return") << "\r=1" << "\"'\r=1\"";
+  QTest::newRow("= inside is text") << "app=1.hex" << "app=1.hex";
+  QTest::newRow("comma, quoted only") << "a,b.hex" << "\"a,b.hex\"";
+}
+
+// In the run table's file cell and the failures' message cell alike.
+void TestCliReport::csvCellsAreDefused() {
+  QFETCH(QString, cell);
+  QFETCH(QString, written);
+  const QString station = "csv " + QString(QTest::currentDataTag());
+  InsertRow("sqlite", station, cell, "2026-05-04T15:02:11.384Z", true, "ok");
+  InsertRow("sqlite", station, "b.hex", "2026-05-04T15:02:11.384Z", false, cell);
+  const CliRun runs = Cli({"report", "--db", Target("sqlite"), "--station", station, "--csv"});
+  QVERIFY2(runs.out.contains(("\nprogram," + written + ",W78E58B,1,0,,,2026-05-04T15:02:11.384+00:00\n").toUtf8()),
+           runs.out);
+  const CliRun failures = Cli({"report", "--db", Target("sqlite"), "--station", station, "--csv", "--failures"});
+  QCOMPARE(QString::fromUtf8(failures.out), "failed,steps,message\n1,program," + written + "\n");
+}
+
+// Nothing matched: the table says so in words; CSV gives its heads on
+// stdout and the words on stderr.
+void TestCliReport::emptyResultSaysSo() {
+  const CliRun text = Cli({"report", "--db", Target("sqlite"), "--since", "2999-01-01"});
+  QCOMPARE(text.exitCode, 0);
+  QCOMPARE(text.out, QByteArray("no results in the database (--since 2999-01-01)\n"));
+  const CliRun csv = Cli({"report", "--db", Target("pg"), "--station", "nobody", "--csv", "--failures"});
+  QCOMPARE(csv.exitCode, 0);
+  QCOMPARE(csv.out, QByteArray("failed,steps,message\n"));
+  QVERIFY2(csv.err.contains("no results in the database (--station nobody)"), csv.err);
+}
+
+void TestCliReport::timesLocalWithOffsetOrUtc_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::newRow("PostgreSQL") << "pg";
+  QTest::newRow("SQLite") << "sqlite";
+}
+
+// 22:30 UTC on 3 May is 01:30 on 4 May three hours east: --since 2026-05-04
+// takes it in local time and leaves it out in UTC.
+void TestCliReport::timesLocalWithOffsetOrUtc() {
+  QFETCH(QString, engine);
+  const QString station = "zone-" + engine;
+  InsertRow(engine, station, "zone.hex", "2026-05-03T22:30:00.250Z", true, "ok");
+  const QStringList report = {"report", "--db", Target(engine), "--station", station, "--csv"};
+  const CliRun local = Cli(report + QStringList{"--since", "2026-05-04"}, "XST-3");
+  QVERIFY2(local.out.contains(",2026-05-04T01:30:00.250+03:00\n"), local.out + local.err);
+  const CliRun utc = Cli(report + QStringList{"--utc"}, "XST-3");
+  QVERIFY2(utc.out.contains(",2026-05-03T22:30:00.250Z\n"), utc.out + utc.err);
+  const CliRun utcSince = Cli(report + QStringList{"--utc", "--since", "2026-05-04"}, "XST-3");
+  QCOMPARE(utcSince.out, QByteArray("steps,file,chip,passed,failed,first serial,last serial,last time\n"));
+}
+
+QTEST_GUILESS_MAIN(TestCliReport)
+#include "tst_cli_report.moc"
