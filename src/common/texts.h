@@ -98,8 +98,10 @@ inline constexpr const char* CliUsageFooterEnd =
     "Ctrl-C (or SIGTERM) stops every chip, says where each one was, and exits with status 1.\n"
     "Exit status: 0 success (of every chip, in every round); 1 the chip or the link reported a\n"
     "failure, the port cannot be opened or was lost, or an internal error (out of memory); 2 usage\n"
-    "error, also a serial number that does not fit its field or the chip; 3 file error, a HEX file\n"
-    "with checksum errors or a file with no byte for the chip, a log that cannot be written.\n";
+    "error, also a --serial-start whose numbers do not fit the field or the chip; 3 file error, a\n"
+    "HEX file with checksum errors or a file with no byte for the chip, a log that cannot be\n"
+    "written, a database that cannot be used, a stored next free serial number (serial file or\n"
+    "database) that leaves no room or is damaged.\n";
 inline constexpr const char* CliUsageProgram =
     "  program FILE --port P... --chip C [--no-erase] [--no-verify] [LOAD] [SERIAL] [LINE] [FLOOR] [--trace]\n"
     "                                    load FILE, erase the chip, program it up to the file's\n"
