@@ -44,6 +44,7 @@ DatabaseResults::DatabaseResults(DatabaseThread& database, std::string station, 
       m_station(std::move(station)),
       m_notice(std::move(notice)),
       m_spoolPath(SpoolPath(database.Identity())) {
+  m_database.Trace("spool " + m_spoolPath);
   Deliver(m_spoolPath);
   const std::string typed = SpoolPathOfTarget(database.Target());
   if (typed != m_spoolPath) Deliver(typed);
