@@ -474,6 +474,9 @@ void TestCliFloorFaults::tablesOfTheWrongTypesRefused() {
     QVERIFY(Exec("pg", "DROP SCHEMA IF EXISTS odd CASCADE"));
     QVERIFY(Exec("pg", "CREATE SCHEMA odd"));
     QVERIFY(Exec("pg", "SET search_path = odd"));
+    QVERIFY(Exec("pg", "CREATE TABLE yelkisp_schema(version INTEGER NOT NULL)"));
+    QVERIFY(Exec("pg", "INSERT INTO yelkisp_schema VALUES(1)"));
+    QVERIFY(Exec("pg", "CREATE TABLE yelkisp_serials(name TEXT PRIMARY KEY, next_free BIGINT NOT NULL)"));
     QVERIFY(Exec("pg", definition));
     QVERIFY(Exec("pg", "RESET search_path"));
     target = uri_ + "&options=-csearch_path%3Dodd";

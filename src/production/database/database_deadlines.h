@@ -14,6 +14,8 @@ using std::chrono::milliseconds;
 
 // The server's and SQLite's bounds on one statement and on a lock it waits for.
 inline constexpr milliseconds EngineStatement{4000};
+// Shorter than a statement's, so that a wait for a lock ends as what it is.
+inline constexpr milliseconds EngineLock{3000};
 // Connecting and checking the tables (libpq's connect_timeout is 10 s).
 inline constexpr milliseconds Connect{12000};
 // A round's numbers: the row lock of a busy floor is held for milliseconds.

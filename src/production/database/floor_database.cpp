@@ -98,7 +98,7 @@ void FloorDatabase::Configure() {
     const QString bound = QString::number(deadline::EngineStatement.count());
     Run("SET client_min_messages = error");
     Run("SET statement_timeout = " + bound);
-    Run("SET lock_timeout = " + bound);
+    Run("SET lock_timeout = " + QString::number(deadline::EngineLock.count()));
   } else {
     Run("PRAGMA journal_mode=WAL");
     Run("PRAGMA synchronous=FULL");
