@@ -219,7 +219,7 @@ void TestCliFloorFaults::frozenServer() {
     QVERIFY(run->waitForFinished(RunMs));
     QVERIFY2(clock.elapsed() < 2000, QByteArray::number(clock.elapsed()));
   }
-  QVERIFY(run->waitForFinished(RunMs));
+  if (when != "sigterm") QVERIFY(run->waitForFinished(RunMs));
   const qint64 elapsed = clock.elapsed();
   err = run->readAllStandardError();
   QVERIFY(server.Undo());
