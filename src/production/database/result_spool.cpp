@@ -140,8 +140,12 @@ SpoolDelivery DeliverSpool(const std::string& path, const std::function<RowDeliv
     try {
       if (!rejected) rejected = std::make_unique<LineFile>(RejectedPath(path));
       if (!rejected->Append(line.toStdString())) throw FileError(rejected->WriteError());
-    } catch (const FileError&) {
-      kept += line.toStdString() + "\n";  // nothing leaves the spool unless it is kept elsewhere
+    } catch (const FileError& error) {
+      // Nothing leaves the spool unless it is kept elsewhere: the rest waits.
+      result.lost = true;
+      result.lostReason = error.what();
+      kept += line.toStdString() + "\n";
+      continue;
     }
     if (result.rejected++ == 0) result.rejectReason = "line " + std::to_string(i + 1) + ": " + reason;
   }

@@ -36,7 +36,7 @@ struct SpoolDelivery {
   std::size_t delivered = 0;
   std::size_t rejected = 0;   // lines set aside in the rejected file
   std::string rejectReason;   // the first of them: "line 3: not JSON"
-  bool lost = false;          // the database went away: the rest stays
+  bool lost = false;  // the database went away, or a line could not be set aside: the rest stays
   std::string lostReason;
 };
 
