@@ -12,8 +12,8 @@
 
 #include "cli/cli_errors.h"
 #include "production/database/database_results.h"
-#include "production/database/database_serials.h"
-#include "production/database/floor_database.h"
+#include "production/database/database_thread.h"
+#include "production/database/threaded_serials.h"
 #include "production/chip_log.h"
 #include "production/chip_session.h"
 #include "production/result_sink.h"
@@ -46,7 +46,7 @@ struct RoundResult {
 class Production {
  public:
   Production(const ProductionOptions& options, const ChipJob& job, std::optional<SerialPlan> serial,
-             std::vector<std::unique_ptr<ResultSink>> sinks);
+             std::vector<std::unique_ptr<ResultSink>> sinks, DatabaseThread* database);
   int Run();
 
  private:
@@ -58,12 +58,14 @@ class Production {
   std::optional<std::size_t> FewestBytesMissing() const;
   RoundResult Report(RoundOutput& output, const std::vector<std::optional<std::uint64_t>>& serials);
   bool NextRound(int round);
+  int Ending(int status) const;
 
   const ProductionOptions& m_options;
   const ChipJob& m_job;
   std::optional<SerialPlan> m_serial;
   std::vector<std::unique_ptr<ResultSink>> m_sinks;
   std::vector<bool> m_sinkFailed;
+  DatabaseThread* m_database;  // with --db: asked before each round after the first
   // A table is printed whenever the run is more than one plain chip.
   bool m_summary;
   std::vector<std::unique_ptr<ChipSession>> m_sessions;
@@ -71,12 +73,13 @@ class Production {
 };
 
 Production::Production(const ProductionOptions& options, const ChipJob& job, std::optional<SerialPlan> serial,
-                       std::vector<std::unique_ptr<ResultSink>> sinks)
+                       std::vector<std::unique_ptr<ResultSink>> sinks, DatabaseThread* database)
     : m_options(options),
       m_job(job),
       m_serial(std::move(serial)),
       m_sinks(std::move(sinks)),
       m_sinkFailed(m_sinks.size(), false),
+      m_database(database),
       m_summary(options.ports.size() > 1 || options.repeat || m_serial),
       m_stop([this] {
         for (auto& session : m_sessions) session->Interrupt();
@@ -88,9 +91,16 @@ int Production::Run() {
     const RoundResult result = RunRound();
     if (!result.allOk) status = ExitFailure;
     if (std::find(m_sinkFailed.begin(), m_sinkFailed.end(), true) != m_sinkFailed.end()) return ExitFile;
-    if (result.interrupted) return ExitFailure;
-    if (!m_options.repeat || !NextRound(round)) return StopSignals::Requested() ? ExitFailure : status;
+    if (result.interrupted) return Ending(ExitFailure);
+    if (!m_options.repeat || !NextRound(round)) return Ending(StopSignals::Requested() ? ExitFailure : status);
   }
+}
+
+// Results set aside for the operator to look at end the run with 3.
+int Production::Ending(int status) const {
+  for (const auto& sink : m_sinks)
+    if (sink->SetAside()) return ExitFile;
+  return status;
 }
 
 // The ports are opened first; numbers are reserved for the chips whose port
@@ -168,7 +178,7 @@ void Production::Record(std::size_t port, std::optional<std::uint64_t> serial) {
                     session.Succeeded(),
                     session.Result(),
                     session.Seconds()};
-  for (const ChipStep& step : m_job.steps) record.steps.push_back(step.name);
+  record.steps = session.StepsStarted();
   for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
     if (!m_sinks[sink]->Put(record)) m_sinkFailed[sink] = true;
 }
@@ -183,6 +193,8 @@ RoundResult Production::Report(RoundOutput& output, const std::vector<std::optio
     rows.push_back({m_options.ports[port], serials[port], session.Succeeded(), session.Result(), session.Seconds()});
   }
   output.Finish();
+  for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
+    if (!m_sinks[sink]->Finish()) m_sinkFailed[sink] = true;
   result.interrupted = StopSignals::Requested();
   for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
     if (m_sinkFailed[sink]) std::cerr << m_sinks[sink]->Problem() << std::endl;
@@ -190,31 +202,52 @@ RoundResult Production::Report(RoundOutput& output, const std::vector<std::optio
   return result;
 }
 
+// A database that went away between rounds (a restart) keeps the prompt:
+// each Enter tries it again.
 bool Production::NextRound(int round) {
-  const std::string prompt = FormatMessage(text::CliRoundPrompt, round);
-  const RoundAnswer answer = AskForNextRound(std::cerr, prompt);
-  if (isatty(STDIN_FILENO) != 1) std::cerr << '\n';
-  return answer == RoundAnswer::NextRound;
+  std::string prompt = FormatMessage(text::CliRoundPrompt, round);
+  for (;;) {
+    const RoundAnswer answer = AskForNextRound(std::cerr, prompt);
+    if (isatty(STDIN_FILENO) != 1) std::cerr << '\n';
+    if (answer != RoundAnswer::NextRound) return false;
+    const std::string problem = m_database ? m_database->Reopen() : std::string();
+    if (problem.empty()) return true;
+    std::cerr << problem << std::endl;
+    prompt = text::CliDbDownAtPrompt;
+  }
+}
+
+void Notice(const std::string& line) { std::cerr << line << std::endl; }
+
+// The database is reached, its spool delivered and its rights checked before
+// any port is opened; so is the log opened. The log comes first among the
+// sinks: a chip's line is on the disk before its row is tried.
+int RunRounds(const ProductionOptions& options, const ChipJob& job) {
+  std::optional<SerialPlan> serial = PlanSerials(options, job.image);
+  std::unique_ptr<DatabaseThread> database;
+  std::vector<std::unique_ptr<ResultSink>> sinks;
+  if (options.log) sinks.push_back(std::make_unique<ChipLog>(*options.log));
+  if (options.db) {
+    database = std::make_unique<DatabaseThread>(ParseDatabaseTarget(*options.db), options.trace, Notice);
+    if (serial && !serial->source)
+      serial->source = std::make_unique<ThreadedSerials>(*database, options.serialName, options.serialStart);
+    sinks.push_back(std::make_unique<DatabaseResults>(*database, options.station, Notice));
+  }
+  Production production(options, job, std::move(serial), std::move(sinks), database.get());
+  return production.Run();
 }
 
 }  // namespace
 
-// The database is reached, its spool delivered and its rights checked before
-// any port is opened; so is the log opened.
+// A database thread left in a call that never returns (a frozen server)
+// cannot be joined: with everything recorded in the log and the spool, the
+// process leaves at once instead of in the usual clean-up, which would
+// wait for it or tear down what it still uses.
 int RunProduction(const ProductionOptions& options, const ChipJob& job) {
   const auto app = EventLoopApp();
-  std::optional<SerialPlan> serial = PlanSerials(options, job.image);
-  std::unique_ptr<FloorDatabase> database;
-  std::vector<std::unique_ptr<ResultSink>> sinks;
-  if (options.db) {
-    database = std::make_unique<FloorDatabase>(ParseDatabaseTarget(*options.db), options.trace);
-    if (serial && !serial->source)
-      serial->source = std::make_unique<DatabaseSerials>(*database, options.serialName, options.serialStart);
-    sinks.push_back(std::make_unique<DatabaseResults>(*database, options.station));
-  }
-  if (options.log) sinks.push_back(std::make_unique<ChipLog>(*options.log));
-  Production production(options, job, std::move(serial), std::move(sinks));
-  return production.Run();
+  const int status = TranslateErrors([&] { return RunRounds(options, job); });
+  if (DatabaseThread::LeftBehind()) DatabaseThread::QuickExit(status);
+  return status;
 }
 
 }  // namespace yelk::cli
