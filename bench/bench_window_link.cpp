@@ -92,7 +92,7 @@ void RunsAsLongAsTheData(Window& window) {
 // Each sample: a Programuj run, its second block frame just written, then
 // the second Programuj after a random part of one exchange.
 void SecondClick(Window& window, int samples) {
-  std::vector<double> delays, extras;
+  std::vector<double> delays, extras, duringReply;
   qint64 written = 0;
   QObject::connect(window.device, &QSerialPort::bytesWritten, [&](qint64 n) { written += n; });
   QRandomGenerator random(8086);
@@ -112,6 +112,7 @@ void SecondClick(Window& window, int samples) {
     const double delay = click.nsecsElapsed() / 1e6;
     delays.push_back(delay);
     extras.push_back(delay - std::max(0.0, ExchangeMs - since));
+    if (since >= FrameMs) duringReply.push_back(delay);
     Check(WaitFor([&] { return window.message->text() == QString::fromUtf8("Układ zaprogramowany."); }, 20000),
           "the second run's end");
   }
@@ -123,6 +124,10 @@ void SecondClick(Window& window, int samples) {
               delays[delays.size() / 2], delays.back(), delays.back() / ReplyMs);
   std::printf("  beyond the rest of the exchange on the wire: median %.1f ms, max %.1f ms\n",
               extras[extras.size() / 2], extras.back());
+  if (!duringReply.empty())
+    std::printf("  %zu clicks while the reply came: max %.1f ms (%.2fx one reply time)\n", duringReply.size(),
+                *std::max_element(duringReply.begin(), duringReply.end()),
+                *std::max_element(duringReply.begin(), duringReply.end()) / ReplyMs);
 }
 
 }  // namespace
