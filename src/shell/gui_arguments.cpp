@@ -124,6 +124,8 @@ std::string GuiUsage() {
          "Files:\n"
          "  YelkISP.cfg    in the working directory: the serial port, the chip and the directory\n"
          "                 of the last opened file, read at start and written at exit\n"
+         "  ~/.config/yelkisp/yelkisp.conf  (under $XDG_CONFIG_HOME when set) the user's settings:\n"
+         "                 Konfiguracja > Tylko bloki z danymi\n"
          "\n"
          "Exit status: 0 after the window is closed; 1 on an internal error; 2 on a usage error.\n";
 }
