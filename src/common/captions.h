@@ -25,6 +25,7 @@ inline constexpr const char* Stop3 = "WYKONAJ !";
 inline constexpr const char* Setup1 = "Konfiguracja";
 inline constexpr const char* Changeserialport1 = "Ustaw port szeregowy";
 inline constexpr const char* Selectdevice1 = "Wybierz układ";
+inline constexpr const char* Datablocksonly1 = "Tylko bloki z danymi";
 inline constexpr const char* About1 = "Informacje";
 // The grid's context menu.
 inline constexpr const char* Edit1 = "Edit";

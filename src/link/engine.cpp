@@ -7,23 +7,9 @@
 #include <utility>
 
 #include "common/texts.h"
+#include "link/run_extent.h"
 
 namespace yelk {
-
-// What distinguishes the five commands; everything else they share.
-struct OperationEngine::CommandStart {
-  // FirstBlock: the image's first block, TransferAddress 128 (program, verify).
-  // Untouched: data field and TransferAddress as they were (erase, blank check).
-  // Rewind: data field as it was, TransferAddress 0 (execute).
-  enum class Data { FirstBlock, Untouched, Rewind };
-  enum class Bar { Start, Unchanged, Zero };
-  std::uint8_t code;
-  std::uint8_t mode;
-  Data data;
-  Bar bar;
-  const char* message;
-  bool armsTimer;
-};
 
 OperationEngine::OperationEngine(LinkPort& port, ReplyTimer& timer, EngineView& view,
                                  const MemoryImage& image)
@@ -33,29 +19,36 @@ void OperationEngine::SetOperationEndedListener(std::function<void(OperationOutc
   listener_ = std::move(listener);
 }
 
+// Each command's start is a constant of its own, so that a command waiting
+// for the line is kept as a pointer to it.
 void OperationEngine::Program() {
-  StartCommand({CmdProgram, ModeProgramming, CommandStart::Data::FirstBlock,
-                CommandStart::Bar::Start, text::Programming, true});
+  static constexpr CommandStart start{CmdProgram, ModeProgramming, CommandStart::Data::FirstBlock,
+                                      CommandStart::Bar::Start, text::Programming, true};
+  Give(start);
 }
 
 void OperationEngine::Verify() {
-  StartCommand({CmdVerify, ModeVerifying, CommandStart::Data::FirstBlock, CommandStart::Bar::Start,
-                text::Verifying, true});
+  static constexpr CommandStart start{CmdVerify, ModeVerifying, CommandStart::Data::FirstBlock,
+                                      CommandStart::Bar::Start, text::Verifying, true};
+  Give(start);
 }
 
 void OperationEngine::Erase() {
-  StartCommand({CmdErase, ModeErasing, CommandStart::Data::Untouched, CommandStart::Bar::Unchanged,
-                text::Erasing, true});
+  static constexpr CommandStart start{CmdErase, ModeErasing, CommandStart::Data::Untouched,
+                                      CommandStart::Bar::Unchanged, text::Erasing, true};
+  Give(start);
 }
 
 void OperationEngine::BlankCheck() {
-  StartCommand({CmdBlankCheck, ModeBlankChecking, CommandStart::Data::Untouched,
-                CommandStart::Bar::Unchanged, text::BlankChecking, true});
+  static constexpr CommandStart start{CmdBlankCheck, ModeBlankChecking, CommandStart::Data::Untouched,
+                                      CommandStart::Bar::Unchanged, text::BlankChecking, true};
+  Give(start);
 }
 
 void OperationEngine::Execute() {
-  StartCommand({CmdExecute, ModeIdle, CommandStart::Data::Rewind, CommandStart::Bar::Zero,
-                text::Ready, false});
+  static constexpr CommandStart start{CmdExecute, ModeIdle, CommandStart::Data::Rewind, CommandStart::Bar::Zero,
+                                      text::Ready, false};
+  Give(start);
 }
 
 void OperationEngine::StartCommand(const CommandStart& command) {
@@ -92,6 +85,7 @@ void OperationEngine::StartCommand(const CommandStart& command) {
 }
 
 void OperationEngine::Abort() {
+  if (DropWaitingCommand()) return;
   if (mode_ == ModeIdle) return;
   abortRequested_ = true;
   mode_ = ModeIdle;
@@ -103,6 +97,8 @@ void OperationEngine::Abort() {
 }
 
 void OperationEngine::ReplyTimedOut() {
+  replyDue_ = false;
+  if (waitingCommand_) return StartWaitingCommand();  // the skipped reply never came whole
   bool wasRunning = mode_ != ModeIdle;
   view_.SetMessage(text::NoResponse);
   mode_ = ModeIdle;
@@ -113,24 +109,32 @@ void OperationEngine::ReplyTimedOut() {
 
 // The whole buffer, whatever the chip: the last-address guard in
 // PlaceNextBlock, not the copy's size, keeps the blocks within the image.
+// The run's end is fixed here too, from the very bytes the run sends.
 void OperationEngine::TakeRunSnapshot() {
   runBuffer_.assign(image_.Buffer.begin(), image_.Buffer.end());
   runChipLastAddress_ = image_.LastAddress;
+  runEnd_ = std::min(runLastAddress_.value_or(runChipLastAddress_), runChipLastAddress_);
+  if (runToImageData_) {
+    const std::size_t chipBytes = std::min<std::size_t>(std::size_t(runChipLastAddress_) + 1, runBuffer_.size());
+    runEnd_ = std::min(runEnd_, LastDataBlockEnd(std::span<const std::uint8_t>(runBuffer_).first(chipBytes)));
+  }
 }
 
 void OperationEngine::CopyBlock(std::uint32_t address) {
   SetFrameData(txFrame_, std::span<const std::uint8_t, BlockSize>(&runBuffer_[address], BlockSize));
 }
 
+// Every frame but execute's is answered: its reply is due from now on.
 bool OperationEngine::SendFrame() {
-  if (port_.WriteBuf(txFrame_.data(), txFrame_.size())) return true;
+  if (port_.WriteBuf(txFrame_.data(), txFrame_.size())) {
+    replyDue_ = txFrame_[FrameCommandOffset] != CmdExecute;
+    return true;
+  }
   view_.ShowError(text::OutputBufferFull);
   return false;
 }
 
-std::uint32_t OperationEngine::RunLastAddress() const {
-  return std::min(runLastAddress_.value_or(runChipLastAddress_), runChipLastAddress_);
-}
+std::uint32_t OperationEngine::RunLastAddress() const { return runEnd_; }
 
 void OperationEngine::SetRunningProgress() {
   double x = (double(transferAddress_) / double(std::max<std::uint32_t>(RunLastAddress(), 1))) *

@@ -16,6 +16,11 @@
 // Entry points may be called in any order at any time, one at a time, on one
 // thread. They are named for what they do; the main window's commands
 // (ProgramCommand, VerifyCommand, ...) forward to them.
+//
+// One frame and its reply at a time on the line: a command given while the
+// reply to an earlier frame is still due ends the running operation as Abort
+// does and waits until that reply is all in (or its time-out), so that no
+// byte of it is taken for the new command's reply (engine_waiting_command.cpp).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -62,13 +67,15 @@ class OperationEngine {
   OperationEngine(LinkPort& port, ReplyTimer& timer, EngineView& view, const MemoryImage& image);
 
   // Commands. Each empties the receive queue, builds and sends its frame and
-  // (except execute) arms the timer, replacing whatever ran before.
+  // (except execute) arms the timer, replacing whatever ran before. While a
+  // reply is still due the command first waits for it: its start message
+  // shows at once, its frame goes out when the line is quiet.
   void Program();     // command 1
   void Verify();      // command 2
   void Erase();       // command 6
   void BlankCheck();  // command 9
   void Execute();     // command 7; no reply awaited, no timer
-  void Abort();       // does nothing at all while idle
+  void Abort();       // idle: drops a waiting command, else does nothing at all
 
   void BytesArrived();   // bytes have arrived on the port
   void ReplyTimedOut();  // the reply countdown ran out
@@ -84,10 +91,14 @@ class OperationEngine {
 
   // Where the program and verify runs started from now on end: after the
   // block holding `lastAddress` (capped at the LastAddress of the chip the
-  // run began with), and the progress bar counts to there. Unset, the default, a run covers the whole
-  // chip as the window's runs do. The command line ends a run after the
-  // image's last data block (run_extent.h): FF leaves a flash cell as it is.
+  // run began with), and the progress bar counts to there. Unset, the
+  // default, a run covers the whole chip. The command line ends a run after
+  // the image's last data block (run_extent.h): FF leaves a flash cell as it is.
   void SetRunLastAddress(std::optional<std::uint32_t> lastAddress) { runLastAddress_ = lastAddress; }
+  // On: program and verify runs end after the last block of their image
+  // snapshot that holds data (run_extent.h), within any last address above.
+  // The window's "Tylko bloki z danymi"; off by default.
+  void SetRunToImageData(bool on) { runToImageData_ = on; }
 
   // Engine state, all zero at construction.
   std::uint8_t OperationMode() const { return mode_; }
@@ -98,12 +109,31 @@ class OperationEngine {
   bool AbortRequested() const { return abortRequested_; }
   const TxFrameBytes& TxFrame() const { return txFrame_; }
   std::uint32_t ReplyAddress() const { return replyAddress_; }
+  // A command given while a reply was due, not yet sent.
+  bool CommandWaiting() const { return waitingCommand_ != nullptr; }
 
  private:
   using Ending = std::optional<OperationOutcome>;
-  struct CommandStart;
+  // What distinguishes the five commands; everything else they share.
+  struct CommandStart {
+    // FirstBlock: the image's first block, TransferAddress 128 (program, verify).
+    // Untouched: data field and TransferAddress as they were (erase, blank check).
+    // Rewind: data field as it was, TransferAddress 0 (execute).
+    enum class Data { FirstBlock, Untouched, Rewind };
+    enum class Bar { Start, Unchanged, Zero };
+    std::uint8_t code;
+    std::uint8_t mode;
+    Data data;
+    Bar bar;
+    const char* message;
+    bool armsTimer;
+  };
 
+  void Give(const CommandStart& command);
   void StartCommand(const CommandStart& command);
+  void CountSkippedReply(std::size_t waiting);
+  void StartWaitingCommand();
+  bool DropWaitingCommand();
   void TakeRunSnapshot();
   void CopyBlock(std::uint32_t address);
   bool SendFrame();
@@ -133,6 +163,7 @@ class OperationEngine {
   // began; filled at its start, so an engine that never runs one costs none.
   std::vector<std::uint8_t> runBuffer_;
   std::uint32_t runChipLastAddress_ = 0;
+  std::uint32_t runEnd_ = 0;  // the last address the running program or verify sends
   std::function<void(OperationOutcome)> listener_;
 
   std::uint8_t mode_ = ModeIdle;
@@ -145,6 +176,13 @@ class OperationEngine {
   std::array<std::uint8_t, ReplyBodyBufferSize> replyBody_{};
   std::uint32_t replyAddress_ = 0;
   std::optional<std::uint32_t> runLastAddress_;
+  bool runToImageData_ = false;
+  // The line: whether a reply is due, the body that follows the status byte
+  // taken last, and the command waiting for the line to be quiet (one of the
+  // commands' fixed starts).
+  bool replyDue_ = false;
+  std::size_t bodyDue_ = FullReplyBodySize;
+  const CommandStart* waitingCommand_ = nullptr;
 };
 
 }  // namespace yelk

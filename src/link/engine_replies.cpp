@@ -13,7 +13,10 @@ namespace yelk {
 
 void OperationEngine::BytesArrived() {
   bool wasRunning = mode_ != ModeIdle;
-  if (statusTaken_ == 0) port_.ReadBuf(&replyStatus_, 1);
+  if (statusTaken_ == 0) {
+    port_.ReadBuf(&replyStatus_, 1);
+    bodyDue_ = ReplyBodySizeAfter(replyStatus_);
+  }
   ++statusTaken_;
   std::size_t waiting = port_.ReadBufUsed();
   Ending ending;
@@ -22,7 +25,10 @@ void OperationEngine::BytesArrived() {
   } else if (replyStatus_ == StatusShortOk && waiting >= ShortReplyBodySize && !abortRequested_) {
     ending = HandleShortReply(waiting);
   } else {
-    return;  // a later event continues the same reply
+    // A later event continues the same reply; after an abort it is only
+    // counted in.
+    if (abortRequested_) CountSkippedReply(waiting);
+    return;
   }
   Settle(wasRunning, ending);
 }
@@ -31,6 +37,7 @@ void OperationEngine::BytesArrived() {
 // be line noise or a reply the engine no longer expects, so the bytes beyond
 // the buffer are read and dropped, leaving the queue as if all had been taken.
 void OperationEngine::ReadBody(std::size_t waiting) {
+  replyDue_ = false;
   std::size_t taken = port_.ReadBuf(replyBody_.data(), std::min(waiting, replyBody_.size()));
   std::array<std::uint8_t, 64> surplus;
   while (taken < waiting) {

@@ -13,6 +13,7 @@ namespace yelk {
 
 inline constexpr std::size_t FrameSize = 136;
 inline constexpr std::size_t BlockSize = 128;           // image bytes per frame
+inline constexpr std::size_t FrameCommandOffset = 2;
 inline constexpr std::size_t FrameDataOffset = 6;
 inline constexpr std::size_t FrameCrcOffset = 134;      // high byte; low byte at 135
 inline constexpr std::size_t FullReplyBodySize = 133;   // after the status byte
@@ -43,6 +44,11 @@ enum ReplyStatusCode : std::uint8_t {
   StatusShortOk = 11,         // short form of 1: 0B 00 0B
   StatusVerifyError = 12,     // verify found a difference
 };
+
+// How many bytes follow a reply's status byte.
+inline constexpr std::size_t ReplyBodySizeAfter(std::uint8_t status) {
+  return status == StatusShortOk ? ShortReplyBodySize : FullReplyBodySize;
+}
 
 // Crc16 over data[start, end) (end exclusive), preceded by `replyStatus` when
 // `seeded` is 1. The three uses: frame (1, 0, 134), full reply body (0, 1,

@@ -11,8 +11,13 @@
 namespace yelk {
 
 std::uint32_t LastDataBlockEnd(const MemoryImage& image) {
-  const auto begin = image.Buffer.begin();
-  const auto end = begin + std::min<std::uint32_t>(image.ChipSize(), ImageSize);
+  const std::uint32_t chipBytes = std::min<std::uint32_t>(image.ChipSize(), ImageSize);
+  return LastDataBlockEnd(std::span<const std::uint8_t>(image.Buffer).first(chipBytes));
+}
+
+std::uint32_t LastDataBlockEnd(std::span<const std::uint8_t> chipBytes) {
+  const auto begin = chipBytes.begin();
+  const auto end = chipBytes.end();
   const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(begin),
                                  [](std::uint8_t byte) { return byte != ErasedByte; });
   const std::uint32_t address = last == std::make_reverse_iterator(begin) ? 0 : std::uint32_t(last.base() - begin - 1);

@@ -5,6 +5,7 @@
 // up to the last block with a byte other than FF. Programming FF leaves a
 // flash cell as it is, so the blocks after it need not travel.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "image/memory_image.h"
@@ -15,6 +16,8 @@ namespace yelk {
 // 0..LastAddress) that holds a byte other than FF; the first block's last
 // address when every byte is FF, since a run always sends its first block.
 std::uint32_t LastDataBlockEnd(const MemoryImage& image);
+// The same over a chip's bytes from address 0.
+std::uint32_t LastDataBlockEnd(std::span<const std::uint8_t> chipBytes);
 
 // "00000–007FF": first and last address, five hex digits or more.
 std::string AddressRangeText(std::uint32_t first, std::uint32_t last);

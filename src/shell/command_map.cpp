@@ -67,6 +67,11 @@ const Menu Menus[] = {
       {"Selectdevice1", "Selectdevice1Click", caption::Selectdevice1, Picture::Device, &TFormularz::ChooseChipCommand}}},
 };
 
+// Konfiguracja's on/off setting, after its commands: shown with a check mark
+// rather than a picture.
+const Command DataBlocksOnlyItem{"Datablocksonly1", "Datablocksonly1Click", caption::Datablocksonly1, Picture::Device,
+                                 &TFormularz::DataBlocksOnlyCommand};
+
 // The menu-bar item with no drop-down.
 const Command AboutItem{"About1", "About1Click", caption::About1, Picture::Open, &TFormularz::AboutCommand};
 // The grid's context menu.
@@ -104,6 +109,12 @@ void TFormularz::CreateMenus() {
       if (!first) dropDown->addSeparator();
       first = false;
       dropDown->addAction(MakeAction(command, dropDown, true));
+    }
+    if (dropDown->objectName() == QLatin1String("Setup1")) {
+      dropDown->addSeparator();
+      QAction* setting = MakeAction(DataBlocksOnlyItem, dropDown, false);
+      setting->setCheckable(true);
+      dropDown->addAction(setting);
     }
   }
   menuBar()->addAction(MakeAction(AboutItem, menuBar(), false));
@@ -147,7 +158,7 @@ void TFormularz::ConnectCommands() {
   for (const Menu& menu : Menus)
     for (const Command& command : menu.commands)
       connect(findChild<QAction*>(QString::fromLatin1(command.name)), &QAction::triggered, this, run(command));
-  for (const Command* command : {&AboutItem, &PopupEdit})
+  for (const Command* command : {&DataBlocksOnlyItem, &AboutItem, &PopupEdit})
     connect(findChild<QAction*>(QString::fromLatin1(command->name)), &QAction::triggered, this, run(*command));
   for (std::size_t i = 0; i < m_tabs.size(); ++i) connect(m_tabs[i], &QToolButton::clicked, this, run(Tabs[i]));
 

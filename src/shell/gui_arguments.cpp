@@ -33,6 +33,31 @@ std::string ChipNames() {
   return names;
 }
 
+// Qt's own options, which QApplication takes out of the arguments, spelt
+// with one dash or two; a value follows as the next argument or after "=".
+// Known here so that the arguments can be judged before QApplication (and a
+// display) exists.
+const char* const QtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+    "qwindowicon", "icon", "qwindowtitle", "title", "session", "display", "name", "style", "stylesheet",
+    "visual", "qmljsdebugger"};
+const char* const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+enum class QtOption { None, Flag, WithValue, ValueAttached };
+
+QtOption QtOptionOf(const std::string& argument) {
+  if (argument.size() < 2 || argument[0] != '-') return QtOption::None;
+  std::string name = argument.substr(argument[1] == '-' ? 2 : 1);
+  const std::size_t equals = name.find('=');
+  const bool attached = equals != std::string::npos;
+  if (attached) name.resize(equals);
+  for (const char* option : QtOptionsWithValue)
+    if (name == option) return attached ? QtOption::ValueAttached : QtOption::WithValue;
+  for (const char* flag : QtFlags)
+    if (name == flag && !attached) return QtOption::Flag;
+  return QtOption::None;
+}
+
 GuiArguments Failure(std::string error) {
   GuiArguments result;
   result.action = GuiArguments::Action::Error;
@@ -47,8 +72,14 @@ GuiArguments ParseGuiArguments(const std::vector<std::string>& arguments) {
   std::vector<std::string> files;
   bool optionsEnded = false;
   std::string unknownOption;
-  for (const std::string& argument : arguments) {
-    if (!optionsEnded && argument == "--") {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const QtOption qtOption = optionsEnded ? QtOption::None : QtOptionOf(argument);
+    if (qtOption == QtOption::WithValue) {
+      if (++i == arguments.size()) return Failure("a value is missing after " + argument);
+    } else if (qtOption != QtOption::None) {
+      // Qt's: QApplication takes it.
+    } else if (!optionsEnded && argument == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
       result.action = GuiArguments::Action::Help;
@@ -93,6 +124,8 @@ std::string GuiUsage() {
          "Files:\n"
          "  YelkISP.cfg    in the working directory: the serial port, the chip and the directory\n"
          "                 of the last opened file, read at start and written at exit\n"
+         "  ~/.config/yelkisp/yelkisp.conf  (under $XDG_CONFIG_HOME when set) the user's settings:\n"
+         "                 Konfiguracja > Tylko bloki z danymi\n"
          "\n"
          "Exit status: 0 after the window is closed; 1 on an internal error; 2 on a usage error.\n";
 }

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The GUI's command line: `yelkisp [FILE]`, plus --help and --version, which
-// are answered before any window (or display) is needed. Qt's own options
-// (-platform, -style, ...) are taken out by QApplication before the second
-// reading.
+// The GUI's command line: `yelkisp [FILE]`, plus --help and --version. The
+// arguments are judged before QApplication is made, so that help, version
+// and a usage error need no display; Qt's own options (-platform NAME,
+// -style NAME, ...) are let through for QApplication to take.
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@ struct GuiArguments {
 
 // `arguments` without the program's name. --help (or -h) and --version win
 // over anything else before "--"; after "--" every argument is a file name.
+// Qt's own options, and the value that follows one, are skipped.
 GuiArguments ParseGuiArguments(const std::vector<std::string>& arguments);
 
 std::string GuiUsage();

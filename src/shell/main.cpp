@@ -20,29 +20,24 @@ namespace {
 
 constexpr int UsageError = 2;
 
-std::vector<std::string> ArgumentsOf(const QStringList& list) {
-  std::vector<std::string> arguments;
-  for (qsizetype i = 1; i < list.size(); ++i) arguments.push_back(list[i].toLocal8Bit().toStdString());
-  return arguments;
-}
-
 // The event loop lets no exception through; one that escapes start-up or a
 // handler is shown here to the person at the window, then ends the program
 // through RunCatchingAll, which names it on stderr and exits with 1.
 int RunWindow(int argc, char* argv[]) {
-  // --help and --version need no display: answered before Qt looks for one.
-  const yelk::GuiArguments early = yelk::ParseGuiArguments(std::vector<std::string>(argv + 1, argv + argc));
-  if (early.action == yelk::GuiArguments::Action::Help) return std::cout << yelk::GuiUsage() << std::flush, 0;
-  if (early.action == yelk::GuiArguments::Action::Version) return std::cout << yelk::GuiVersion() << std::flush, 0;
+  // Help, version and a usage error need no display: answered before Qt
+  // looks for one, which without a display would abort the program.
+  const yelk::GuiArguments arguments = yelk::ParseGuiArguments(std::vector<std::string>(argv + 1, argv + argc));
+  switch (arguments.action) {
+    case yelk::GuiArguments::Action::Help: return std::cout << yelk::GuiUsage() << std::flush, 0;
+    case yelk::GuiArguments::Action::Version: return std::cout << yelk::GuiVersion() << std::flush, 0;
+    case yelk::GuiArguments::Action::Error:
+      std::cerr << "yelkisp: " << arguments.error << "\nTry 'yelkisp --help'.\n";
+      return UsageError;
+    case yelk::GuiArguments::Action::Run: break;
+  }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(yelk::text::AppTitle));
-  // Qt's own options are gone from the arguments now.
-  const yelk::GuiArguments arguments = yelk::ParseGuiArguments(ArgumentsOf(QCoreApplication::arguments()));
-  if (arguments.action == yelk::GuiArguments::Action::Error) {
-    std::cerr << "yelkisp: " << arguments.error << "\nTry 'yelkisp --help'.\n";
-    return UsageError;
-  }
   yelk::InstallQtPolish(app);
   try {
     yelk::TFormularz window;

@@ -79,6 +79,7 @@ class TFormularz : public QMainWindow {
   void ExecuteCommand();
   void ChoosePortCommand();
   void ChooseChipCommand();
+  void DataBlocksOnlyCommand();  // a setting: checked, runs end after the image's data
   void AboutCommand();
 
   // The save dialog's file type changed to filter `filterIndex` (1-based).

@@ -3,6 +3,7 @@
 // The main window's chip link: the operation engine over the window's serial
 // port, reply timer, message line, progress bar and image. The programming
 // commands forward to it.
+#include <QAction>
 #include <QLabel>
 
 #include "common/texts.h"
@@ -10,10 +11,19 @@
 #include "link/engine.h"
 #include "link/reply_timer.h"
 #include "link/serial_comm.h"
+#include "link/user_config.h"
 #include "shell/main_window.h"
 #include "shell/window_engine_view.h"
 
 namespace yelk {
+
+namespace {
+
+// "Tylko bloki z danymi", kept in the user's configuration file: off, the
+// runs cover the whole chip.
+const QString DataBlocksOnlyKey = QStringLiteral("window/dataBlocksOnly");
+
+}  // namespace
 
 void TFormularz::CreateEngine() {
   m_engineView = std::make_unique<WindowEngineView>(*m_message, *m_progress, *m_gridModel);
@@ -24,6 +34,9 @@ void TFormularz::CreateEngine() {
   connect(m_port, &SerialComm::OnRxChar, this, [this] { m_engine->BytesArrived(); });
   connect(m_replyTimer, &QtReplyTimer::OnTimer, this, [this] { m_engine->ReplyTimedOut(); });
   connect(m_port, &SerialComm::DeviceLost, this, &TFormularz::PortWentAway);
+  const bool dataBlocksOnly = OpenUserConfig()->value(DataBlocksOnlyKey, false).toBool();
+  findChild<QAction*>(QStringLiteral("Datablocksonly1"))->setChecked(dataBlocksOnly);
+  m_engine->SetRunToImageData(dataBlocksOnly);
 }
 
 void TFormularz::ProgramCommand() { m_engine->Program(); }
@@ -32,6 +45,14 @@ void TFormularz::EraseCommand() { m_engine->Erase(); }
 void TFormularz::BlankCheckCommand() { m_engine->BlankCheck(); }
 void TFormularz::AbortCommand() { m_engine->Abort(); }
 void TFormularz::ExecuteCommand() { m_engine->Execute(); }
+
+// The menu item has checked or cleared itself; a run already going keeps the
+// extent it began with.
+void TFormularz::DataBlocksOnlyCommand() {
+  const bool on = findChild<QAction*>(QStringLiteral("Datablocksonly1"))->isChecked();
+  m_engine->SetRunToImageData(on);
+  OpenUserConfig()->setValue(DataBlocksOnlyKey, on);
+}
 
 // The adapter has closed the port already. A running operation is left to
 // its reply time-out, which tells the user the chip is not answering.

@@ -17,7 +17,8 @@ using namespace yelk::testing;
 
 namespace {
 
-enum Handler { Program, Verify, Erase, BlankCheck, Execute };
+// TimeOut is not a command: the reply timer running out, in a list of steps.
+enum Handler { Program, Verify, Erase, BlankCheck, Execute, TimeOut };
 enum Failure { Status3, BadFull, BadShort };
 
 // Every block different, so a frame with the wrong block shows.
@@ -45,7 +46,8 @@ struct Rig {
       case Verify: engine.Verify(); break;
       case Erase: engine.Erase(); break;
       case BlankCheck: engine.BlankCheck(); break;
-      default: engine.Execute(); break;
+      case Execute: engine.Execute(); break;
+      default: engine.ReplyTimedOut(); break;
     }
   }
   void Deliver(const Bytes& bytes) {
@@ -104,6 +106,7 @@ std::uint32_t FieldOf(const Bytes& frame) { return (frame[3] << 16) | (frame[4] 
 
 Q_DECLARE_METATYPE(std::vector<int>)
 Q_DECLARE_METATYPE(std::vector<std::uint8_t>)
+Q_DECLARE_METATYPE(std::optional<std::uint32_t>)
 
 class TestEngine : public QObject {
   Q_OBJECT
@@ -114,8 +117,8 @@ class TestEngine : public QObject {
   void commandStart();
   void startProgress_data();
   void startProgress();
-  void commandDoesNotRestartRunningCountdown_data();
-  void commandDoesNotRestartRunningCountdown();
+  void commandCountdown_data();
+  void commandCountdown();
   void wholeRun_data();
   void wholeRun();
   void runEndsAtItsLastAddress_data();
@@ -148,6 +151,13 @@ class TestEngine : public QObject {
   void executeSendsLastDataField();
   void imageChangesWaitForTheNextRun();
   void listenerMayStartNextCommand();
+  void commandWaitsForTheReplyOnItsWay_data();
+  void commandWaitsForTheReplyOnItsWay();
+  void waitEndsAtTheTimeOut();
+  void whileACommandWaits_data();
+  void whileACommandWaits();
+  void runToImageData_data();
+  void runToImageData();
 };
 
 void TestEngine::zeroAtConstruction() {
@@ -189,7 +199,8 @@ void TestEngine::commandStart_data() {
 }
 
 // Each command starts from a dirty state: an aborted run two blocks in, with
-// a counted failure and half a reply waiting.
+// a counted failure and part of a reply in. It waits for the rest of that
+// reply, then starts as it would on a quiet line.
 void TestEngine::commandStart() {
   QFETCH(int, handler);
   QFETCH(int, code);
@@ -208,6 +219,8 @@ void TestEngine::commandStart() {
   const std::size_t progressCalls = rig->view.progress.size();
 
   rig->Issue(handler);
+  QCOMPARE(rig->port.written.size(), size_t(3));
+  rig->Deliver(Bytes(FullReplyBodySize + 1 - 40, 0x01));
 
   QVERIFY(rig->port.received.empty());
   const Bytes& frame = rig->LastFrame();
@@ -251,25 +264,40 @@ void TestEngine::startProgress() {
   QCOMPARE(rig->view.progress, std::vector<int>{bar});
 }
 
-void TestEngine::commandDoesNotRestartRunningCountdown_data() {
-  QTest::addColumn<int>("badRepliesBefore");  // negative: after a time-out
-  QTest::addColumn<int>("restarts");
-  QTest::newRow("interval at 8000") << 0 << 0;
-  QTest::newRow("interval raised to 16000") << 1 << 1;
-  QTest::newRow("stopped after a time-out, interval raised") << -1 << 1;
+// A command given on a quiet line after a time-out starts its own countdown
+// of 8000 ms. One given while a reply is due (a frame of the run, or a frame
+// resent for a late bad reply) waits under a fresh 8000 ms countdown, however
+// far bad replies had raised the interval, then gets one of its own.
+void TestEngine::commandCountdown_data() {
+  QTest::addColumn<bool>("timedOut");
+  QTest::addColumn<int>("badReplies");
+  QTest::addColumn<bool>("waits");
+  QTest::newRow("during a run, interval at 8000") << false << 0 << true;
+  QTest::newRow("during a run, interval raised to 16000") << false << 1 << true;
+  QTest::newRow("after a time-out") << true << 0 << false;
+  QTest::newRow("after a time-out and a late bad reply") << true << 1 << true;
 }
 
-void TestEngine::commandDoesNotRestartRunningCountdown() {
-  QFETCH(int, badRepliesBefore);
-  QFETCH(int, restarts);
+void TestEngine::commandCountdown() {
+  QFETCH(bool, timedOut);
+  QFETCH(int, badReplies);
+  QFETCH(bool, waits);
   auto rig = MakeRig();
   rig->engine.Program();
-  if (badRepliesBefore < 0) rig->engine.ReplyTimedOut();
-  for (int i = 0; i < std::abs(badRepliesBefore); ++i) rig->Deliver(DamagedFullReply());
-  QCOMPARE(rig->timer.interval, 8000u + 8000u * std::abs(badRepliesBefore));
+  if (timedOut) rig->engine.ReplyTimedOut();
+  for (int i = 0; i < badReplies; ++i) rig->Deliver(DamagedFullReply());
+  QCOMPARE(rig->timer.interval, 8000u + 8000u * badReplies);
   const int before = rig->timer.countdowns;
   rig->engine.Erase();
-  QCOMPARE(rig->timer.countdowns - before, restarts);
+  QCOMPARE(rig->timer.countdowns - before, 1);
+  QCOMPARE(rig->timer.interval, 8000u);
+  QVERIFY(rig->timer.enabled);
+  QCOMPARE(rig->engine.CommandWaiting(), waits);
+  QCOMPARE(rig->LastFrame()[2], std::uint8_t(waits ? CmdProgram : CmdErase));
+  if (!waits) return;
+  rig->Deliver(FullReply(StatusOk));
+  QCOMPARE(rig->LastFrame()[2], std::uint8_t(CmdErase));
+  QCOMPARE(rig->timer.countdowns - before, 2);
   QCOMPARE(rig->timer.interval, 8000u);
   QVERIFY(rig->timer.enabled);
 }
@@ -456,7 +484,7 @@ void TestEngine::outsideChipAddress_data() {
       << "Adress: 00080 poza przestrzenią adresową układu.";
   QTest::newRow("erase right after construction") << std::vector<int>{Erase} << 0
       << "Adress: FFFFFF80 poza przestrzenią adresową układu.";
-  QTest::newRow("erase after execute") << std::vector<int>{Program, Execute, Erase} << 0
+  QTest::newRow("erase after execute") << std::vector<int>{Program, TimeOut, Execute, Erase} << 0
       << "Adress: FFFFFF80 poza przestrzenią adresową układu.";
 }
 
@@ -466,6 +494,7 @@ void TestEngine::outsideChipAddress() {
   QFETCH(QString, message);
   auto rig = MakeRig();
   for (int c : commands) rig->Issue(c);
+  rig->outcomes.clear();  // a time-out among the steps
   for (int i = 0; i < acceptedBlocks; ++i) rig->Deliver(ShortReply);
   rig->Deliver(FullReply(StatusOutsideChip));
   QCOMPARE(QString::fromStdString(rig->view.Message()), message);
@@ -621,13 +650,14 @@ void TestEngine::lateRepliesAfterTimeOut() {
 void TestEngine::abortWhileIdle_data() {
   QTest::addColumn<std::vector<int>>("commands");
   QTest::newRow("after construction") << std::vector<int>{};
-  QTest::newRow("after execute") << std::vector<int>{Erase, Execute};
+  QTest::newRow("after execute") << std::vector<int>{Erase, TimeOut, Execute};
 }
 
 void TestEngine::abortWhileIdle() {
   QFETCH(std::vector<int>, commands);
   auto rig = MakeRig();
   for (int c : commands) rig->Issue(c);
+  rig->outcomes.clear();  // a time-out among the steps
   const auto messages = rig->view.messages;
   const auto progress = rig->view.progress;
   const int countdowns = rig->timer.countdowns;
@@ -788,6 +818,7 @@ void TestEngine::refusedSend() {
 void TestEngine::executeSendsLastDataField() {
   auto rig = MakeRig();
   rig->engine.Verify();
+  rig->engine.ReplyTimedOut();
   rig->engine.Execute();
   QCOMPARE(Hex(rig->LastFrame()), Hex(ExpectedFrame(CmdExecute, 0, rig->image.Buffer.data())));
   QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::Ready));
@@ -842,6 +873,153 @@ void TestEngine::listenerMayStartNextCommand() {
   QVERIFY(rig->timer.enabled);
   QCOMPARE(Hex(rig->LastFrame()), Hex(ExpectedFrame(CmdVerify, 0, rig->image.Buffer.data())));
   QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::Verifying));
+}
+
+namespace {
+
+const char* StartMessage(int handler) {
+  const char* messages[] = {text::Programming, text::Verifying, text::Erasing, text::BlankChecking, text::Ready};
+  return messages[handler];
+}
+
+std::uint8_t CodeOf(int handler) {
+  const std::uint8_t codes[] = {CmdProgram, CmdVerify, CmdErase, CmdBlankCheck, CmdExecute};
+  return codes[handler];
+}
+
+}  // namespace
+
+// A second command while the first one's reply is on its way: the first ends
+// as abort ends it, the second shows its start message and sends nothing
+// until the reply is all in; then its frame is the one it would send on a
+// quiet line, and the next reply is its own.
+void TestEngine::commandWaitsForTheReplyOnItsWay_data() {
+  QTest::addColumn<int>("first");
+  QTest::addColumn<bool>("abortFirst");  // Przerwij before the second command
+  QTest::addColumn<int>("second");
+  QTest::addColumn<Bytes>("reply");      // to the first command's frame
+  QTest::addColumn<int>("inBefore");     // bytes of it in before the second command
+  const Bytes ok = FullReply(StatusOk);
+  QTest::newRow("Programuj twice, no byte in yet") << int(Program) << false << int(Program) << ok << 0;
+  QTest::newRow("Programuj twice, short reply, status in") << int(Program) << false << int(Program) << ShortReply << 1;
+  QTest::newRow("Porównaj twice, status in") << int(Verify) << false << int(Verify) << ok << 1;
+  QTest::newRow("Skasuj during Programuj, half in") << int(Program) << false << int(Erase) << ok << 67;
+  QTest::newRow("Porównaj during Programuj, all but one byte") << int(Program) << false << int(Verify) << ok << 133;
+  QTest::newRow("Programuj after Przerwij, no byte in yet") << int(Program) << true << int(Program) << ok << 0;
+  QTest::newRow("Programuj after Przerwij, status in") << int(Program) << true << int(Program) << ok << 1;
+  QTest::newRow("Sprawdź during Skasuj, half in") << int(Erase) << false << int(BlankCheck) << FullReply(StatusOk) << 60;
+  QTest::newRow("WYKONAJ ! during Porównaj, short reply") << int(Verify) << false << int(Execute) << ShortReply << 2;
+}
+
+void TestEngine::commandWaitsForTheReplyOnItsWay() {
+  QFETCH(int, first);
+  QFETCH(bool, abortFirst);
+  QFETCH(int, second);
+  QFETCH(Bytes, reply);
+  QFETCH(int, inBefore);
+  auto rig = MakeRig();
+  rig->Issue(first);
+  if (abortFirst) rig->engine.Abort();
+  if (inBefore > 0) rig->Deliver(Bytes(reply.begin(), reply.begin() + inBefore));
+  const Bytes firstFrame = rig->LastFrame();
+
+  rig->Issue(second);
+  QCOMPARE(rig->port.written.size(), size_t(1));
+  QVERIFY(rig->engine.CommandWaiting());
+  QCOMPARE(rig->engine.OperationMode(), 0);
+  QCOMPARE(QString::fromStdString(rig->view.Message()), QString(StartMessage(second)));
+  QCOMPARE(rig->outcomes, std::vector<OperationOutcome>{OperationOutcome::Failure});
+  QVERIFY(rig->timer.enabled);
+
+  rig->Deliver(Bytes(reply.begin() + inBefore, reply.end()));
+  QCOMPARE(rig->port.written.size(), size_t(2));
+  QVERIFY(!rig->engine.CommandWaiting());
+  QVERIFY(rig->port.received.empty());
+  const bool fromImage = second == Program || second == Verify;
+  const std::uint8_t* data = fromImage ? rig->image.Buffer.data() : &firstFrame[6];
+  QCOMPARE(Hex(rig->LastFrame()), Hex(ExpectedFrame(CodeOf(second), 0, data)));
+  QCOMPARE(rig->timer.enabled, second != Execute);
+  QCOMPARE(rig->outcomes.size(), size_t(1));
+  if (!fromImage) return;
+  rig->Deliver(ShortReply);
+  QCOMPARE(Hex(rig->LastFrame()), Hex(ExpectedFrame(CodeOf(second), 0x80, &rig->image.Buffer[0x80])));
+  QCOMPARE(rig->engine.ErrorCount(), 0u);
+}
+
+// A reply that lost a byte never comes whole: the waiting command goes out
+// when the time-out runs out, with no word of a silent chip.
+void TestEngine::waitEndsAtTheTimeOut() {
+  auto rig = MakeRig();
+  rig->engine.Program();
+  rig->Deliver(Bytes(100, StatusOk));
+  rig->engine.Verify();
+  QCOMPARE(rig->port.written.size(), size_t(1));
+  rig->engine.ReplyTimedOut();
+  QCOMPARE(rig->port.written.size(), size_t(2));
+  QCOMPARE(Hex(rig->LastFrame()), Hex(ExpectedFrame(CmdVerify, 0, rig->image.Buffer.data())));
+  QVERIFY(rig->port.received.empty());
+  QCOMPARE(std::count(rig->view.messages.begin(), rig->view.messages.end(), std::string(text::NoResponse)), 0);
+  QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::Verifying));
+  QCOMPARE(rig->engine.OperationMode(), ModeVerifying);
+  QVERIFY(rig->timer.enabled);
+}
+
+// Przerwij drops a waiting command; another command takes its place. Either
+// way the reply is still awaited, and nothing but the last command sends.
+void TestEngine::whileACommandWaits_data() {
+  QTest::addColumn<int>("next");  // -1: Przerwij
+  QTest::newRow("Przerwij") << -1;
+  QTest::newRow("Skasuj") << int(Erase);
+}
+
+void TestEngine::whileACommandWaits() {
+  QFETCH(int, next);
+  auto rig = MakeRig();
+  rig->engine.Program();
+  rig->engine.Verify();
+  if (next < 0)
+    rig->engine.Abort();
+  else
+    rig->Issue(next);
+  QCOMPARE(QString::fromStdString(rig->view.Message()), QString(next < 0 ? text::Aborted : StartMessage(next)));
+  QCOMPARE(rig->engine.CommandWaiting(), next >= 0);
+  QCOMPARE(rig->timer.enabled, next >= 0);
+  QCOMPARE(rig->outcomes.size(), size_t(1));  // the program run's end
+  rig->Deliver(FullReply(StatusOk));
+  QCOMPARE(rig->port.written.size(), size_t(next < 0 ? 1 : 2));
+  if (next >= 0) QCOMPARE(rig->LastFrame()[2], CodeOf(next));
+  // The reply is in: the line is quiet, and a command goes at once.
+  rig->engine.BlankCheck();
+  if (next < 0) QCOMPARE(rig->LastFrame()[2], std::uint8_t(CmdBlankCheck));
+}
+
+// "Tylko bloki z danymi": the run ends after the last block of its snapshot
+// that holds data, and the bar counts to there. A set last address below it
+// still wins; a change to the image once the run began does not count.
+void TestEngine::runToImageData_data() {
+  QTest::addColumn<int>("dataEnd");  // last byte other than FF; -1: none
+  QTest::addColumn<std::optional<std::uint32_t>>("lastAddress");
+  QTest::addColumn<std::uint32_t>("frames");
+  QTest::newRow("2 KiB of 64 KiB") << 0x7FF << std::optional<std::uint32_t>() << 16u;
+  QTest::newRow("data ends inside a block") << 0x1234 << std::optional<std::uint32_t>() << 37u;
+  QTest::newRow("no data: the first block") << -1 << std::optional<std::uint32_t>() << 1u;
+  QTest::newRow("a last address below the data") << 0x7FF << std::optional<std::uint32_t>(0xFF) << 2u;
+}
+
+void TestEngine::runToImageData() {
+  QFETCH(int, dataEnd);
+  QFETCH(std::optional<std::uint32_t>, lastAddress);
+  QFETCH(std::uint32_t, frames);
+  auto rig = MakeRig(1);
+  std::fill(rig->image.Buffer.begin() + (dataEnd + 1), rig->image.Buffer.end(), 0xFF);
+  rig->engine.SetRunToImageData(true);
+  rig->engine.SetRunLastAddress(lastAddress);
+  rig->engine.Program();
+  rig->image.Buffer[0xF000] = 0x00;  // after the start: for the next run
+  while (rig->engine.OperationMode() != 0 && rig->port.written.size() <= frames) rig->Deliver(ShortReply);
+  QCOMPARE(rig->port.written.size(), std::size_t(frames));
+  QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::Programmed));
+  QCOMPARE(rig->view.progress[rig->view.progress.size() - 2], 1000);
 }
 
 QTEST_APPLESS_MAIN(TestEngine)

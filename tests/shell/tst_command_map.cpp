@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -34,10 +35,15 @@ class TestCommandMap : public QObject {
   void editDialogOpeners_data();
   void editDialogOpeners();
   void toolbarCannotBeHidden();
+
+ private:
+  QTemporaryDir m_config;  // "Tylko bloki z danymi" writes the user's configuration
 };
 
 void TestCommandMap::initTestCase() {
   for (int n = 1; n <= 4; ++n) qputenv(qPrintable(QStringLiteral("YELKISP_COM%1").arg(n)), "/nonexistent/tty");
+  QVERIFY(m_config.isValid());
+  qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
 }
 
 void TestCommandMap::commands_data() {
@@ -51,6 +57,7 @@ void TestCommandMap::commands_data() {
       {"Erase1", "Erase1Click"},               {"Blankcheck1", "Blankcheck1Click"},
       {"Erase2", "Tab5Click"},                 {"Stop3", "Tab6Click"},
       {"Changeserialport1", "Changeserialport1Click"}, {"Selectdevice1", "Selectdevice1Click"},
+      {"Datablocksonly1", "Datablocksonly1Click"},
       {"About1", "About1Click"},               {"Edit1", "EditCellClick"},
       {"Tab1", "Start1Click"},                 {"Tab2", "Stop2Click"},
       {"Tab3", "Erase1Click"},                 {"Tab4", "Blankcheck1Click"},
@@ -84,7 +91,8 @@ void TestCommandMap::commands() {
 }
 
 // Five items on the bar; a separator between every two commands; no
-// accelerators or shortcuts anywhere; a picture on every drop-down command.
+// accelerators or shortcuts anywhere; a picture on every drop-down command,
+// a check mark instead on Konfiguracja's setting.
 void TestCommandMap::menuLayout() {
   WindowSession s;
   const QList<QAction*> bar = (*s.window).menuBar()->actions();
@@ -96,7 +104,7 @@ void TestCommandMap::menuLayout() {
   const QStringList expected[] = {{"Otwórz", "Zapisz", "Koniec"},
                                   {"Edytuj", "Wypełnij", "Wyczyść"},
                                   {"Programuj", "Weryfikuj", "Skasuj", "Sprawdź skasowanie", "Przerwij", "WYKONAJ !"},
-                                  {"Ustaw port szeregowy", "Wybierz układ"}};
+                                  {"Ustaw port szeregowy", "Wybierz układ", "Tylko bloki z danymi"}};
   for (int m = 0; m < 4; ++m) {
     const QList<QAction*> items = bar[m]->menu()->actions();
     QCOMPARE(items.size(), 2 * expected[m].size() - 1);
@@ -104,7 +112,9 @@ void TestCommandMap::menuLayout() {
       QCOMPARE(items[i]->isSeparator(), i % 2 == 1);
       if (i % 2 == 1) continue;
       QCOMPARE(items[i]->text(), expected[m][i / 2]);
-      QVERIFY(!items[i]->icon().isNull());
+      const bool setting = items[i]->objectName() == QLatin1String("Datablocksonly1");
+      QCOMPARE(items[i]->isCheckable(), setting);
+      QCOMPARE(items[i]->icon().isNull(), setting);
     }
   }
   for (QAction* action : (*s.window).findChildren<QAction*>()) {

@@ -7,11 +7,15 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "link/engine.h"
 #include "link/reply_timer.h"
 #include "link/serial_comm.h"
+#include "link/user_config.h"
 #include "modal_script.h"
 #include "sim_process.h"
 #include "window_session.h"
@@ -45,10 +49,16 @@ class TestWindowEngine : public QObject {
   void counterReportInBoxes();
   void commandDuringAProgramRun_data();
   void commandDuringAProgramRun();
+  void dataBlocksOnly();
+
+ private:
+  QTemporaryDir m_config;  // the user's configuration directory, for this test alone
 };
 
 void TestWindowEngine::initTestCase() {
   for (int n = 2; n <= 4; ++n) qputenv(qPrintable(QStringLiteral("YELKISP_COM%1").arg(n)), "/nonexistent/tty");
+  QVERIFY(m_config.isValid());
+  qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
 }
 
 void TestWindowEngine::programVerifyEraseBlank_data() {
@@ -105,12 +115,12 @@ void TestWindowEngine::commandDuringAProgramRun_data() {
   QTest::addColumn<QString>("command");  // the menu item
   QTest::addColumn<QString>("running");  // the message line right after the command
   QTest::addColumn<QString>("ended");
-  QTest::addColumn<bool>("barReset");
   QTest::newRow("Przerwij") << QString("Erase2") << "Operacja przerwana."
-                            << "Operacja przerwana." << true;
-  // Erase leaves the bar where the program run left it; that run's time
-  // left must not stay on it.
-  QTest::newRow("Skasuj") << QString("Erase1") << "Kasowanie..." << "Układ skasowany." << false;
+                            << "Operacja przerwana.";
+  // The program run ends as Przerwij ends it, its bar at 0 and its time left
+  // gone; the erase shows its message at once and sends its frame once the
+  // run's last reply is in.
+  QTest::newRow("Skasuj") << QString("Erase1") << "Kasowanie..." << "Układ skasowany.";
 }
 
 // A program run at the line rate shows its percentage, then the time left at
@@ -128,16 +138,54 @@ void TestWindowEngine::commandDuringAProgramRun() {
   QVERIFY(Progress(w)->isTextVisible());
   const QRegularExpression withTimeLeft(QStringLiteral("^\\d{1,2}% — \\d+:\\d\\d$"));
   QTRY_VERIFY_WITH_TIMEOUT(withTimeLeft.match(Progress(w)->text()).hasMatch(), RunMs);
-  const int position = Progress(w)->value();
   Run(w, qPrintable(command));
   QTEST(Komunikat(w)->text(), "running");
   QVERIFY(!Progress(w)->isTextVisible());
   QFETCH(QString, ended);
   QTRY_COMPARE_WITH_TIMEOUT(Komunikat(w)->text(), ended, RunMs);
   QVERIFY(!Progress(w)->isTextVisible());
-  QFETCH(bool, barReset);
-  QCOMPARE(Progress(w)->value(), barReset ? 0 : position);
+  QCOMPARE(Progress(w)->value(), 0);
   QVERIFY(!Timer(w)->Enabled());
+}
+
+// "Tylko bloki z danymi": off at first, the runs cover the whole chip; on,
+// they end after the image's last block holding data, the bar counting to
+// there; remembered in the user's configuration file, not in YelkISP.cfg.
+void TestWindowEngine::dataBlocksOnly() {
+  constexpr std::uint32_t DataEnd = 0x2FF;  // six blocks
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3"}));
+  qputenv("YELKISP_COM1", sim.device().toLocal8Bit());
+  auto s = std::make_unique<WindowSession>(&SettingsCom1Chip3);
+  TFormularz* w = s->window.get();
+  for (std::uint32_t a = 0; a <= DataEnd; ++a) w->Document().SetByte(a, std::uint8_t(a * 7 + 1));
+  QAction* setting = Find<QAction>(*w, "Datablocksonly1");
+  QVERIFY(setting->isCheckable());
+  QVERIFY(!setting->isChecked());
+  QVERIFY(RunCommand(*w, "Start1", QStringLiteral("Układ zaprogramowany.")));
+
+  setting->trigger();
+  QVERIFY(setting->isChecked());
+  QSignalSpy bar(Progress(*w), &QProgressBar::valueChanged);
+  QVERIFY(RunCommand(*w, "Stop2", QStringLiteral("Wynik sprawdzenia pozytywny.")));
+  QCOMPARE(bar.size(), 7);  // the start and five blocks placed, then 0
+  QCOMPARE(bar.at(5).first().toInt(), 1000);
+  QCOMPARE(bar.at(6).first().toInt(), 0);
+  QVERIFY(!s->CloseAndReadSettings().contains("dataBlocks"));
+  s.reset();
+  QCOMPARE(QSettings(UserConfigPath(), QSettings::IniFormat).value("window/dataBlocksOnly").toBool(), true);
+
+  s = std::make_unique<WindowSession>(&SettingsCom1Chip3);
+  w = s->window.get();
+  for (std::uint32_t a = 0; a <= DataEnd; ++a) w->Document().SetByte(a, std::uint8_t(a * 7 + 1));
+  QVERIFY(Find<QAction>(*w, "Datablocksonly1")->isChecked());
+  QVERIFY(RunCommand(*w, "Start1", QStringLiteral("Układ zaprogramowany.")));
+  Find<QAction>(*w, "Datablocksonly1")->trigger();
+  s.reset();
+  QCOMPARE(QSettings(UserConfigPath(), QSettings::IniFormat).value("window/dataBlocksOnly").toBool(), false);
+  QVERIFY(sim.stop());
+  QCOMPARE(sim.report().value("frames"), 256u + 6u + 6u);
+  QCOMPARE(sim.report().value("violations", 99), 0u);
 }
 
 QTEST_MAIN(TestWindowEngine)

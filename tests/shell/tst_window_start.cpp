@@ -114,6 +114,12 @@ void TestWindowStart::arguments_data() {
   QTest::newRow("two files") << QStringList{"a.hex", "b.hex"} << A::Error << "";
   QTest::newRow("unknown option") << QStringList{"--open", "a.hex"} << A::Error << "";
   QTest::newRow("empty name") << QStringList{""} << A::Error << "";
+  QTest::newRow("Qt's -platform and its value") << QStringList{"-platform", "offscreen", "a.hex"} << A::Run << "a.hex";
+  QTest::newRow("Qt's options, = and two dashes") << QStringList{"--style=fusion", "-reverse", "a.hex"} << A::Run << "a.hex";
+  QTest::newRow("Qt's value is no file") << QStringList{"-stylesheet", "a.qss"} << A::Run << "";
+  QTest::newRow("Qt's option without its value") << QStringList{"a.hex", "-platform"} << A::Error << "";
+  QTest::newRow("a flag of Qt's takes no value") << QStringList{"-reverse=1"} << A::Error << "";
+  QTest::newRow("after --, Qt's option is a file") << QStringList{"--", "-style"} << A::Run << "-style";
 }
 
 void TestWindowStart::arguments() {
@@ -270,14 +276,19 @@ void TestWindowStart::programCommandLine_data() {
   QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
                                   << "yelkisp: unknown option: --bogus\nTry 'yelkisp --help'.\n";
   QTest::newRow("two files") << QStringList{"a.hex", "b.hex"} << 2 << "" << "yelkisp: one file at a time: b.hex\n";
+  QTest::newRow("Qt's option, then a bad one") << QStringList{"-platform", "offscreen", "-x"} << 2 << ""
+                                              << "yelkisp: unknown option: -x\n";
 }
 
-// The program itself, offscreen: what it answers before any window.
+// The program itself with no display to show a window on (X11's, as a
+// machine reached by ssh has none): what it answers before any window.
 void TestWindowStart::programCommandLine() {
   QFETCH(QStringList, arguments);
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.remove("DISPLAY");
+  environment.remove("WAYLAND_DISPLAY");
   program.setProcessEnvironment(environment);
   program.start(YELKISP_GUI, arguments);
   QVERIFY(program.waitForFinished(30000));
