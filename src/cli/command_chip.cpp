@@ -11,7 +11,8 @@
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/image_options.h"
-#include "production/production_run.h"
+#include "cli/console_rounds.h"
+#include "cli/production_options.h"
 #include "common/texts.h"
 #include "image/device_table.h"
 

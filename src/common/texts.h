@@ -27,6 +27,56 @@ inline constexpr const char* PortCannotOpen = "cannot open: ";
 inline constexpr const char* FileFilter =
     "HEX Files (*.hex)|*.HEX|BINARY Files (*.bin)|*.BIN|All Files (*.*)|*.*";
 
+// The production station (Stanowisko produkcyjne): not in the original
+// program, which programmed one chip at a time.
+inline constexpr const char* StationTitle = "Stanowisko produkcyjne";
+inline constexpr const char* StationMenuItem = "Stanowisko produkcyjne...";
+inline constexpr const char* StationStart = "Start";
+inline constexpr const char* StationStop = "Przerwij";
+inline constexpr const char* StationWaiting = "CZEKA";
+inline constexpr const char* StationOpening = "OTWIERANIE";
+inline constexpr const char* StationErasing = "KASOWANIE";
+inline constexpr const char* StationProgramming = "PROGRAMOWANIE";
+inline constexpr const char* StationVerifying = "SPRAWDZANIE";
+inline constexpr const char* StationWorking = "PRACA";
+inline constexpr const char* StationPassed = "DOBRY";
+inline constexpr const char* StationFailed = "BŁĄD";
+inline constexpr const char* StationSerialLabel = "Nr ";
+inline constexpr const char* StationLeft = "zostało ";
+inline constexpr const char* StationPassedCount = "Dobre: ";
+inline constexpr const char* StationFailedCount = "Złe: ";
+inline constexpr const char* StationYield = "Uzysk: ";
+inline constexpr const char* StationPerHour = "Układów na godzinę: ";
+inline constexpr const char* StationLastSerial = "Ostatni numer: ";
+inline constexpr const char* StationDbUnused = "Baza: nie używana";
+inline constexpr const char* StationDbConnected = "Baza: połączona";
+inline constexpr const char* StationDbLost = "Baza: brak połączenia";
+inline constexpr const char* StationDbSpooled = ", w kolejce: ";
+inline constexpr const char* StationRoundRunning = "Runda trwa. Przerwać ją i zamknąć stanowisko?";
+inline constexpr const char* StationNoPort = "Zaznacz co najmniej jeden port.";
+inline constexpr const char* StationNoFile = "Wybierz plik do zaprogramowania.";
+inline constexpr const char* StationBadSerialField =
+    "Pole numeru seryjnego: ADRES:BAJTY:be|le|dec, np. 7FF0:4:be.";
+inline constexpr const char* StationNoSerialFile = "Podaj plik z następnym numerem seryjnym.";
+inline constexpr const char* StationNoDatabase = "Numery z bazy danych: podaj bazę danych.";
+inline constexpr const char* StationCannotStart = "Runda nie ruszyła: ";
+inline constexpr const char* StationFromWindow = "obraz z okna głównego";
+inline constexpr const char* StationFile = "Plik:";
+inline constexpr const char* StationChip = "Układ:";
+inline constexpr const char* StationErase = "Kasuj";
+inline constexpr const char* StationVerify = "Sprawdź po zaprogramowaniu";
+inline constexpr const char* StationPorts = "Porty:";
+inline constexpr const char* StationSerialField = "Numer seryjny (pole):";
+inline constexpr const char* StationSerialSource = "Numery:";
+inline constexpr const char* StationSourceStart = "od numeru";
+inline constexpr const char* StationSourceFile = "z pliku";
+inline constexpr const char* StationSourceDatabase = "z bazy danych";
+inline constexpr const char* StationLog = "Log:";
+inline constexpr const char* StationDatabase = "Baza danych:";
+inline constexpr const char* StationName = "Stanowisko:";
+inline constexpr const char* StationSerialName = "Numeracja:";
+inline constexpr const char* StationBrowse = "...";
+
 // Image sums (status bar)
 inline constexpr const char* SumFormat = "Suma kontrolna: %04hX";
 inline constexpr const char* CrcFormat = "CRC: %04hX";

@@ -56,6 +56,8 @@ class ChipSession {
   // cannot be opened, which Start then reports as the chip's end.
   bool Open();
   bool IsOpen() const { return m_openError.empty(); }
+  // Why the port did not open; empty when it did.
+  const std::string& OpenError() const { return m_openError; }
   // Runs the steps in order until one does not succeed. `ended` is called
   // once, when the run is over, which may be before Start returns (a port
   // that could not be opened).

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/cli_errors.h"
+#include "production/production_errors.h"
 #include "common/texts.h"
 
 namespace yelk::cli {

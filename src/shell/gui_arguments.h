@@ -5,8 +5,11 @@
 // are answered before any window (or display) is needed. Qt's own options
 // (-platform, -style, ...) are taken out by QApplication before the second
 // reading.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "station/station_arguments.h"
 
 namespace yelk {
 
@@ -15,6 +18,8 @@ struct GuiArguments {
   Action action = Action::Run;
   std::string file;   // Run: the file to open at start, empty for none
   std::string error;  // Error: what was wrong, for stderr
+  // Run with --production: the station alone, with these options.
+  std::optional<StationArguments> station;
 };
 
 // `arguments` without the program's name. --help (or -h) and --version win

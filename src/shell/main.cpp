@@ -14,6 +14,8 @@
 #include "shell/main_window.h"
 #include "shell/qt_polish.h"
 #include "shell/startup_clock.h"
+#include "link/user_config.h"
+#include "station/station_window.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -24,6 +26,20 @@ std::vector<std::string> ArgumentsOf(const QStringList& list) {
   std::vector<std::string> arguments;
   for (qsizetype i = 1; i < list.size(); ++i) arguments.push_back(list[i].toLocal8Bit().toStdString());
   return arguments;
+}
+
+// `yelkisp --production`: the station alone, its set-up the last one with
+// the options put over it.
+int RunStation(const yelk::StationArguments& options) {
+  yelk::StationSetup setup = yelk::ReadStationSetup(*yelk::OpenUserConfig());
+  if (const auto error = yelk::ApplyStationArguments(options, setup)) {
+    std::cerr << "yelkisp: " << error->toStdString() << "\nTry 'yelkisp --help'.\n";
+    return UsageError;
+  }
+  yelk::StationWindow station(setup);
+  station.show();
+  QApplication::exec();
+  return 0;
 }
 
 // The event loop lets no exception through; one that escapes start-up or a
@@ -44,6 +60,7 @@ int RunWindow(int argc, char* argv[]) {
     return UsageError;
   }
   yelk::InstallQtPolish(app);
+  if (arguments.station) return RunStation(*arguments.station);
   try {
     yelk::TFormularz window;
     window.show();

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "cli/cli_errors.h"
+#include "production/production_errors.h"
 #include "production/database/result_row.h"
 
 namespace yelk::cli {
