@@ -16,6 +16,7 @@
 #include "common/number_text.h"
 #include "common/texts.h"
 #include "link/stop_signals.h"
+#include "production/database/database_thread.h"
 
 namespace yelk::cli {
 
@@ -68,30 +69,50 @@ RoundOutcome RunRound(Rounds& rounds) {
   return *outcome;
 }
 
-bool NextRound(int round) {
-  const std::string prompt = FormatMessage(text::CliRoundPrompt, round);
-  const RoundAnswer answer = AskForNextRound(std::cerr, prompt);
-  if (isatty(STDIN_FILENO) != 1) std::cerr << '\n';
-  return answer == RoundAnswer::NextRound;
+// A database that went away between rounds (a restart) keeps the prompt:
+// each Enter tries it again.
+bool NextRound(Rounds& rounds, int round) {
+  std::string prompt = FormatMessage(text::CliRoundPrompt, round);
+  for (;;) {
+    const RoundAnswer answer = AskForNextRound(std::cerr, prompt);
+    if (isatty(STDIN_FILENO) != 1) std::cerr << '\n';
+    if (answer != RoundAnswer::NextRound) return false;
+    const std::string problem = rounds.ReopenDatabase();
+    if (problem.empty()) return true;
+    std::cerr << problem << std::endl;
+    prompt = text::CliDbDownAtPrompt;
+  }
 }
 
-}  // namespace
-
-int RunProduction(const ProductionOptions& options, ChipJob job) {
-  const auto app = EventLoopApp();
+int RunRounds(const ProductionOptions& options, ChipJob job) {
   const bool summary = options.ports.size() > 1 || options.repeat || options.serialField;
   ConsoleRoundView view(options.ports, summary);
   Rounds rounds(options, std::move(job), view);
   rounds.SetStopProbe(&StopSignals::Requested);
   StopSignals stop([&rounds] { rounds.Stop(); });
+  // Results set aside for the operator to look at end the run with 3.
+  const auto ending = [&rounds](int status) { return rounds.ResultsSetAside() ? int(ExitFile) : status; };
   int status = ExitOk;
   for (int round = 1;; ++round) {
     const RoundOutcome result = RunRound(rounds);
     if (!result.allOk) status = ExitFailure;
     if (result.recordsFailed) return ExitFile;
-    if (result.interrupted) return ExitFailure;
-    if (!options.repeat || !NextRound(round)) return StopSignals::Requested() ? ExitFailure : status;
+    if (result.interrupted) return ending(ExitFailure);
+    if (!options.repeat || !NextRound(rounds, round)) return ending(StopSignals::Requested() ? ExitFailure : status);
   }
+}
+
+}  // namespace
+
+// A database thread left in a call that never returns (a frozen server)
+// cannot be joined: with everything recorded in the log and the spool, the
+// process leaves at once instead of in the usual clean-up, which would
+// wait for it or tear down what it still uses.
+int RunProduction(const ProductionOptions& options, ChipJob job) {
+  const auto app = EventLoopApp();
+  const int status = TranslateErrors([&] { return RunRounds(options, std::move(job)); });
+  if (DatabaseThread::LeftBehind()) DatabaseThread::QuickExit(status);
+  return status;
 }
 
 }  // namespace yelk::cli

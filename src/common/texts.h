@@ -265,6 +265,23 @@ inline constexpr const char* CliDbSpooled =
 inline constexpr const char* CliDbSpoolFailed =
     "yelkisp-cli: the database took no more results, and the spool file could not be written either";
 inline constexpr const char* CliDbSpoolDelivered = "yelkisp-cli: results from the spool delivered to the database: ";
+// The database's own thread: what the station waits for, and why it gave up.
+inline constexpr const char* CliDbWaiting = "yelkisp-cli: waiting for the database (";
+inline constexpr const char* CliDbNoAnswer = "no answer in time: ";
+inline constexpr const char* CliDbStoppedWaiting = "stopped while ";
+inline constexpr const char* CliDbNotConnected = "not connected";
+inline constexpr const char* CliDbConnecting = "connecting";
+inline constexpr const char* CliDbChecking = "checking the connection";
+inline constexpr const char* CliDbReserving = "reserving numbers";
+inline constexpr const char* CliDbInserting = "storing a result";
+inline constexpr const char* CliDbProbing = "checking that results may be stored";
+inline constexpr const char* CliDbDelivering = "delivering the spool";
+inline constexpr const char* CliDbSchemaDiffers =
+    "yelkisp-cli: the database's tables differ from what this program writes";
+inline constexpr const char* CliDbRowsRejected =
+    "yelkisp-cli: results the database refused, or spool lines that are not results, were set aside in ";
+inline constexpr const char* CliDbDownAtPrompt =
+    "yelkisp-cli: the database cannot be reached; Enter tries again, q ends: ";
 // Every program: an exception nothing nearer caught, after "PROGRAM: ".
 inline constexpr const char* GuiProgram = "yelkisp";
 inline constexpr const char* OutOfMemory = "out of memory";

@@ -105,6 +105,7 @@ void ChipSession::RunStep(std::size_t index) {
   m_engine.SetRunLastAddress(last);
   const bool blockRun = step.command == &OperationEngine::Program || step.command == &OperationEngine::Verify;
   m_stepsRun.push_back(step.name);
+  m_stepNames.push_back(step.name);
   if (blockRun) m_stepsRun.back() += " " + AddressRangeText(0, last.value_or(m_image->LastAddress));
   (m_engine.*step.command)();
 }
@@ -112,6 +113,7 @@ void ChipSession::RunStep(std::size_t index) {
 // Execute awaits no reply: done once its frame has left. A closed port holds
 // no bytes to write, so Flush alone would call the frame sent.
 void ChipSession::Execute() {
+  m_stepNames.push_back(m_steps[m_step].name);
   (m_engine.*m_steps[m_step].command)();
   const bool sent = m_port.Flush(FlushMs);
   if (m_portLost) return OnPortLost();

@@ -74,6 +74,9 @@ class ChipSession {
   // "Programowanie... 42%": where an interrupted chip was.
   const std::string& StoppedAt() const { return m_stoppedAt; }
   double Seconds() const { return m_seconds; }
+  // The steps that were started, by the log's names: the last one ended the
+  // chip ("erase", "program" for a chip stopped while programming).
+  const std::vector<std::string>& StepsStarted() const { return m_stepNames; }
   // While a reply is part way in: how many of its bytes have not come yet.
   std::optional<std::size_t> ReplyBytesMissing();
   const MemoryImage& Image() const { return *m_image; }
@@ -110,6 +113,7 @@ class ChipSession {
   std::string m_openError;
   std::string m_stoppedAt;
   std::vector<std::string> m_stepsRun;  // "erase", "program 00000–007FF", ...
+  std::vector<std::string> m_stepNames;
   double m_seconds = 0;
 };
 

@@ -13,9 +13,9 @@
 #include "production/chip_log.h"
 #include "production/chip_session.h"
 #include "production/database/database_results.h"
-#include "production/database/database_serials.h"
-#include "production/database/floor_database.h"
+#include "production/database/database_thread.h"
 #include "production/database/result_spool.h"
+#include "production/database/threaded_serials.h"
 #include "production/production_errors.h"
 #include "production/result_sink.h"
 #include "production/wake_batching.h"
@@ -33,19 +33,19 @@ std::size_t LinesIn(const std::string& path) {
 }  // namespace
 
 // The database is reached, its spool delivered and its rights checked before
-// any port is opened; so is the log opened.
+// any port is opened; so is the log opened. The log comes first among the
+// sinks: a chip's line is on the disk before its row is tried.
 Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view)
     : m_options(std::move(options)), m_job(std::move(job)), m_view(view) {
   m_serial = PlanSerials(m_options, m_job.image);
-  if (m_options.db) {
-    m_database = std::make_unique<FloorDatabase>(ParseDatabaseTarget(*m_options.db), m_options.trace);
-    if (m_serial && !m_serial->source)
-      m_serial->source = std::make_unique<DatabaseSerials>(*m_database, m_options.serialName, m_options.serialStart);
-    auto results = std::make_unique<DatabaseResults>(*m_database, m_options.station);
-    m_databaseResults = results.get();
-    m_sinks.push_back(std::move(results));
-  }
   if (m_options.log) m_sinks.push_back(std::make_unique<ChipLog>(*m_options.log));
+  if (m_options.db) {
+    const auto notice = [this](const std::string& line) { m_view.Notice(line); };
+    m_database = std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, notice);
+    if (m_serial && !m_serial->source)
+      m_serial->source = std::make_unique<ThreadedSerials>(*m_database, m_options.serialName, m_options.serialStart);
+    m_sinks.push_back(std::make_unique<DatabaseResults>(*m_database, m_options.station, notice));
+  }
   m_sinkFailed.assign(m_sinks.size(), false);
 }
 
@@ -156,7 +156,7 @@ void Rounds::Record(std::size_t port) {
                       session.Succeeded(),
                       session.Result(),
                       session.Seconds()};
-    for (const ChipStep& step : m_job.steps) record.steps.push_back(step.name);
+    record.steps = session.StepsStarted();
     for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
       if (!m_sinks[sink]->Put(record)) m_sinkFailed[sink] = true;
   }
@@ -176,6 +176,8 @@ void Rounds::Report() {
         {m_options.ports[port], m_serials[port], session.Succeeded(), session.Result(), session.Seconds()});
   }
   m_sessions.clear();
+  for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
+    if (!m_sinks[sink]->Finish()) m_sinkFailed[sink] = true;
   outcome.interrupted = m_stopped || StopAsked();
   for (std::size_t sink = 0; sink < m_sinks.size(); ++sink) {
     if (!m_sinkFailed[sink]) continue;
@@ -192,15 +194,21 @@ void Rounds::Stop() {
   for (auto& session : m_sessions) session->Interrupt();
 }
 
+bool Rounds::ResultsSetAside() const {
+  return std::any_of(m_sinks.begin(), m_sinks.end(), [](const auto& sink) { return sink->SetAside(); });
+}
+
+std::string Rounds::ReopenDatabase() { return m_database ? m_database->Reopen() : std::string(); }
+
 bool Rounds::StopAsked() const { return m_stopped || (m_stopProbe && m_stopProbe()); }
 
 DatabaseStatus Rounds::Database() const {
   DatabaseStatus status;
   if (!m_database) return status;
   status.used = true;
-  const auto sink = std::find_if(m_sinks.begin(), m_sinks.end(), [this](const auto& s) { return s.get() == m_databaseResults; });
-  status.connected = !m_sinkFailed[std::size_t(sink - m_sinks.begin())];
-  status.spooled = LinesIn(SpoolPath(m_database->Target()));
+  status.connected = !m_database->Lost();
+  status.spooled = LinesIn(m_database->Identity().empty() ? SpoolPathOfTarget(m_database->Target())
+                                                          : SpoolPath(m_database->Identity()));
   return status;
 }
 

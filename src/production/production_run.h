@@ -23,8 +23,7 @@
 namespace yelk::cli {
 
 class ChipSession;
-class DatabaseResults;
-class FloorDatabase;
+class DatabaseThread;
 class ResultSink;
 class WakeBatching;
 
@@ -68,6 +67,12 @@ class Rounds {
   const ChipJob& Job() const { return m_job; }
   const ProductionOptions& Options() const { return m_options; }
   DatabaseStatus Database() const;
+  // Rows the database refused were set aside for the operator to look at:
+  // the run goes on and ends with status 3.
+  bool ResultsSetAside() const;
+  // Between rounds: checks that the database answers, opening it again
+  // after a restart; empty when it does (or there is none), else why not.
+  std::string ReopenDatabase();
 
  private:
   void OpenPorts();
@@ -84,8 +89,7 @@ class Rounds {
   ChipJob m_job;
   RoundView& m_view;
   std::optional<SerialPlan> m_serial;
-  std::unique_ptr<FloorDatabase> m_database;
-  DatabaseResults* m_databaseResults = nullptr;  // one of m_sinks
+  std::unique_ptr<DatabaseThread> m_database;
   std::vector<std::unique_ptr<ResultSink>> m_sinks;
   std::vector<bool> m_sinkFailed;
   std::function<bool()> m_stopProbe;

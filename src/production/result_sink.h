@@ -15,6 +15,12 @@ class ResultSink {
   // Records one chip's result; false when it could not be recorded where
   // asked (Problem then says why, and where the result went instead).
   virtual bool Put(const ChipRecord& record) = 0;
+  // After the round's last Put: waits, within its deadlines, for what Put
+  // handed on; false when a result could not be recorded where asked.
+  virtual bool Finish() { return true; }
+  // Results were set aside for the operator to look at (refused rows): the
+  // run goes on, and ends with status 3.
+  virtual bool SetAside() const { return false; }
   virtual std::string Problem() const = 0;
 };
 

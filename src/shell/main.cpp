@@ -15,6 +15,7 @@
 #include "shell/qt_polish.h"
 #include "shell/startup_clock.h"
 #include "link/user_config.h"
+#include "production/database/database_thread.h"
 #include "station/station_window.h"
 #include "ui/message_box.h"
 
@@ -36,9 +37,13 @@ int RunStation(const yelk::StationArguments& options) {
     std::cerr << "yelkisp: " << error->toStdString() << "\nTry 'yelkisp --help'.\n";
     return UsageError;
   }
-  yelk::StationWindow station(setup);
-  station.show();
-  QApplication::exec();
+  {
+    yelk::StationWindow station(setup);
+    station.show();
+    QApplication::exec();
+  }
+  // A database thread stuck in a frozen server's call cannot be joined.
+  if (yelk::cli::DatabaseThread::LeftBehind()) yelk::cli::DatabaseThread::QuickExit(0);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMap>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -133,13 +134,17 @@ void TestStation::roundsNumberEveryChipInTurn() {
   QCOMPARE(station.Tiles()[3]->SerialText(), QStringLiteral("Nr 48"));
   QVERIFY(station.findChild<QLabel*>("StationCounts")->text().contains("Dobre: 8"));
 
+  // Lines come as chips end; each port's numbers are its own.
   const QList<QJsonObject> log = LogLines();
   QCOMPARE(log.size(), 8);
-  for (int line = 0; line < 8; ++line) {
-    QCOMPARE(log[line]["serial"].toInteger(), 41 + line);
-    QVERIFY(log[line]["ok"].toBool());
-    QCOMPARE(log[line]["port"].toString(), sims[std::size_t(line % 4)]->device());
+  QMap<qint64, QString> ports;
+  for (const QJsonObject& line : log) {
+    QVERIFY(line["ok"].toBool());
+    ports.insert(line["serial"].toInteger(), line["port"].toString());
   }
+  QCOMPARE(ports.size(), 8);
+  for (qint64 serial = 41; serial <= 48; ++serial)
+    QCOMPARE(ports.value(serial), sims[std::size_t((serial - 41) % 4)]->device());
   QByteArray expected = Program() + QByteArray(ChipSize - Program().size(), '\xFF');
   for (std::size_t port = 0; port < 4; ++port) {
     QVERIFY(sims[port]->stop());
@@ -165,8 +170,11 @@ void TestStation::silentChipTurnsItsTileRed() {
   QCOMPARE(silent.CurrentState(), yelk::PortTile::State::Failed);
   const QList<QJsonObject> log = LogLines();
   QCOMPARE(log.size(), 4);
-  QCOMPARE(log[1]["ok"].toBool(), false);
-  QCOMPARE(log[1]["serial"].toInteger(), 42);
+  for (const QJsonObject& line : log) {
+    const bool silentPort = line["port"].toString() == sims[1]->device();
+    QCOMPARE(line["ok"].toBool(), !silentPort);
+    if (silentPort) QCOMPARE(line["serial"].toInteger(), 42);
+  }
 }
 
 // Numbers reserved in the database and one row per chip in its table.

@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "production/database/floor_database.h"
 
+#include <sys/stat.h>
+
 #include <QSqlError>
 #include <QStringList>
 #include <QUuid>
 #include <iostream>
 
 #include "common/texts.h"
+#include "production/database/database_deadlines.h"
+#include "production/database/schema_check.h"
 
 namespace yelk::cli {
 
@@ -16,7 +20,11 @@ namespace {
 // Any number of stations may find an empty database at once: on PostgreSQL
 // they queue up for this advisory lock before they create anything.
 constexpr qint64 CreationLock = 0x59454c4b;  // "YELK"
-constexpr int SqliteBusyMs = 30000;          // a writer holds the file for milliseconds
+
+// A dead peer on TCP is noticed within seconds, not after the system's two
+// hours; the user's own settings in the target come after these and win.
+constexpr const char* TcpBounds =
+    "keepalives=1 keepalives_idle=5 keepalives_interval=2 keepalives_count=2 tcp_user_timeout=10000 ";
 
 // The engines differ only in the type of the time column.
 QStringList TableDefinitions(bool postgres) {
@@ -71,15 +79,27 @@ void FloorDatabase::Open() {
     connection.setPort(m_target.port);
     connection.setUserName(m_target.user);
     connection.setPassword(m_target.password);
-    connection.setConnectOptions(m_target.connectOptions);
+    connection.setConnectOptions(TcpBounds + m_target.connectOptions);
   } else {
-    connection.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(SqliteBusyMs));
+    connection.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(deadline::EngineStatement.count()));
   }
   if (!connection.open()) Fail(Reason(connection.lastError()));
-  // SQLite: a write-ahead log, flushed at every commit, costs a commit one
-  // flush where the rollback journal takes several; FULL keeps a reserved
-  // number reserved through a power cut.
-  if (!m_target.postgres) {
+  Configure();
+}
+
+// PostgreSQL: a statement or a lock wait that takes too long ends with an
+// error the station can name, before its own deadline; notices ("already
+// exists, skipping") stay on the server instead of reaching the terminal.
+// SQLite: a write-ahead log, flushed at every commit, costs a commit one
+// flush where the rollback journal takes several; FULL keeps a reserved
+// number reserved through a power cut.
+void FloorDatabase::Configure() {
+  if (m_target.postgres) {
+    const QString bound = QString::number(deadline::EngineStatement.count());
+    Run("SET client_min_messages = error");
+    Run("SET statement_timeout = " + bound);
+    Run("SET lock_timeout = " + QString::number(deadline::EngineLock.count()));
+  } else {
     Run("PRAGMA journal_mode=WAL");
     Run("PRAGMA synchronous=FULL");
   }
@@ -90,9 +110,46 @@ bool FloorDatabase::Reconnect() {
   m_plain = QSqlQuery();
   QSqlDatabase connection = Connection();
   connection.close();
-  if (connection.open()) return true;
-  m_lastError = Reason(connection.lastError()).toStdString();
-  return false;
+  if (!connection.open()) {
+    m_lastError = Reason(connection.lastError()).toStdString();
+    m_lastCode = "08006";  // connection failure
+    return false;
+  }
+  try {
+    Configure();
+  } catch (const DatabaseError&) {
+    return false;
+  }
+  return true;
+}
+
+bool FloorDatabase::LastErrorTransient() const {
+  if (!m_target.postgres) return m_lastCode == "5" || m_lastCode == "6";  // SQLITE_BUSY, SQLITE_LOCKED
+  static const QStringList waits = {"57014", "55P03", "40001", "40P01", "53300", "57P01", "57P02", "57P03"};
+  return m_lastCode.startsWith("08") || waits.contains(m_lastCode);
+}
+
+bool FloorDatabase::Alive() {
+  QSqlQuery probe(Connection());
+  return probe.exec("SELECT 1");
+}
+
+void FloorDatabase::EnsureConnected() {
+  if (!Alive() && !Reconnect()) Fail(QString::fromStdString(m_lastError));
+}
+
+// Any user may read the cluster's identifier; should a server refuse it, the
+// target as given stands in.
+std::string FloorDatabase::Identity() {
+  if (!m_target.postgres) {
+    struct stat file {};
+    if (::stat(m_target.database.toLocal8Bit().constData(), &file) != 0) return "sqlite:" + m_target.key;
+    return "sqlite:" + std::to_string(file.st_dev) + ":" + std::to_string(file.st_ino);
+  }
+  QSqlQuery query(Connection());
+  if (!query.exec("SELECT (SELECT system_identifier FROM pg_control_system()), current_database()") || !query.next())
+    return "postgresql:" + m_target.key;
+  return "postgresql:" + query.value(0).toString().toStdString() + "/" + query.value(1).toString().toStdString();
 }
 
 void FloorDatabase::CreateTables() {
@@ -108,24 +165,34 @@ void FloorDatabase::CreateTables() {
   if (found > SchemaVersion)
     throw DatabaseError(std::string(text::CliDbSchemaNewer) + " (" + m_target.shown + ": " + std::to_string(found) +
                         ", " + std::to_string(SchemaVersion) + ")");
+  const std::string difference = FirstSchemaDifference(*this, m_target.postgres);
+  if (!difference.empty())
+    throw DatabaseError(std::string(text::CliDbSchemaDiffers) + " (" + m_target.shown + ": " + difference + ")");
 }
 
 QSqlQuery& FloorDatabase::Run(const QString& sql, const QVariantList& values) {
   if (values.isEmpty()) {
     m_plain = QSqlQuery(Connection());
-    if (!m_plain.exec(sql)) Fail(Reason(m_plain.lastError()));
+    if (!m_plain.exec(sql)) {
+      m_lastCode = m_plain.lastError().nativeErrorCode();
+      Fail(Reason(m_plain.lastError()));
+    }
     return m_plain;
   }
   auto prepared = m_prepared.find(sql);
   if (prepared == m_prepared.end()) {
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) Fail(Reason(query.lastError()));
+    if (!query.prepare(sql)) {
+      m_lastCode = query.lastError().nativeErrorCode();
+      Fail(Reason(query.lastError()));
+    }
     prepared = m_prepared.emplace(sql, std::move(query)).first;
   }
   QSqlQuery& query = prepared->second;
   for (int i = 0; i < int(values.size()); ++i) query.bindValue(i, values[i]);
   if (!query.exec()) {
+    m_lastCode = query.lastError().nativeErrorCode();
     const QString reason = Reason(query.lastError());
     m_prepared.erase(prepared);
     Fail(reason);

@@ -51,6 +51,16 @@ class FloorDatabase {
   void TryAndRollBack(const std::function<void()>& work);
   // After a failure: opens the connection again; false when it cannot.
   bool Reconnect();
+  // True when the connection answers a trivial statement.
+  bool Alive();
+  // Opens the connection again unless it answers; throws DatabaseError.
+  void EnsureConnected();
+  // What names this database whatever the spelling of its target: the
+  // PostgreSQL cluster's system identifier and the database's name, or the
+  // SQLite file's device and inode.
+  std::string Identity();
+  // The connection's name in Qt SQL: a new connection has a new one.
+  const QString& Name() const { return m_name; }
   // How a bound time ("2024-05-01T12:00:00.000Z") is written into a row.
   QString TimeValue() const;
   // "db: ..." on stderr with --trace.
@@ -58,10 +68,14 @@ class FloorDatabase {
   // "yelkisp-cli: the database cannot be used (TARGET: REASON)".
   std::string Failure(const std::string& reason) const;
   std::string LastError() const { return m_lastError; }
+  // The last failure was a wait cut short (a time-out, a lock, a busy file,
+  // a lost connection): tried again later it may pass, so it is no refusal.
+  bool LastErrorTransient() const;
 
  private:
   QSqlDatabase Connection() const;
   void Open();
+  void Configure();
   void CreateTables();
   [[noreturn]] void Fail(const QString& reason);
 
@@ -71,6 +85,7 @@ class FloorDatabase {
   QSqlQuery m_plain;  // the last statement run without values
   bool m_trace;
   std::string m_lastError;
+  QString m_lastCode;  // SQLSTATE (PostgreSQL) or result code (SQLite)
 };
 
 }  // namespace yelk::cli

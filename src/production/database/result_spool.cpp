@@ -9,11 +9,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "production/production_errors.h"
-#include "production/database/result_row.h"
+#include "production/line_file.h"
 
 namespace yelk::cli {
 
@@ -24,6 +26,19 @@ std::string StateDirectory() {
   if (state && state[0] == '/') return std::string(state) + "/yelkisp";
   const char* home = std::getenv("HOME");
   return std::string(home ? home : "") + "/.local/state/yelkisp";
+}
+
+std::string Digest(const std::string& text) {
+  return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256)
+      .toHex()
+      .left(16)
+      .toStdString();
+}
+
+std::string InStateDirectory(const std::string& name) {
+  const std::string directory = StateDirectory();
+  QDir().mkpath(QString::fromStdString(directory));
+  return directory + "/" + name;
 }
 
 std::string ReadAll(int fd, const std::string& path) {
@@ -46,37 +61,92 @@ struct Descriptor {
   }
 };
 
+// What a spooled line must hold to be a row; why not, when it does not.
+std::string NotARow(const QByteArray& line, bool torn, QJsonObject& row) {
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+  if (error.error != QJsonParseError::NoError) return torn ? "a torn line" : "not JSON";
+  row = document.object();
+  if (!document.isObject() || !row["id"].isString() || row["id"].toString().isEmpty() || !row["time"].isString() ||
+      !row["ok"].isBool() || !row["steps"].isString())
+    return "not a result row";
+  return {};
+}
+
+// The lines that stay, written back in place of the spool's content.
+void WriteBack(int fd, const std::string& path, const std::string& kept) {
+  if (::ftruncate(fd, 0) != 0) CheckWrite({FileStatus::WriteFailed, errno}, path);
+  std::size_t done = 0;
+  while (done < kept.size()) {
+    const ssize_t n = ::pwrite(fd, kept.data() + done, kept.size() - done, off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) CheckWrite({FileStatus::WriteFailed, errno}, path);
+    done += std::size_t(n);
+  }
+  if (::fsync(fd) != 0) CheckWrite({FileStatus::WriteFailed, errno}, path);
+}
+
 }  // namespace
 
-// The file's name comes from the database's target without its password.
-std::string SpoolPath(const DatabaseTarget& target) {
-  const QByteArray digest =
-      QCryptographicHash::hash(QByteArray::fromStdString(target.key), QCryptographicHash::Sha256).toHex().left(16);
-  const std::string directory = StateDirectory();
-  QDir().mkpath(QString::fromStdString(directory));
-  return directory + "/spool-" + digest.toStdString() + ".jsonl";
+std::string SpoolPath(const std::string& identity) { return InStateDirectory("spool-" + Digest(identity) + ".jsonl"); }
+
+std::string SpoolPathOfTarget(const DatabaseTarget& target) {
+  return InStateDirectory("spool-" + Digest(target.key) + ".jsonl");
+}
+
+std::string RejectedPath(const std::string& spoolPath) {
+  const std::size_t slash = spoolPath.rfind('/');
+  std::string name = spoolPath.substr(slash + 1);
+  if (name.rfind("spool-", 0) == 0) name = name.substr(6);
+  return spoolPath.substr(0, slash + 1) + "rejected-" + name;
 }
 
 // Under the spool's lock, which LineFile takes to append to it as well.
-std::size_t DeliverSpool(FloorDatabase& database, const std::string& path) {
+SpoolDelivery DeliverSpool(const std::string& path, const std::function<RowDelivery(const QJsonObject&)>& deliver) {
+  SpoolDelivery result;
   const Descriptor spool{::open(path.c_str(), O_RDWR | O_CLOEXEC)};
-  if (spool.fd < 0 && errno == ENOENT) return 0;
+  if (spool.fd < 0 && errno == ENOENT) return result;
   if (spool.fd < 0) CheckRead({FileStatus::CantOpen, errno}, FileKind::Binary, path);
   while (::flock(spool.fd, LOCK_EX) != 0 && errno == EINTR) {
   }
-  std::size_t rows = 0;
-  const std::string content = ReadAll(spool.fd, path);
-  if (content.empty()) return 0;
-  database.InTransaction([&] {
-    for (const QByteArray& line : QByteArray::fromStdString(content).split('\n')) {
-      const QJsonDocument row = QJsonDocument::fromJson(line);
-      if (!row.isObject()) continue;  // an empty line, or one a power cut tore
-      InsertResultRow(database, {row.object()});
-      ++rows;
+  const QByteArray content = QByteArray::fromStdString(ReadAll(spool.fd, path));
+  if (content.isEmpty()) return result;
+  const QList<QByteArray> lines = content.split('\n');
+  std::string kept;
+  std::unique_ptr<LineFile> rejected;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QByteArray& line = lines[i];
+    if (line.trimmed().isEmpty()) continue;
+    if (result.lost) {
+      kept += line.toStdString() + "\n";
+      continue;
     }
-  });
-  if (::ftruncate(spool.fd, 0) != 0 || ::fsync(spool.fd) != 0) CheckWrite({FileStatus::WriteFailed, errno}, path);
-  return rows;
+    QJsonObject row;
+    std::string reason = NotARow(line, i + 1 == lines.size(), row);
+    if (reason.empty()) {
+      const RowDelivery delivery = deliver(row);
+      if (delivery.kind == RowDelivery::Stored) {
+        ++result.delivered;
+        continue;
+      }
+      if (delivery.kind == RowDelivery::Lost) {
+        result.lost = true;
+        result.lostReason = delivery.reason;
+        kept += line.toStdString() + "\n";
+        continue;
+      }
+      reason = delivery.reason;
+    }
+    try {
+      if (!rejected) rejected = std::make_unique<LineFile>(RejectedPath(path));
+      if (!rejected->Append(line.toStdString())) throw FileError(rejected->WriteError());
+    } catch (const FileError&) {
+      kept += line.toStdString() + "\n";  // nothing leaves the spool unless it is kept elsewhere
+    }
+    if (result.rejected++ == 0) result.rejectReason = "line " + std::to_string(i + 1) + ": " + reason;
+  }
+  WriteBack(spool.fd, path, kept);
+  return result;
 }
 
 }  // namespace yelk::cli

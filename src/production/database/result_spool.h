@@ -3,21 +3,47 @@
 #pragma once
 // The rows a database did not take while it was away, one JSON object a line,
 // in $XDG_STATE_HOME/yelkisp/ (default ~/.local/state/yelkisp/), one file per
-// database. The next run that reaches the database delivers them first, in
-// one transaction, and then empties the file; the rows' ids make a delivery
-// that is cut short and done again store each row once.
+// database: named after what identifies the database, not the spelling of
+// its target, so that any spelling that reaches it delivers them. The next
+// run that reaches the database delivers them first, row by row; the rows'
+// ids make a delivery that is cut short and done again store each row once.
+// A row the database refuses, and a line that is torn or no result at all,
+// is set aside in a rejected file beside the spool (rejected-HASH.jsonl),
+// never left to block the good rows, never deleted unread.
+#include <QJsonObject>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "production/database/database_target.h"
-#include "production/database/floor_database.h"
 
 namespace yelk::cli {
 
-std::string SpoolPath(const DatabaseTarget& target);
+// The spool of the database that `identity` names (DatabaseThread::Identity).
+std::string SpoolPath(const std::string& identity);
+// Where earlier versions spooled: named after the target as it was typed.
+std::string SpoolPathOfTarget(const DatabaseTarget& target);
+// The rejected file beside a spool.
+std::string RejectedPath(const std::string& spoolPath);
 
-// Delivers the spool at `path` (nothing when there is none) and returns how
-// many rows it held. Throws DatabaseError or FileError; the spool then stays.
-std::size_t DeliverSpool(FloorDatabase& database, const std::string& path);
+// How one row fared.
+struct RowDelivery {
+  enum Kind { Stored, Refused, Lost } kind = Stored;
+  std::string reason;  // for Refused and Lost
+};
+
+struct SpoolDelivery {
+  std::size_t delivered = 0;
+  std::size_t rejected = 0;   // lines set aside in the rejected file
+  std::string rejectReason;   // the first of them: "line 3: not JSON"
+  bool lost = false;          // the database went away: the rest stays
+  std::string lostReason;
+};
+
+// Delivers the spool at `path` (nothing when there is none) under its lock:
+// `deliver` gets each row in turn. Rows delivered and lines set aside leave
+// the spool; after a Lost the rest stays in it. Throws FileError when the
+// spool cannot be read or written back.
+SpoolDelivery DeliverSpool(const std::string& path, const std::function<RowDelivery(const QJsonObject&)>& deliver);
 
 }  // namespace yelk::cli

@@ -1,0 +1,275 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "production/database/database_thread.h"
+
+#include <unistd.h>
+
+#include <QtGlobal>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "common/texts.h"
+#include "link/stop_signals.h"
+#include "production/database/database_deadlines.h"
+
+namespace yelk::cli {
+
+using Clock = std::chrono::steady_clock;
+
+struct DatabaseJob {
+  std::string what;
+  std::chrono::milliseconds deadline;
+  std::function<void(std::unique_ptr<FloorDatabase>&)> work;
+  std::shared_ptr<DatabaseWorker> worker;
+  bool started = false;
+  bool done = false;
+  Clock::time_point startedAt;
+  std::exception_ptr error;
+};
+
+// What the thread and its waiters share; it outlives a thread left behind.
+struct DatabaseWorker {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::shared_ptr<DatabaseJob>> queue;
+  std::shared_ptr<DatabaseJob> running;
+  bool closing = false;
+  bool abandoned = false;
+  bool finished = false;
+};
+
+namespace {
+
+std::atomic<int> leftBehind{0};
+
+// Qt SQL's warnings ("Unable to free statement: ...") come from the database
+// thread; the operator sees the one line the station makes of a failure,
+// --trace shows them all.
+thread_local bool onDatabaseThread = false;
+std::atomic<bool> traceSql{false};
+QtMessageHandler previousHandler = nullptr;
+
+void QuietDatabaseMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (!onDatabaseThread) {
+    if (previousHandler) previousHandler(type, context, message);
+    return;
+  }
+  if (traceSql) std::fprintf(stderr, "db: %s\n", qPrintable(message));
+}
+
+void InstallQuietHandler() {
+  static std::once_flag installed;
+  std::call_once(installed, [] { previousHandler = qInstallMessageHandler(QuietDatabaseMessages); });
+}
+
+void RunJobs(std::shared_ptr<DatabaseWorker> worker) {
+  onDatabaseThread = true;
+  std::unique_ptr<FloorDatabase> database;
+  for (;;) {
+    std::shared_ptr<DatabaseJob> job;
+    {
+      std::unique_lock lock(worker->mutex);
+      worker->changed.wait(lock, [&] { return worker->closing || !worker->queue.empty(); });
+      if (worker->closing) break;
+      job = worker->queue.front();
+      worker->queue.pop_front();
+      job->started = true;
+      job->startedAt = Clock::now();
+      worker->running = job;
+    }
+    try {
+      job->work(database);
+    } catch (...) {
+      job->error = std::current_exception();
+    }
+    {
+      std::lock_guard lock(worker->mutex);
+      job->done = true;
+      worker->running.reset();
+    }
+    worker->changed.notify_all();
+  }
+  database.reset();  // the connection is closed by the thread that opened it
+  bool abandoned = false;
+  {
+    std::lock_guard lock(worker->mutex);
+    worker->finished = true;
+    abandoned = worker->abandoned;
+  }
+  worker->changed.notify_all();
+  if (abandoned) --leftBehind;
+}
+
+std::string Seconds(std::chrono::milliseconds time) { return std::to_string((time.count() + 500) / 1000) + " s"; }
+
+}  // namespace
+
+DatabaseThread::DatabaseThread(DatabaseTarget target, bool trace, Notice notice)
+    : m_target(std::move(target)), m_trace(trace), m_notice(std::move(notice)) {
+  InstallQuietHandler();
+  traceSql = trace;
+  Start();
+  try {
+    Connect();
+  } catch (...) {
+    Abandon({});
+    throw;
+  }
+}
+
+// A thread that is idle ends at once; one still in a call gets a moment,
+// then is left behind.
+DatabaseThread::~DatabaseThread() { Abandon({}); }
+
+void DatabaseThread::Start() {
+  m_worker = std::make_shared<DatabaseWorker>();
+  std::thread(RunJobs, m_worker).detach();
+  m_lost = false;
+  m_lostReason.clear();
+}
+
+void DatabaseThread::Abandon(const std::string& what) {
+  if (!what.empty()) {
+    m_lost = true;
+    m_lostReason = text::CliDbNoAnswer + what;
+  }
+  std::unique_lock lock(m_worker->mutex);
+  if (m_worker->abandoned) return;
+  m_worker->closing = true;
+  m_worker->changed.notify_all();
+  if (what.empty() && m_worker->changed.wait_for(lock, deadline::AfterStop, [&] { return m_worker->finished; }))
+    return;
+  if (m_worker->finished) return;
+  m_worker->abandoned = true;
+  ++leftBehind;
+}
+
+// The connection is made on the thread, like everything else; the
+// identity is read with it.
+void DatabaseThread::Connect() {
+  auto identity = std::make_shared<std::string>();
+  DatabaseTarget target = m_target;
+  const bool trace = m_trace;
+  auto job = std::make_shared<DatabaseJob>();
+  job->what = text::CliDbConnecting;
+  job->deadline = deadline::Connect;
+  job->worker = m_worker;
+  job->work = [identity, target, trace](std::unique_ptr<FloorDatabase>& database) {
+    database.reset();
+    database = std::make_unique<FloorDatabase>(target, trace);
+    *identity = database->Identity();
+  };
+  {
+    std::lock_guard lock(m_worker->mutex);
+    m_worker->queue.push_back(job);
+  }
+  m_worker->changed.notify_all();
+  const DatabaseWait end = Wait(job);
+  if (end == DatabaseWait::Lost) throw DatabaseError(Failure(m_lostReason));
+  if (end == DatabaseWait::Stopped) throw DatabaseError(Failure(text::CliDbStoppedWaiting + job->what));
+  Rethrow(*job);
+  m_identity = *identity;
+}
+
+std::shared_ptr<DatabaseJob> DatabaseThread::Post(std::string what, std::chrono::milliseconds deadline, Work work) {
+  auto job = std::make_shared<DatabaseJob>();
+  job->what = std::move(what);
+  job->deadline = deadline;
+  job->worker = m_worker;
+  const std::string failure = Failure(text::CliDbNotConnected);
+  job->work = [work = std::move(work), failure](std::unique_ptr<FloorDatabase>& database) {
+    if (!database) throw DatabaseError(failure);
+    work(*database);
+  };
+  {
+    std::lock_guard lock(m_worker->mutex);
+    if (m_worker->abandoned || m_worker->closing) return job;  // never runs: Wait says Lost
+    m_worker->queue.push_back(job);
+  }
+  m_worker->changed.notify_all();
+  return job;
+}
+
+DatabaseWait DatabaseThread::Wait(const std::shared_ptr<DatabaseJob>& job) {
+  DatabaseWorker& worker = *job->worker;
+  const auto began = Clock::now();
+  std::optional<Clock::time_point> stopLimit;
+  bool told = false;
+  std::unique_lock lock(worker.mutex);
+  for (;;) {
+    if (job->done) return DatabaseWait::Done;
+    if (worker.abandoned || worker.closing) return DatabaseWait::Lost;
+    const auto now = Clock::now();
+    const std::shared_ptr<DatabaseJob> running = worker.running;
+    if (running && now > running->startedAt + running->deadline) {
+      const std::string what = running->what + ", " + Seconds(running->deadline);
+      lock.unlock();
+      Abandon(what);
+      return DatabaseWait::Lost;
+    }
+    if (StopSignals::Requested()) {
+      if (!stopLimit) stopLimit = now + deadline::AfterStop;
+      if (now > *stopLimit) return DatabaseWait::Stopped;
+    }
+    if (!told && running && now - began > deadline::Patience) {
+      told = true;
+      lock.unlock();
+      if (m_notice) m_notice(text::CliDbWaiting + running->what + ")");
+      lock.lock();
+      continue;
+    }
+    worker.changed.wait_for(lock, std::chrono::milliseconds(50));
+  }
+}
+
+void DatabaseThread::Rethrow(const DatabaseJob& job) {
+  if (job.error) std::rethrow_exception(job.error);
+}
+
+void DatabaseThread::Call(std::string what, std::chrono::milliseconds deadline, Work work) {
+  const auto job = Post(what, deadline, std::move(work));
+  switch (Wait(job)) {
+    case DatabaseWait::Done: return Rethrow(*job);
+    case DatabaseWait::Lost: throw DatabaseError(Failure(m_lostReason.empty() ? text::CliDbNotConnected : m_lostReason));
+    case DatabaseWait::Stopped: throw DatabaseError(Failure(text::CliDbStoppedWaiting + what));
+  }
+}
+
+std::string DatabaseThread::Reopen() {
+  try {
+    if (m_lost) {
+      Abandon({});
+      Start();
+      Connect();
+      return {};
+    }
+    Call(text::CliDbChecking, deadline::Row, [](FloorDatabase& database) { database.EnsureConnected(); });
+  } catch (const DatabaseError& error) {
+    return error.what();
+  }
+  return {};
+}
+
+std::string DatabaseThread::Failure(const std::string& reason) const {
+  return std::string(text::CliDbUnavailable) + " (" + m_target.shown + ": " + reason + ")";
+}
+
+void DatabaseThread::Trace(const std::string& line) const {
+  if (m_trace) std::cerr << "db: " << line << std::endl;
+}
+
+bool DatabaseThread::LeftBehind() { return leftBehind > 0; }
+
+void DatabaseThread::QuickExit(int status) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  ::_exit(status);
+}
+
+}  // namespace yelk::cli
