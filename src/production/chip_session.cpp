@@ -30,6 +30,11 @@ const char* KindWord(PortOpenError::Kind kind) {
   return "failed";
 }
 
+// Program and verify send the image block by block.
+bool IsBlockRun(const ChipStep& step) {
+  return step.command == &OperationEngine::Program || step.command == &OperationEngine::Verify;
+}
+
 }  // namespace
 
 void WatchedView::SetMessage(const std::string& text) {
@@ -103,9 +108,8 @@ void ChipSession::RunStep(std::size_t index) {
   const std::optional<std::uint32_t> last =
       step.upToImageData ? std::optional(LastDataBlockEnd(*m_image)) : std::nullopt;
   m_engine.SetRunLastAddress(last);
-  const bool blockRun = step.command == &OperationEngine::Program || step.command == &OperationEngine::Verify;
   m_stepsRun.push_back(step.name);
-  if (blockRun) m_stepsRun.back() += " " + AddressRangeText(0, last.value_or(m_image->LastAddress));
+  if (IsBlockRun(step)) m_stepsRun.back() += " " + AddressRangeText(0, last.value_or(m_image->LastAddress));
   (m_engine.*step.command)();
 }
 
@@ -160,10 +164,10 @@ void ChipSession::Interrupt() {
 }
 
 // A verify stops at the first block the chip holds otherwise: the block
-// last sent, which the engine's TransferAddress has just passed.
+// last sent, which the engine's TransferAddress has just passed. A chip may
+// answer a program frame with the same status; its block is named alike.
 std::string ChipSession::FailureResult() {
-  if (m_steps[m_step].command != &OperationEngine::Verify || m_view.Message() != text::VerifyFailed)
-    return m_view.Message();
+  if (!IsBlockRun(m_steps[m_step]) || m_view.Message() != text::VerifyFailed) return m_view.Message();
   const std::string where = text::CliFirstDifferingBlock + BlockRangeText(m_engine.TransferAddress() - BlockSize);
   m_view.ShowMessage(where);
   return m_view.Message() + " (" + where + ")";

@@ -56,6 +56,7 @@ class TestCliChip : public QObject {
   void runEndsAfterLastDataBlock_data();
   void runEndsAfterLastDataBlock();
   void verifyFindsDifference();
+  void programFrameRefusedNamesBlock();
   void eraseAndBlankCheck();
   void stopsAtFirstFailure();
   void comPortFromEnvironment();
@@ -172,6 +173,18 @@ void TestCliChip::verifyFindsDifference() {
   data[0x432] = char(data[0x432] ^ 0x10);
   const Run run = Cli({"verify", Write("b.hex", HexOf(data)), "--port", sim.device(), "--chip", "3"});
   QCOMPARE(run.out, Verifying + "Błąd sprawdzenia.\nfirst block that differs: 00400–0047F\n");
+  QCOMPARE(run.exitCode, 1);
+}
+
+// A chip that answers a program frame with the verify failure's status
+// names the block it refused, as a verify does.
+void TestCliChip::programFrameRefusedNamesBlock() {
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3", "--status-for", "1:12"}));
+  const Run run = Cli({"program", Write("r.hex", HexOf(Pattern(0x300, 7))), "--port", sim.device(), "--chip", "3",
+                       "--no-erase"});
+  QCOMPARE(run.out, Programming + "Błąd sprawdzenia.\nfirst block that differs: 00000–0007F\n"
+                                  "steps run: program 00000–002FF\n");
   QCOMPARE(run.exitCode, 1);
 }
 
