@@ -13,7 +13,6 @@
 #include "cli/image_options.h"
 #include "production/production_run.h"
 #include "common/texts.h"
-#include "image/device_table.h"
 
 namespace yelk::cli {
 
@@ -29,10 +28,7 @@ struct ChipCommand {
 // A chip of another size than the one on the line half-programs it, so the
 // chip commands take none by default.
 void RequireChip(const Arguments& arguments) {
-  if (arguments.Has("--chip")) return;
-  std::string chips;
-  for (int i = 1; i <= DeviceCount; ++i) chips += (i > 1 ? ", " : "") + std::to_string(i) + " " + DeviceAt(i).name;
-  ThrowUsage(text::CliChipRequired, chips);
+  if (!arguments.Has("--chip")) ThrowUsage(text::CliChipRequired, ChipList());
 }
 
 ChipCommand ParseFor(CommandArgs args, const std::vector<OptionRule>& options, std::size_t files) {

@@ -93,7 +93,7 @@ inline constexpr const char* CliUsageFooterEnd =
     "      the input ends. Serial numbers go on from round to round.\n"
     "--help (or -h) prints this text; --version prints the program's version; both exit with 0.\n"
     "--trace prints every frame sent and every reply received, in hex with the time, on stderr.\n"
-    "An unknown option or command is answered with the nearest known one, if one is near.\n"
+    "An unknown option, command or chip is answered with the nearest known one, if one is near.\n"
     "-- ends the options: every argument after it is a file name, even one that starts with -.\n"
     "Ctrl-C (or SIGTERM) stops every chip, says where each one was, and exits with status 1.\n"
     "Exit status: 0 success (of every chip, in every round); 1 the chip or the link reported a\n"
@@ -139,7 +139,9 @@ inline constexpr const char* CliUnknownOption = "unknown option";
 inline constexpr const char* CliMissingValue = "option needs a value";
 inline constexpr const char* CliWrongArgumentCount = "wrong number of arguments";
 inline constexpr const char* CliBadAddress = "not a hex address";
-inline constexpr const char* CliBadChip = "not a chip (1..6 or a chip name)";
+// Followed by ": NAME", a suggestion, "; " and CliChipsAre with the chips.
+inline constexpr const char* CliBadChip = "not a chip";
+inline constexpr const char* CliChipsAre = "the chips: ";
 inline constexpr const char* CliBadFormat = "format must be hex or bin";
 inline constexpr const char* CliBadBank = "bank must be 0 or 1";
 inline constexpr const char* CliStartAboveStop = "--from is above --to";
