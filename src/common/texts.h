@@ -5,6 +5,8 @@
 // own voice; they are kept byte for byte (UTF-8 here, Windows-1250 on the
 // original platform).
 
+#include <string_view>
+
 namespace yelk::text {
 
 // Application shell
@@ -91,7 +93,8 @@ inline constexpr const char* CliUsageFooterEnd =
     "      serial, steps, ok, message, seconds), on the disk as each chip ends.\n"
     "      --repeat: after each round, Enter starts the next one on new chips; q or the end of\n"
     "      the input ends. Serial numbers go on from round to round.\n"
-    "--help (or -h) prints this text; --version prints the program's version; both exit with 0.\n"
+    "--help (or -h) prints this text; help COMMAND (or COMMAND --help) one command's synopsis,\n"
+    "options and an example; --version prints the program's version; all exit with 0.\n"
     "--trace prints every frame sent and every reply received, in hex with the time, on stderr.\n"
     "An unknown option, command or chip is answered with the nearest known one, if one is near.\n"
     "-- ends the options: every argument after it is a file name, even one that starts with -.\n"
@@ -133,6 +136,59 @@ inline constexpr const char* CliUsageFloor =
     "      $XDG_STATE_HOME/yelkisp/ for the next run to deliver, and ends with 3.\n";
 inline constexpr const char* CliUsagePorts =
     "  ports                             list serial devices and the COM1..COM4 mapping\n";
+// One command's help (help COMMAND, COMMAND --help): its synopsis, then its
+// options, each with the line below (a command's own line where its meaning
+// differs from the shared one), then an example.
+inline constexpr const char* CliHelpOptions = "Options:";
+inline constexpr const char* CliHelpExample = "Example:";
+inline constexpr const char* CliHelpMore = "yelkisp-cli --help or man yelkisp-cli tells more.";
+struct OptionHelp {
+  std::string_view option;
+  std::string_view value;    // the value's name, empty for a flag
+  std::string_view text;
+  std::string_view command;  // empty: every command that takes the option
+};
+inline constexpr OptionHelp CliOptionHelp[] = {
+    {"--port", "P", "the serial port: COM1..COM4 or a device path; once per chip", ""},
+    {"--chip", "C", "the chip: 1..6 or a chip name", ""},
+    {"--format", "hex|bin", "how to read FILE (default: .bin files binary, all else HEX)", ""},
+    {"--from", "ADDR", "the first address of the file's data to load (hex)", ""},
+    {"--to", "ADDR", "the last address of the file's data to load (hex)", ""},
+    {"--offset", "ADDR", "where in the image the data lands (hex)", ""},
+    {"--bank", "0|1", "the 64 KiB bank of the 128 KiB chip the data goes into", ""},
+    {"--keep", "", "do not erase the image before loading", ""},
+    {"--force", "", "go on with a damaged HEX file or a file with no byte for the chip", ""},
+    {"--json", "", "print the chip and the two sums as one JSON object", ""},
+    {"--out-format", "hex|bin", "the format of OUT (default: .bin files binary, all else HEX)", ""},
+    {"--erase", "", "erase the chip first (the default)", ""},
+    {"--no-erase", "", "do not erase first; the verify then compares the whole chip", ""},
+    {"--verify", "", "verify after programming (the default)", ""},
+    {"--no-verify", "", "do not verify after programming", ""},
+    {"--trace", "", "print every frame and reply on stderr: time, step, block, resends", ""},
+    {"--log", "F", "append one JSON line per chip and round to F", ""},
+    {"--repeat", "", "after each round Enter runs the next one on new chips, q ends", ""},
+    {"--serial", "ADDR:WIDTH:FORMAT", "a number in each chip's copy of the image (FORMAT be, le or dec)", ""},
+    {"--serial-start", "N", "the first serial number (decimal, default 1)", ""},
+    {"--serial-file", "F", "the file holding the next free serial number", ""},
+    {"--serial-name", "NAME", "with --db: the database's row of numbers (default: default)", ""},
+    {"--db", "TARGET", "the stations' database for results: postgresql://... or a SQLite file", ""},
+    {"--db", "TARGET", "the database to read: postgresql://... or a SQLite file", "report"},
+    {"--station", "NAME", "with --db: the station named in its rows (default: the host name)", ""},
+    {"--station", "NAME", "only this station's results", "report"},
+    {"--since", "YYYY-MM-DD", "only the results of that day and later", ""},
+    {"--csv", "", "comma-separated values for a spreadsheet", ""},
+};
+// One command line per command, for its help.
+inline constexpr const char* CliExampleSum = "yelkisp-cli sum app.hex --chip W78E58B --json";
+inline constexpr const char* CliExampleConvert = "yelkisp-cli convert app.hex app.bin --chip W78E58B";
+inline constexpr const char* CliExampleProgram = "yelkisp-cli program app.hex -p /dev/ttyUSB0 -c W78E58B";
+inline constexpr const char* CliExampleVerify = "yelkisp-cli verify app.hex -p COM1 -c 1";
+inline constexpr const char* CliExampleErase = "yelkisp-cli erase -p /dev/ttyUSB0 -c W78E58B";
+inline constexpr const char* CliExampleBlank = "yelkisp-cli blank -p /dev/ttyUSB0 -c W78E58B";
+inline constexpr const char* CliExampleRun = "yelkisp-cli run -p /dev/ttyUSB0 -c W78E58B";
+inline constexpr const char* CliExamplePorts = "yelkisp-cli ports";
+inline constexpr const char* CliExampleReport =
+    "yelkisp-cli report --db postgresql://isp@floor-db/production --since 2026-12-01";
 inline constexpr const char* CliTryHelp = "Try 'yelkisp-cli --help'.";
 inline constexpr const char* CliUnknownCommand = "unknown command";
 inline constexpr const char* CliUnknownOption = "unknown option";
