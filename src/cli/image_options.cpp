@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_errors.h"
+#include "cli/hex_problem_text.h"
 #include "cli/nearest_name.h"
 #include "common/texts.h"
 #include "files/load_copy.h"
@@ -118,6 +119,7 @@ void LoadFileIntoImage(const std::string& path, const LoadOptions& options, Memo
   const StagedFile staged =
       StageFile(path == StandardStream ? "/dev/stdin" : path, kind, image.LastAddress, ReportHexChecksumError);
   CheckRead({staged.read.status, staged.read.systemError}, kind, path);
+  PrintHexProblems(std::cerr, path, staged.read);
   RefuseDoubtfulFile(path, staged.read, staged.dataLength, options.force);
 
   LoadChoice choice = DefaultLoadChoice(staged.dataLength);

@@ -225,6 +225,22 @@ inline constexpr const char* CliBankNeedsBankedChip = "--bank 1 needs the 128 Ki
 // warning to a person, a script would go on unseen. Preceded by "yelkisp-cli: FILE: ".
 inline constexpr const char* CliChecksumRefused =
     "the HEX file has checksum errors; nothing was done (--force to go on)";
+// A damaged HEX record, after "FILE:LINE: " and the record's kind:
+// "checksum DF, the record needs DE", "'G', not a hex digit, in column 10",
+// "the line has 15 characters, the record needs 43".
+inline constexpr const char* CliHexDataRecord = "data record";
+inline constexpr const char* CliHexSegmentRecord = "extended segment address record";
+inline constexpr const char* CliHexLinearRecord = "extended linear address record";
+inline constexpr const char* CliHexRecordOfType = "record of type ";
+inline constexpr const char* CliHexChecksumFound = "checksum ";
+inline constexpr const char* CliHexChecksumNeeded = ", the record needs ";
+inline constexpr const char* CliHexNotDigit = ", not a hex digit, in column ";
+inline constexpr const char* CliHexBlank = "a blank";
+inline constexpr const char* CliHexByte = "byte ";
+inline constexpr const char* CliHexLineHas = "the line has ";
+inline constexpr const char* CliHexRecordNeeds = " characters, the record needs ";
+// After "FILE: " and a count.
+inline constexpr const char* CliHexMoreDamaged = " more damaged records";
 inline constexpr const char* CliNothingLoaded =
     "no byte of the file falls within the chip; nothing was done (--force to go on)";
 // The device vanished mid-run (pty closed, adapter unplugged); %s is its path.
