@@ -95,7 +95,8 @@ inline constexpr const char* CliUsageFooterEnd =
     "      the input ends. Serial numbers go on from round to round.\n"
     "--help (or -h) prints this text; help COMMAND (or COMMAND --help) one command's synopsis,\n"
     "options and an example; --version prints the program's version; all exit with 0.\n"
-    "--trace prints every frame sent and every reply received, in hex with the time, on stderr.\n"
+    "--trace prints every frame sent and every reply received, in hex with the time, on stderr;\n"
+    "   each frame with its step and block, a frame sent again with the cause, and each time-out.\n"
     "An unknown option, command or chip is answered with the nearest known one, if one is near.\n"
     "-- ends the options: every argument after it is a file name, even one that starts with -.\n"
     "Ctrl-C (or SIGTERM) stops every chip, says where each one was, and exits with status 1.\n"
@@ -245,6 +246,14 @@ inline constexpr const char* CliNothingLoaded =
     "no byte of the file falls within the chip; nothing was done (--force to go on)";
 // The device vanished mid-run (pty closed, adapter unplugged); %s is its path.
 inline constexpr const char* CliPortLost = "yelkisp-cli: lost the serial port (%s); the operation did not finish";
+// --trace: a frame is "-> program 00080: 55 87 ..."; one sent again says
+// why; a reply that did not come is a line of its own.
+inline constexpr const char* CliTraceDropped = "<- dropped";
+inline constexpr const char* CliTraceResent = ", resent after ";
+inline constexpr const char* CliTraceBadCrc = "a bad CRC";
+inline constexpr const char* CliTraceStatus3 = "status 3";
+inline constexpr const char* CliTraceNoReply = "no reply";
+inline constexpr const char* CliTraceTimeOut = "-- time-out, no reply to ";
 // Production-line options of the chip commands.
 inline constexpr const char* CliPortTwice = "--port names the same device twice";
 inline constexpr const char* CliBadSerialField =

@@ -3,6 +3,7 @@
 #include "production/chip_session.h"
 
 #include "cli/cli_errors.h"
+#include "common/number_text.h"
 #include "common/texts.h"
 #include "link/run_extent.h"
 
@@ -55,7 +56,11 @@ ChipSession::ChipSession(std::string port, std::unique_ptr<MemoryImage> image, E
       m_trace(trace ? std::make_unique<TracingPort>(m_port, std::move(trace)) : nullptr),
       m_engine(m_trace ? static_cast<LinkPort&>(*m_trace) : m_port, m_timer, m_view, *m_image) {
   QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { m_engine.BytesArrived(); });
-  QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] { m_engine.ReplyTimedOut(); });
+  QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] {
+    if (m_trace) m_trace->ReplyTimedOut();
+    m_engine.ReplyTimedOut();
+  });
+  if (m_trace) m_trace->SetFrameLabel([this] { return FrameLabel(); });
   QObject::connect(&m_port, &SerialComm::DeviceLost, [this] { OnPortLost(); });
   m_engine.SetOperationEndedListener([this](OperationOutcome outcome) { OnOperationEnded(outcome); });
 }
@@ -102,6 +107,7 @@ void ChipSession::RunStep(std::size_t index) {
   m_step = index;
   if (index == m_steps.size()) return End(true, m_view.Message());
   if (m_portLost) return OnPortLost();
+  if (m_trace) m_trace->StepStarted();
   if (!m_steps[index].awaitsReply) return Execute();
   m_running = true;
   const ChipStep& step = m_steps[index];
@@ -153,6 +159,15 @@ std::optional<std::size_t> ChipSession::ReplyBytesMissing() {
   const std::size_t body = m_engine.ReplyStatus() == StatusShortOk ? ShortReplyBodySize : FullReplyBodySize;
   const std::size_t waiting = m_port.ReadBufUsed();
   return waiting < body ? body - waiting : 0;
+}
+
+// The engine has placed the frame's block when it sends: the block starts
+// one block below TransferAddress, resends included.
+std::string ChipSession::FrameLabel() const {
+  if (m_step >= m_steps.size()) return {};
+  const ChipStep& step = m_steps[m_step];
+  if (!IsBlockRun(step)) return step.name;
+  return std::string(step.name) + " " + Hex5(m_engine.TransferAddress() - BlockSize);
 }
 
 void ChipSession::Interrupt() {
