@@ -3,6 +3,8 @@
 // The chip commands: program, verify, erase, blank and run. Each checks its
 // options, loads what it needs and runs its steps on every --port at once,
 // each chip stopping at its first step that does not succeed.
+#include <algorithm>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/image_options.h"
+#include "cli/serial_reach.h"
 #include "production/production_run.h"
 #include "common/texts.h"
 
@@ -45,8 +48,17 @@ MemoryImage LoadedImage(const Arguments& arguments) {
   return image;
 }
 
+// A run that ends after the image's data is taken further by a serial
+// number above it; the operator hears so before the run.
+void TellSerialReach(const ChipCommand& command, const std::vector<ChipStep>& steps, const MemoryImage& image) {
+  const bool upToData = std::any_of(steps.begin(), steps.end(), [](const ChipStep& s) { return s.upToImageData; });
+  if (!upToData || !command.production.serialField) return;
+  if (const auto note = SerialReachNote(*command.production.serialField, image)) std::cerr << *note << std::endl;
+}
+
 int RunWithFile(const ChipCommand& command, std::vector<ChipStep> steps) {
   const MemoryImage image = LoadedImage(command.arguments);
+  TellSerialReach(command, steps, image);
   return RunProduction(command.production, {image, command.arguments.positional[0], std::move(steps)});
 }
 

@@ -260,6 +260,12 @@ inline constexpr const char* CliBadSerialField =
     "--serial takes ADDR:WIDTH:FORMAT (ADDR in hex, WIDTH 1..8, FORMAT be, le or dec)";
 inline constexpr const char* CliBadSerialStart = "--serial-start takes a decimal number";
 inline constexpr const char* CliSerialNeedsField = "--serial-start and --serial-file need --serial";
+// Before a program run that the serial number takes past the image's data:
+// "yelkisp-cli: serial number at 07FF0: the run goes to 07FFF, 256 blocks;
+// the image's data ends at 0017F".
+inline constexpr const char* CliSerialAt = "yelkisp-cli: serial number at ";
+inline constexpr const char* CliSerialRunGoesTo = ": the run goes to ";
+inline constexpr const char* CliSerialBlocksDataEnds = " blocks; the image's data ends at ";
 inline constexpr const char* CliSerialPastChip = "the --serial field reaches past the chip's last address";
 // Followed by the numbers and "(at most N)".
 inline constexpr const char* CliSerialTooWide = "serial numbers do not fit the --serial field";
