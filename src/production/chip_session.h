@@ -90,6 +90,7 @@ class ChipSession {
   void OnOperationEnded(OperationOutcome outcome);
   void OnPortLost();
   std::string FailureResult();
+  std::string FrameLabel() const;
   void EndWithError(const std::string& text);
   void End(bool succeeded, const std::string& result);
 
