@@ -105,12 +105,15 @@ int main(int argc, char* argv[]) {
 
   // The fill dialog's "Wypełniaj" over the whole chip, the value changing
   // each time so that every byte is written.
-  fillDialog->FillStart->setText(QStringLiteral("00000"));
-  fillDialog->FillStop->setText(QStringLiteral("1FFFF"));
+  const auto field = [](const QObject* dialog, const char* name) {
+    return dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+  };
+  field(fillDialog, "FillStart")->setText(QStringLiteral("00000"));
+  field(fillDialog, "FillStop")->setText(QStringLiteral("1FFFF"));
   int fillValue = 0;
   bench.Row("fill 00000-1FFFF", [&] {
-    fillDialog->FillDataHex->setText(QString::asprintf("%02X", ++fillValue & 0xFF));
-    fillDialog->KlawiszFillClick();
+    field(fillDialog, "FillDataHex")->setText(QString::asprintf("%02X", ++fillValue & 0xFF));
+    fillDialog->FillRange();
   });
 
   // The chip dialog's answer: 64 KiB and back to 128 KiB (8193 grid rows).
@@ -136,11 +139,11 @@ int main(int argc, char* argv[]) {
   Check(document.Image().Buffer == source.Buffer, "HEX load result");
 
   // The edit dialog's "Wpisz": one byte, in sight.
-  editDialog->AdresEdit->setText(QStringLiteral("00010"));
+  field(editDialog, "AdresEdit")->setText(QStringLiteral("00010"));
   int editValue = 0;
   bench.Row("edit dialog: one byte", [&] {
-    editDialog->NewEdit->setText(QString::asprintf("%02X", ++editValue & 0xFF));
-    editDialog->KlawiszSetClick();
+    field(editDialog, "NewEdit")->setText(QString::asprintf("%02X", ++editValue & 0xFF));
+    editDialog->WriteByte();
   });
   return 0;
 }

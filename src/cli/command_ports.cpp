@@ -11,7 +11,7 @@
 #include "cli/cli_errors.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
-#include "cli/port_survey.h"
+#include "link/port_survey.h"
 #include "link/port_naming.h"
 
 namespace yelk::cli {
@@ -31,12 +31,21 @@ void PrintDevice(const QSerialPortInfo& info) {
   for (const QString& name : StableNames(path)) std::cout << "    " << name.toStdString() << '\n';
 }
 
+// Where the device comes from: the environment, the user's binding (made in
+// the window's port dialog) or the default.
+std::string SourceText(unsigned n) {
+  switch (SourceOfPort(n)) {
+    case PortSource::Environment: return PortVariable(n).toStdString();
+    case PortSource::Binding: return "bound";
+    case PortSource::Default: break;
+  }
+  return "default";
+}
+
 void PrintComPort(unsigned n) {
-  const QString variable = QStringLiteral("YELKISP_COM%1").arg(n);
   const QString device = DeviceForPort(n);
-  const bool fromEnvironment = !qEnvironmentVariable(qPrintable(variable)).isEmpty();
-  std::cout << "COM" << n << "  " << device.toStdString() << "  (" << (fromEnvironment ? variable.toStdString() : "default")
-            << ")  " << AccessText(SurveyDevice(device)).toStdString() << '\n';
+  std::cout << "COM" << n << "  " << device.toStdString() << "  (" << SourceText(n) << ")  "
+            << AccessText(SurveyDevice(device)).toStdString() << '\n';
 }
 
 }  // namespace

@@ -26,6 +26,25 @@ inline constexpr const char* PortAbsent = "no such device: ";
 inline constexpr const char* PortBusy = "device in use: ";
 inline constexpr const char* PortNoPermission = "no permission to open: ";
 inline constexpr const char* PortCannotOpen = "cannot open: ";
+// Not in the original program: the window's reason and remedy under
+// PortUnavailable and in the port panel's tooltip ("%1" the device), and the
+// state of each COM's device in the port dialog.
+inline constexpr const char* PortWhyNoneChosen = "Nie wybrano portu: wybierz COM1…COM4 w Konfiguracja → Ustaw port szeregowy.";
+inline constexpr const char* PortWhyAbsent =
+    "Nie ma urządzenia %1. Podłącz adapter albo przypisz port innemu urządzeniu (Konfiguracja → Ustaw port szeregowy).";
+inline constexpr const char* PortWhyBusy =
+    "Urządzenie %1 jest zajęte przez inny program (terminal, ModemManager): zamknij go i wybierz port ponownie.";
+inline constexpr const char* PortWhyNotInDialout =
+    "Brak uprawnień do %1: dodaj się do grupy dialout (sudo adduser $USER dialout) i zaloguj się ponownie.";
+inline constexpr const char* PortWhyNoPermission = "Brak uprawnień do odczytu i zapisu %1.";
+inline constexpr const char* PortWhyOther = "Nie można otworzyć %1.";
+inline constexpr const char* PortStateReady = "dostępny";
+inline constexpr const char* PortStateAbsent = "brak urządzenia";
+inline constexpr const char* PortStateBusy = "zajęty (proces %1)";
+inline constexpr const char* PortStateNoPermission = "brak uprawnień";
+inline constexpr const char* PortDeviceDefault = "domyślnie: %1";
+inline constexpr const char* PortDeviceFromVariable = "%1 = %2";
+inline constexpr const char* PortDeviceNotFound = "%1 (nie znaleziono)";
 inline constexpr const char* FileFilter =
     "HEX Files (*.hex)|*.HEX|BINARY Files (*.bin)|*.BIN|All Files (*.*)|*.*";
 

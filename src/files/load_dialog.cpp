@@ -44,16 +44,16 @@ TLoadDialog::TLoadDialog(const MemoryImage& image, QWidget* owner) : ActivatedDi
 QWidget* TLoadDialog::CreateFileGroup() {
   auto* group = new QGroupBox(QString::fromUtf8(caption::FileNameGroup));
   auto* row = new QHBoxLayout(group);
-  FileName = new QLineEdit;
-  FileName->setObjectName(QStringLiteral("FileName"));
+  m_fileName = new QLineEdit;
+  m_fileName->setObjectName(QStringLiteral("FileName"));
   // Shows the path; nothing reads it back.
-  FileName->setReadOnly(true);
-  FileName->setMinimumWidth(300);
-  FileType = new QLabel;
-  FileType->setObjectName(QStringLiteral("FileType"));
-  FileType->setMinimumWidth(FileType->fontMetrics().horizontalAdvance(QStringLiteral("HEXX")));
-  row->addWidget(FileName, 1);
-  row->addWidget(FileType);
+  m_fileName->setReadOnly(true);
+  m_fileName->setMinimumWidth(300);
+  m_fileType = new QLabel;
+  m_fileType->setObjectName(QStringLiteral("FileType"));
+  m_fileType->setMinimumWidth(m_fileType->fontMetrics().horizontalAdvance(QStringLiteral("HEXX")));
+  row->addWidget(m_fileName, 1);
+  row->addWidget(m_fileType);
   return group;
 }
 
@@ -64,14 +64,14 @@ QWidget* TLoadDialog::CreateRangeRow() {
   const AddressGroup start = MakeAddressGroup(caption::InputStartGroup, "InputStart", "SpeedButton1", "SpeedButton2");
   const AddressGroup stop = MakeAddressGroup(caption::InputStopGroup, "InputStop", "SpeedButton3", "SpeedButton4");
   const FieldGroup size = MakeGroup(caption::DataSizeGroup);
-  DataSize = AddField(size.grid, 0, "DataSize", 6, caption::DecLabel);
+  m_sizeField = AddField(size.grid, 0, "DataSize", 6, caption::DecLabel);
   // Read-only, on the button face rather than the fields' tooltip colour.
-  QPalette face = DataSize->palette();
+  QPalette face = m_sizeField->palette();
   face.setColor(QPalette::Base, face.color(QPalette::Button));
   face.setColor(QPalette::Text, face.color(QPalette::ButtonText));
-  DataSize->setPalette(face);
-  InputStart = start.field, SpeedButton1 = start.spin.up, SpeedButton2 = start.spin.down;
-  InputStop = stop.field, SpeedButton3 = stop.spin.up, SpeedButton4 = stop.spin.down;
+  m_sizeField->setPalette(face);
+  m_startField = start.field, m_startUp = start.spin.up, m_startDown = start.spin.down;
+  m_stopField = stop.field, m_stopUp = stop.spin.up, m_stopDown = stop.spin.down;
   row->addWidget(start.box);
   row->addWidget(stop.box);
   row->addWidget(size.box);
@@ -85,141 +85,170 @@ QWidget* TLoadDialog::CreateOffsetRow() {
   const AddressGroup offset =
       MakeAddressGroup(caption::BufferOffsetGroup, "BufferOffset", "SpeedButton5", "SpeedButton6");
   QGridLayout* grid = offset.grid;
-  BufferOffset = offset.field, SpeedButton5 = offset.spin.up, SpeedButton6 = offset.spin.down;
-  RadioBank0 = new QRadioButton(QString::fromUtf8(caption::RadioBank0));
-  RadioBank0->setObjectName(QStringLiteral("RadioBank0"));
-  RadioBank1 = new QRadioButton(QString::fromUtf8(caption::RadioBank1));
-  RadioBank1->setObjectName(QStringLiteral("RadioBank1"));
-  grid->addWidget(RadioBank0, 0, 4);
-  grid->addWidget(RadioBank1, 0, 5);
+  m_offsetField = offset.field, m_offsetUp = offset.spin.up, m_offsetDown = offset.spin.down;
+  m_bank0 = new QRadioButton(QString::fromUtf8(caption::RadioBank0));
+  m_bank0->setObjectName(QStringLiteral("RadioBank0"));
+  m_bank1 = new QRadioButton(QString::fromUtf8(caption::RadioBank1));
+  m_bank1->setObjectName(QStringLiteral("RadioBank1"));
+  grid->addWidget(m_bank0, 0, 4);
+  grid->addWidget(m_bank1, 0, 5);
   grid->setColumnMinimumWidth(3, 12);
-  ClearBuff = new QCheckBox(QString::fromUtf8(caption::ClearBuff));
-  ClearBuff->setObjectName(QStringLiteral("ClearBuff"));
+  m_clearFirst = new QCheckBox(QString::fromUtf8(caption::ClearBuff));
+  m_clearFirst->setObjectName(QStringLiteral("ClearBuff"));
   row->addWidget(offset.box);
   row->addSpacing(12);
-  row->addWidget(ClearBuff);
+  row->addWidget(m_clearFirst);
   row->addStretch();
   return box;
 }
 
 QLayout* TLoadDialog::CreateButtonRow() {
-  Button2 = MakeButton("Button2", caption::Button2);
-  OKBtn = MakeButton("OKBtn", caption::OKBtn);
-  Button1 = MakeButton("Button1", caption::Button1);
-  OKBtn->setDefault(true);
+  m_defaults = MakeButton("Button2", caption::Button2);
+  m_ok = MakeButton("OKBtn", caption::OKBtn);
+  m_cancel = MakeButton("Button1", caption::Button1);
+  m_ok->setDefault(true);
   auto* row = new QHBoxLayout;
-  row->addWidget(Button2);
+  row->addWidget(m_defaults);
   row->addStretch();
-  row->addWidget(OKBtn);
-  row->addWidget(Button1);
+  row->addWidget(m_ok);
+  row->addWidget(m_cancel);
   return row;
 }
 
 void TLoadDialog::ConnectHandlers() {
-  const auto loadLimit = [this] { return LoadLimit; };
-  m_start = new HexFieldRule(InputStart, loadLimit, [this] { InputStartChange(); });
-  m_stop = new HexFieldRule(InputStop, loadLimit, [this] { InputStopChange(); });
-  m_offset = new HexFieldRule(BufferOffset, [this] { return OffsetLimit(); }, [this] { BufferOffsetChange(); });
-  connect(SpeedButton1, &SpinButton::MouseDown, this, &TLoadDialog::SpeedButton1MouseDown);
-  connect(SpeedButton2, &SpinButton::MouseDown, this, &TLoadDialog::SpeedButton2MouseDown);
-  connect(SpeedButton3, &SpinButton::MouseDown, this, &TLoadDialog::SpeedButton3MouseDown);
-  connect(SpeedButton4, &SpinButton::MouseDown, this, &TLoadDialog::SpeedButton4MouseDown);
-  connect(SpeedButton5, &SpinButton::MouseDown, this, &TLoadDialog::SpeedButton5MouseDown);
-  connect(SpeedButton6, &SpinButton::MouseDown, this, &TLoadDialog::SpeedButton6MouseDown);
-  connect(Button2, &QPushButton::clicked, this, &TLoadDialog::Button2Click);
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+  const auto loadLimit = [this] { return m_loadLimit; };
+  m_start = new HexFieldRule(m_startField, loadLimit, [this] { StartChanged(); });
+  m_stop = new HexFieldRule(m_stopField, loadLimit, [this] { StopChanged(); });
+  m_offset = new HexFieldRule(m_offsetField, [this] { return OffsetLimit(); }, [this] { OffsetChanged(); });
+  connect(m_startUp, &SpinButton::MouseDown, this, &TLoadDialog::StepStartUp);
+  connect(m_startDown, &SpinButton::MouseDown, this, &TLoadDialog::StepStartDown);
+  connect(m_stopUp, &SpinButton::MouseDown, this, &TLoadDialog::StepStopUp);
+  connect(m_stopDown, &SpinButton::MouseDown, this, &TLoadDialog::StepStopDown);
+  connect(m_offsetUp, &SpinButton::MouseDown, this, &TLoadDialog::StepOffsetUp);
+  connect(m_offsetDown, &SpinButton::MouseDown, this, &TLoadDialog::StepOffsetDown);
+  connect(m_defaults, &QPushButton::clicked, this, &TLoadDialog::RestoreDefaults);
+  connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // The field lengths and the upper case hold for the whole run, so they are
 // set once here rather than at every activation.
 void TLoadDialog::FormCreate() {
-  for (QLineEdit* field : {InputStart, InputStop, DataSize, BufferOffset}) ConvertTypingToUpperCase(field);
-  DataSize->setReadOnly(true);
-  RadioBank0->setEnabled(false);
-  RadioBank1->setEnabled(false);
-  RadioBank0->setChecked(true);
-  ClearBuff->setChecked(true);
+  for (QLineEdit* field : {m_startField, m_stopField, m_sizeField, m_offsetField}) ConvertTypingToUpperCase(field);
+  m_sizeField->setReadOnly(true);
+  m_bank0->setEnabled(false);
+  m_bank1->setEnabled(false);
+  m_bank0->setChecked(true);
+  m_clearFirst->setChecked(true);
 }
 
 // Every activation, including the one that follows the dialog's own message
 // boxes, starts again from the defaults; only ClearBuff keeps the user's
 // choice.
 void TLoadDialog::FormActivate() {
-  LoadLimit = yelk::LoadLimit(m_dataLength);
+  m_loadLimit = LoadLimit(m_dataLength);
   SetDefaultTexts();
-  StartValue = 0, StopValue = LoadLimit, OffsetValue = 0;
-  ObliczRozmiar();
+  m_startValue = 0, m_stopValue = m_loadLimit, m_offsetValue = 0;
+  ShowSize();
   const bool banked = m_image.DeviceIndex == BankedDeviceIndex;
-  RadioBank0->setEnabled(banked);
-  RadioBank1->setEnabled(banked);
-  RadioBank0->setChecked(true);
+  m_bank0->setEnabled(banked);
+  m_bank1->setEnabled(banked);
+  m_bank0->setChecked(true);
   UpdateOk();
 }
 
 void TLoadDialog::SetDefaultTexts() {
-  InputStart->setText(AddressText(0));
-  InputStop->setText(AddressText(LoadLimit));
-  BufferOffset->setText(AddressText(0));
+  m_startField->setText(AddressText(0));
+  m_stopField->setText(AddressText(m_loadLimit));
+  m_offsetField->setText(AddressText(0));
 }
 
 // A start above the stop pulls the stop up with it.
-void TLoadDialog::InputStartChange() {
-  StartValue = m_start->Value();
-  ObliczRozmiar();
-  if (StartValue > StopValue) {
-    StopValue = StartValue;
-    InputStop->setText(AddressText(StopValue));
+void TLoadDialog::StartChanged() {
+  Trace("InputStartChange");
+  m_startValue = m_start->Value();
+  ShowSize();
+  if (m_startValue > m_stopValue) {
+    m_stopValue = m_startValue;
+    m_stopField->setText(AddressText(m_stopValue));
   }
   UpdateOk();
 }
 
 // A stop below the start pulls the start down with it.
-void TLoadDialog::InputStopChange() {
-  StopValue = m_stop->Value();
-  if (StopValue < StartValue) {
-    StartValue = StopValue;
-    InputStart->setText(AddressText(StartValue));
+void TLoadDialog::StopChanged() {
+  Trace("InputStopChange");
+  m_stopValue = m_stop->Value();
+  if (m_stopValue < m_startValue) {
+    m_startValue = m_stopValue;
+    m_startField->setText(AddressText(m_startValue));
   }
-  ObliczRozmiar();
+  ShowSize();
   UpdateOk();
 }
 
-void TLoadDialog::BufferOffsetChange() {
-  OffsetValue = m_offset->Value();
+void TLoadDialog::OffsetChanged() {
+  Trace("BufferOffsetChange");
+  m_offsetValue = m_offset->Value();
   UpdateOk();
 }
 
-void TLoadDialog::ObliczRozmiar() {
-  SizeValue = NothingStaged() ? 0 : std::int32_t(StopValue - StartValue + 1);
-  DataSize->setText(QString::fromStdString(Dec6(SizeValue)));
+// The number of bytes chosen, "%06d".
+void TLoadDialog::ShowSize() {
+  Trace("ObliczRozmiar");
+  m_sizeValue = NothingStaged() ? 0 : std::int32_t(m_stopValue - m_startValue + 1);
+  m_sizeField->setText(QString::fromStdString(Dec6(m_sizeValue)));
 }
 
-void TLoadDialog::Button2Click() {
-  StartValue = 0, StopValue = LoadLimit, OffsetValue = 0;
-  ObliczRozmiar();
+void TLoadDialog::RestoreDefaults() {
+  Trace("Button2Click");
+  m_startValue = 0, m_stopValue = m_loadLimit, m_offsetValue = 0;
+  ShowSize();
   SetDefaultTexts();
-  ClearBuff->setChecked(true);
+  m_clearFirst->setChecked(true);
   UpdateOk();
 }
 
-void TLoadDialog::SpeedButton1MouseDown() { m_start->Step(true); }
-void TLoadDialog::SpeedButton2MouseDown() { m_start->Step(false); }
-void TLoadDialog::SpeedButton3MouseDown() { m_stop->Step(true); }
-void TLoadDialog::SpeedButton4MouseDown() { m_stop->Step(false); }
-void TLoadDialog::SpeedButton5MouseDown() { m_offset->Step(true); }
-void TLoadDialog::SpeedButton6MouseDown() { m_offset->Step(false); }
+void TLoadDialog::StepStartUp() {
+  Trace("SpeedButton1MouseDown");
+  m_start->Step(true);
+}
+
+void TLoadDialog::StepStartDown() {
+  Trace("SpeedButton2MouseDown");
+  m_start->Step(false);
+}
+
+void TLoadDialog::StepStopUp() {
+  Trace("SpeedButton3MouseDown");
+  m_stop->Step(true);
+}
+
+void TLoadDialog::StepStopDown() {
+  Trace("SpeedButton4MouseDown");
+  m_stop->Step(false);
+}
+
+void TLoadDialog::StepOffsetUp() {
+  Trace("SpeedButton5MouseDown");
+  m_offset->Step(true);
+}
+
+void TLoadDialog::StepOffsetDown() {
+  Trace("SpeedButton6MouseDown");
+  m_offset->Step(false);
+}
 
 std::optional<LoadChoice> TLoadDialog::Ask(const QString& path, FileKind kind, const StagedFile& file) {
-  FileName->setText(path);
-  FileType->setText(QString::fromUtf8(kind == FileKind::Hex ? caption::FileTypeHex : caption::FileTypeBin));
+  m_fileName->setText(path);
+  m_fileType->setText(QString::fromUtf8(kind == FileKind::Hex ? caption::FileTypeHex : caption::FileTypeBin));
   m_dataLength = file.dataLength;
   if (exec() != QDialog::Accepted) return std::nullopt;
   return Choice();
 }
 
 LoadChoice TLoadDialog::Choice() const {
-  return {ClearBuff->isChecked(), StartValue, StopValue, OffsetValue, RadioBank1->isChecked()};
+  return {m_clearFirst->isChecked(), m_startValue, m_stopValue, m_offsetValue, m_bank1->isChecked()};
 }
 
 std::uint32_t TLoadDialog::OffsetLimit() const { return yelk::OffsetLimit(m_image.DeviceIndex, m_dataLength); }
@@ -230,8 +259,8 @@ bool TLoadDialog::NothingStaged() const { return m_dataLength == 0; }
 
 void TLoadDialog::UpdateOk() {
   bool filled = !NothingStaged();
-  for (const QLineEdit* field : {InputStart, InputStop, DataSize, BufferOffset}) filled &= !field->text().isEmpty();
-  OKBtn->setEnabled(filled);
+  for (const QLineEdit* field : {m_startField, m_stopField, m_sizeField, m_offsetField}) filled &= !field->text().isEmpty();
+  m_ok->setEnabled(filled);
 }
 
 }  // namespace yelk

@@ -6,6 +6,12 @@
 // image, whether the image is erased first and, for the 128 KiB chip, which
 // bank receives it. Modal, with OK, Cancel and "Domyślne"; the open command
 // does the copy.
+//
+// Its parts are found by their object names: FileName, FileType, InputStart
+// with SpeedButton1 (up) and SpeedButton2 (down), InputStop with SpeedButton3
+// and SpeedButton4, DataSize, BufferOffset with SpeedButton5 and
+// SpeedButton6, RadioBank0, RadioBank1, ClearBuff, Button2 ("Domyślne"),
+// OKBtn, Button1 ("Cancel").
 #include <cstdint>
 #include <optional>
 
@@ -36,45 +42,17 @@ class TLoadDialog : public ActivatedDialog {
   // of it to load: the choice after OK, none after Cancel or closing.
   std::optional<LoadChoice> Ask(const QString& path, FileKind kind, const StagedFile& file);
 
-  // Handlers.
-  void FormCreate();
+  // What the buttons do, as a press or click runs it.
+  void StepStartUp();      // SpeedButton1
+  void StepStartDown();    // SpeedButton2
+  void StepStopUp();       // SpeedButton3
+  void StepStopDown();     // SpeedButton4
+  void StepOffsetUp();     // SpeedButton5
+  void StepOffsetDown();   // SpeedButton6
+  void RestoreDefaults();  // Button2, "Domyślne"
+
+ protected:
   void FormActivate() override;
-  void InputStartChange();
-  void InputStopChange();
-  void BufferOffsetChange();
-  void ObliczRozmiar();
-  void Button2Click();
-  void SpeedButton1MouseDown();
-  void SpeedButton2MouseDown();
-  void SpeedButton3MouseDown();
-  void SpeedButton4MouseDown();
-  void SpeedButton5MouseDown();
-  void SpeedButton6MouseDown();
-
-  QLineEdit* FileName = nullptr;
-  QLabel* FileType = nullptr;
-  QLineEdit* InputStart = nullptr;
-  QLineEdit* InputStop = nullptr;
-  QLineEdit* DataSize = nullptr;
-  QLineEdit* BufferOffset = nullptr;
-  SpinButton* SpeedButton1 = nullptr;  // start up
-  SpinButton* SpeedButton2 = nullptr;  // start down
-  SpinButton* SpeedButton3 = nullptr;  // stop up
-  SpinButton* SpeedButton4 = nullptr;  // stop down
-  SpinButton* SpeedButton5 = nullptr;  // offset up
-  SpinButton* SpeedButton6 = nullptr;  // offset down
-  QRadioButton* RadioBank0 = nullptr;
-  QRadioButton* RadioBank1 = nullptr;
-  QCheckBox* ClearBuff = nullptr;
-  QPushButton* Button2 = nullptr;  // "Domyślne"
-  QPushButton* OKBtn = nullptr;
-  QPushButton* Button1 = nullptr;  // "Cancel"
-
-  std::uint32_t LoadLimit = 0;  // the last staged address
-  std::uint32_t StartValue = 0;
-  std::uint32_t StopValue = 0;
-  std::uint32_t OffsetValue = 0;
-  std::int32_t SizeValue = 0;
 
  private:
   QWidget* CreateFileGroup();
@@ -82,6 +60,11 @@ class TLoadDialog : public ActivatedDialog {
   QWidget* CreateOffsetRow();
   QLayout* CreateButtonRow();
   void ConnectHandlers();
+  void FormCreate();
+  void StartChanged();
+  void StopChanged();
+  void OffsetChanged();
+  void ShowSize();
   std::uint32_t OffsetLimit() const;
   bool NothingStaged() const;
   void SetDefaultTexts();
@@ -91,6 +74,30 @@ class TLoadDialog : public ActivatedDialog {
 
   const MemoryImage& m_image;
   std::uint32_t m_dataLength = 0;  // of the file being asked about
+  std::uint32_t m_loadLimit = 0;   // the last staged address
+  std::uint32_t m_startValue = 0;
+  std::uint32_t m_stopValue = 0;
+  std::uint32_t m_offsetValue = 0;
+  std::int32_t m_sizeValue = 0;
+
+  QLineEdit* m_fileName = nullptr;
+  QLabel* m_fileType = nullptr;
+  QLineEdit* m_startField = nullptr;
+  QLineEdit* m_stopField = nullptr;
+  QLineEdit* m_sizeField = nullptr;
+  QLineEdit* m_offsetField = nullptr;
+  SpinButton* m_startUp = nullptr;
+  SpinButton* m_startDown = nullptr;
+  SpinButton* m_stopUp = nullptr;
+  SpinButton* m_stopDown = nullptr;
+  SpinButton* m_offsetUp = nullptr;
+  SpinButton* m_offsetDown = nullptr;
+  QRadioButton* m_bank0 = nullptr;
+  QRadioButton* m_bank1 = nullptr;
+  QCheckBox* m_clearFirst = nullptr;
+  QPushButton* m_defaults = nullptr;  // "Domyślne"
+  QPushButton* m_ok = nullptr;
+  QPushButton* m_cancel = nullptr;
   HexFieldRule* m_start = nullptr;
   HexFieldRule* m_stop = nullptr;
   HexFieldRule* m_offset = nullptr;

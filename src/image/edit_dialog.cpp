@@ -28,43 +28,43 @@ TEditDialog::TEditDialog(ImageDocument& document, AddressSource activationAddres
   ConnectHandlers();
   FormCreate();
   move(EditDialogPosition);
-  connect(&m_document, &ImageDocument::ChipChanged, this, &TEditDialog::DeviceChanged);
+  connect(&m_document, &ImageDocument::ChipChanged, this, &TEditDialog::FollowChip);
 }
 
 void TEditDialog::CreateControls() {
   const AddressGroup address = MakeAddressGroup(caption::AddressGroup, "AdresEdit", "SpeedButton1", "SpeedButton2");
-  AdresEdit = address.field;
-  SpeedButton1 = address.spin.up;
-  SpeedButton2 = address.spin.down;
+  m_addressField = address.field;
+  m_up = address.spin.up;
+  m_down = address.spin.down;
 
   const ValueGroup current = MakeValueGroup(caption::CurrentGroup, "CurrentEdit", "CurrentAscii");
-  CurrentEdit = current.hex;
-  CurrentAscii = current.ascii;
-  CurrentEdit->setReadOnly(true);
-  CurrentAscii->setReadOnly(true);
+  m_currentHex = current.hex;
+  m_currentChar = current.ascii;
+  m_currentHex->setReadOnly(true);
+  m_currentChar->setReadOnly(true);
 
   const ValueGroup fresh = MakeValueGroup(caption::NewGroup, "NewEdit", "NewAscii");
-  NewEdit = fresh.hex;
-  NewAscii = fresh.ascii;
+  m_newHex = fresh.hex;
+  m_newChar = fresh.ascii;
 
-  KlawiszSet = MakeButton("KlawiszSet", caption::KlawiszSet);
-  StackGroups(this, {address.box, current.box, fresh.box}, KlawiszSet);
+  m_write = MakeButton("KlawiszSet", caption::KlawiszSet);
+  StackGroups(this, {address.box, current.box, fresh.box}, m_write);
 }
 
 void TEditDialog::ConnectHandlers() {
   const auto lastAddress = [this] { return m_document.Image().LastAddress; };
-  m_address = new HexFieldRule(AdresEdit, lastAddress, [this] { AdresEditChange(); });
-  m_new = new HexFieldRule(NewEdit, [] { return 0xFFu; }, [this] { NewEditChange(); });
-  connect(NewAscii, &QLineEdit::textChanged, this, &TEditDialog::NewAsciiChange);
-  connect(SpeedButton1, &SpinButton::MouseDown, this, &TEditDialog::SpeedButton1MouseDown);
-  connect(SpeedButton2, &SpinButton::MouseDown, this, &TEditDialog::SpeedButton2MouseDown);
-  connect(KlawiszSet, &QPushButton::clicked, this, &TEditDialog::KlawiszSetClick);
+  m_address = new HexFieldRule(m_addressField, lastAddress, [this] { AddressChanged(); });
+  m_new = new HexFieldRule(m_newHex, [] { return 0xFFu; }, [this] { NewValueChanged(); });
+  connect(m_newChar, &QLineEdit::textChanged, this, &TEditDialog::NewCharacterChanged);
+  connect(m_up, &SpinButton::MouseDown, this, &TEditDialog::StepAddressUp);
+  connect(m_down, &SpinButton::MouseDown, this, &TEditDialog::StepAddressDown);
+  connect(m_write, &QPushButton::clicked, this, &TEditDialog::WriteByte);
 }
 
 void TEditDialog::FormCreate() {
-  ConvertTypingToUpperCase(AdresEdit);
-  ConvertTypingToUpperCase(NewEdit);
-  NewEdit->setText(QStringLiteral("FF"));
+  ConvertTypingToUpperCase(m_addressField);
+  ConvertTypingToUpperCase(m_newHex);
+  m_newHex->setText(QStringLiteral("FF"));
 }
 
 void TEditDialog::FormActivate() {
@@ -74,51 +74,65 @@ void TEditDialog::FormActivate() {
   // closing activates the dialog again, with the same candidate, without end:
   // such a candidate comes back to the chip's last byte instead.
   candidate = std::min(candidate, m_document.Image().LastAddress);
-  AdresEdit->setText(AddressText(candidate));
+  m_addressField->setText(AddressText(candidate));
   ShowCurrentByte(QStringLiteral("."));
-  if (NewEdit->text().isEmpty()) NewEdit->setText(CurrentEdit->text());
+  if (m_newHex->text().isEmpty()) m_newHex->setText(m_currentHex->text());
 }
 
-void TEditDialog::AdresEditChange() {
-  EditAddress = m_address->Value();
+void TEditDialog::AddressChanged() {
+  Trace("AdresEditChange");
+  m_editAddress = m_address->Value();
   ShowCurrentByte(QString());
 }
 
 // The current byte in hex and as a character; `zeroText` stands for 0x00.
 void TEditDialog::ShowCurrentByte(QString zeroText) {
-  const std::uint8_t byte = m_document.Image().Buffer[EditAddress];
-  CurrentEdit->setText(ByteText(byte));
-  CurrentAscii->setText(byte == 0 ? zeroText : QString(Windows1250Char(byte)));
+  const std::uint8_t byte = m_document.Image().Buffer[m_editAddress];
+  m_currentHex->setText(ByteText(byte));
+  m_currentChar->setText(byte == 0 ? zeroText : QString(Windows1250Char(byte)));
 }
 
-void TEditDialog::NewEditChange() { ShowValueAsCharacter(*m_new, NewEdit, NewAscii, KlawiszSet); }
+void TEditDialog::NewValueChanged() {
+  Trace("NewEditChange");
+  ShowValueAsCharacter(*m_new, m_newHex, m_newChar, m_write);
+}
 
 // Emptying the character empties the value too.
-void TEditDialog::NewAsciiChange() {
-  if (NewAscii->text().isEmpty()) return NewEdit->clear();
-  TakeTypedCharacter(*m_new, NewEdit, NewAscii);
+void TEditDialog::NewCharacterChanged() {
+  Trace("NewAsciiChange");
+  if (m_newChar->text().isEmpty()) return m_newHex->clear();
+  TakeTypedCharacter(*m_new, m_newHex, m_newChar);
 }
 
-void TEditDialog::SpeedButton1MouseDown() { m_address->Step(true); }
+void TEditDialog::StepAddressUp() {
+  Trace("SpeedButton1MouseDown");
+  m_address->Step(true);
+}
 
-void TEditDialog::SpeedButton2MouseDown() { m_address->Step(false); }
+void TEditDialog::StepAddressDown() {
+  Trace("SpeedButton2MouseDown");
+  m_address->Step(false);
+}
 
-void TEditDialog::KlawiszSetClick() {
+void TEditDialog::WriteByte() {
+  Trace("KlawiszSetClick");
   const auto value = std::uint8_t(m_new->Value());
-  m_document.SetByte(EditAddress, value);
+  m_document.SetByte(m_editAddress, value);
   ShowCurrentByte(QString());
-  NewEdit->setText(ByteText(value));
+  m_newHex->setText(ByteText(value));
 }
 
 void TEditDialog::ShowAddress(std::uint32_t address) {
   const std::uint8_t byte = m_document.Image().Buffer[address];
-  AdresEdit->setText(AddressText(address));
-  CurrentEdit->setText(ByteText(byte));
-  CurrentAscii->setText(ByteAsChar(byte));
+  m_addressField->setText(AddressText(address));
+  m_currentHex->setText(ByteText(byte));
+  m_currentChar->setText(ByteAsChar(byte));
 }
 
-void TEditDialog::DeviceChanged() {
-  if (m_address->Value() > m_document.Image().LastAddress) AdresEdit->setText(AddressText(m_document.Image().LastAddress));
+// A chip change: an address above the new LastAddress becomes LastAddress.
+void TEditDialog::FollowChip() {
+  if (m_address->Value() > m_document.Image().LastAddress)
+    m_addressField->setText(AddressText(m_document.Image().LastAddress));
 }
 
 }  // namespace yelk

@@ -4,6 +4,10 @@
 // The cell edit dialog "Edycja": shows the byte at one address of the image,
 // in hex and as a character, and writes a new value there with "Wpisz".
 // Modeless and always on top; closing it only hides it.
+//
+// Its parts are found by their object names: AdresEdit, SpeedButton1 (up),
+// SpeedButton2 (down), CurrentEdit, CurrentAscii, NewEdit, NewAscii,
+// KlawiszSet ("Wpisz").
 #include <cstdint>
 #include <functional>
 
@@ -31,38 +35,39 @@ class TEditDialog : public ActivatedDialog {
   // A byte cell chosen in the grid: its address and byte in the fields.
   void ShowAddress(std::uint32_t address);
 
-  // The chip changed: an address above the new LastAddress becomes LastAddress.
-  void DeviceChanged();
-
-  // Handlers.
-  void FormCreate();
-  void FormActivate() override;
-  void AdresEditChange();
-  void NewEditChange();
-  void NewAsciiChange();
-  void SpeedButton1MouseDown();
-  void SpeedButton2MouseDown();
-  void KlawiszSetClick();
-
-  QLineEdit* AdresEdit = nullptr;     // the address, "%05hlX"
-  SpinButton* SpeedButton1 = nullptr;  // address up
-  SpinButton* SpeedButton2 = nullptr;  // address down
-  QLineEdit* CurrentEdit = nullptr;   // the byte at the address, "%02hX"
-  QLineEdit* CurrentAscii = nullptr;  // the byte as a character
-  QLineEdit* NewEdit = nullptr;       // the new value, hex
-  QLineEdit* NewAscii = nullptr;      // the new value as a character
-  QPushButton* KlawiszSet = nullptr;  // "Wpisz"
-
   // The address whose byte is shown and written; always within 0..LastAddress.
-  std::uint32_t EditAddress = 0;
+  std::uint32_t EditAddress() const { return m_editAddress; }
+
+  // What the buttons do, as a press or click runs it.
+  void StepAddressUp();    // SpeedButton1
+  void StepAddressDown();  // SpeedButton2
+  void WriteByte();        // KlawiszSet, "Wpisz"
+
+ protected:
+  void FormActivate() override;
 
  private:
   void CreateControls();
   void ConnectHandlers();
+  void FormCreate();
+  void AddressChanged();
+  void NewValueChanged();
+  void NewCharacterChanged();
+  void FollowChip();
   void ShowCurrentByte(QString zeroText);
 
   ImageDocument& m_document;
   AddressSource m_activationAddress;
+  std::uint32_t m_editAddress = 0;
+
+  QLineEdit* m_addressField = nullptr;  // "%05hlX"
+  SpinButton* m_up = nullptr;
+  SpinButton* m_down = nullptr;
+  QLineEdit* m_currentHex = nullptr;    // the byte at the address, "%02hX"
+  QLineEdit* m_currentChar = nullptr;   // the byte as a character
+  QLineEdit* m_newHex = nullptr;        // the new value, hex
+  QLineEdit* m_newChar = nullptr;       // the new value as a character
+  QPushButton* m_write = nullptr;       // "Wpisz"
   HexFieldRule* m_address = nullptr;
   HexFieldRule* m_new = nullptr;
 };

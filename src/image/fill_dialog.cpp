@@ -26,68 +26,91 @@ TFillDialog::TFillDialog(ImageDocument& document, QWidget* owner) : ActivatedDia
   ConnectHandlers();
   FormCreate();
   move(FillDialogPosition);
-  connect(&m_document, &ImageDocument::ChipChanged, this, &TFillDialog::DeviceChanged);
+  connect(&m_document, &ImageDocument::ChipChanged, this, &TFillDialog::FollowChip);
 }
 
 void TFillDialog::CreateControls() {
   const ValueGroup data = MakeValueGroup(caption::FillDataGroup, "FillDataHex", "FillDataAscii");
-  FillDataHex = data.hex;
-  FillDataAscii = data.ascii;
+  m_valueHex = data.hex;
+  m_valueChar = data.ascii;
 
   const AddressGroup start = MakeAddressGroup(caption::FillStartGroup, "FillStart", "SpeedButton1", "SpeedButton2");
-  FillStart = start.field;
-  SpeedButton1 = start.spin.up;
-  SpeedButton2 = start.spin.down;
+  m_startField = start.field;
+  m_startUp = start.spin.up;
+  m_startDown = start.spin.down;
 
   const AddressGroup stop = MakeAddressGroup(caption::FillStopGroup, "FillStop", "SpeedButton3", "SpeedButton4");
-  FillStop = stop.field;
-  SpeedButton3 = stop.spin.up;
-  SpeedButton4 = stop.spin.down;
+  m_stopField = stop.field;
+  m_stopUp = stop.spin.up;
+  m_stopDown = stop.spin.down;
 
-  KlawiszFill = MakeButton("KlawiszFill", caption::KlawiszFill);
-  StackGroups(this, {data.box, start.box, stop.box}, KlawiszFill);
+  m_fill = MakeButton("KlawiszFill", caption::KlawiszFill);
+  StackGroups(this, {data.box, start.box, stop.box}, m_fill);
 }
 
+// An accepted address needs nothing more than its rule.
 void TFillDialog::ConnectHandlers() {
   const auto lastAddress = [this] { return m_document.Image().LastAddress; };
-  m_data = new HexFieldRule(FillDataHex, [] { return 0xFFu; }, [this] { FillDataHexChange(); });
-  m_start = new HexFieldRule(FillStart, lastAddress, [this] { FillStartChange(); });
-  m_stop = new HexFieldRule(FillStop, lastAddress, [this] { FillStopChange(); });
-  connect(FillDataAscii, &QLineEdit::textChanged, this, &TFillDialog::FillDataAsciiChange);
-  connect(SpeedButton1, &SpinButton::MouseDown, this, &TFillDialog::SpeedButton1MouseDown);
-  connect(SpeedButton2, &SpinButton::MouseDown, this, &TFillDialog::SpeedButton2MouseDown);
-  connect(SpeedButton3, &SpinButton::MouseDown, this, &TFillDialog::SpeedButton3MouseDown);
-  connect(SpeedButton4, &SpinButton::MouseDown, this, &TFillDialog::SpeedButton4MouseDown);
-  connect(KlawiszFill, &QPushButton::clicked, this, &TFillDialog::KlawiszFillClick);
+  m_data = new HexFieldRule(m_valueHex, [] { return 0xFFu; }, [this] { FillValueChanged(); });
+  m_start = new HexFieldRule(m_startField, lastAddress, [this] { Trace("FillStartChange"); });
+  m_stop = new HexFieldRule(m_stopField, lastAddress, [this] { Trace("FillStopChange"); });
+  connect(m_valueChar, &QLineEdit::textChanged, this, &TFillDialog::FillCharacterChanged);
+  connect(m_startUp, &SpinButton::MouseDown, this, &TFillDialog::StepStartUp);
+  connect(m_startDown, &SpinButton::MouseDown, this, &TFillDialog::StepStartDown);
+  connect(m_stopUp, &SpinButton::MouseDown, this, &TFillDialog::StepStopUp);
+  connect(m_stopDown, &SpinButton::MouseDown, this, &TFillDialog::StepStopDown);
+  connect(m_fill, &QPushButton::clicked, this, &TFillDialog::FillRange);
 }
 
 void TFillDialog::FormCreate() {
-  ConvertTypingToUpperCase(FillDataHex);
-  ConvertTypingToUpperCase(FillStart);
-  ConvertTypingToUpperCase(FillStop);
-  FillDataHex->setText(QStringLiteral("FF"));
-  FillStart->setText(AddressText(0));
+  ConvertTypingToUpperCase(m_valueHex);
+  ConvertTypingToUpperCase(m_startField);
+  ConvertTypingToUpperCase(m_stopField);
+  m_valueHex->setText(QStringLiteral("FF"));
+  m_startField->setText(AddressText(0));
 }
 
-void TFillDialog::FormActivate() { FillStop->setText(AddressText(m_document.Image().LastAddress)); }
+void TFillDialog::FormActivate() { m_stopField->setText(AddressText(m_document.Image().LastAddress)); }
 
-void TFillDialog::DeviceChanged() { FillStop->setText(AddressText(m_document.Image().LastAddress)); }
+// A chip change: the stop field takes the new LastAddress.
+void TFillDialog::FollowChip() { m_stopField->setText(AddressText(m_document.Image().LastAddress)); }
 
-void TFillDialog::FillDataHexChange() { ShowValueAsCharacter(*m_data, FillDataHex, FillDataAscii, KlawiszFill); }
+void TFillDialog::FillValueChanged() {
+  Trace("FillDataHexChange");
+  ShowValueAsCharacter(*m_data, m_valueHex, m_valueChar, m_fill);
+}
 
 // Emptying the character field leaves the value and the button as they are.
-void TFillDialog::FillDataAsciiChange() { TakeTypedCharacter(*m_data, FillDataHex, FillDataAscii); }
+void TFillDialog::FillCharacterChanged() {
+  Trace("FillDataAsciiChange");
+  TakeTypedCharacter(*m_data, m_valueHex, m_valueChar);
+}
 
-void TFillDialog::SpeedButton1MouseDown() { m_start->Step(true); }
-void TFillDialog::SpeedButton2MouseDown() { m_start->Step(false); }
-void TFillDialog::SpeedButton3MouseDown() { m_stop->Step(true); }
-void TFillDialog::SpeedButton4MouseDown() { m_stop->Step(false); }
+void TFillDialog::StepStartUp() {
+  Trace("SpeedButton1MouseDown");
+  m_start->Step(true);
+}
 
-void TFillDialog::KlawiszFillClick() {
-  const std::uint32_t start = m_start->Value();
+void TFillDialog::StepStartDown() {
+  Trace("SpeedButton2MouseDown");
+  m_start->Step(false);
+}
+
+void TFillDialog::StepStopUp() {
+  Trace("SpeedButton3MouseDown");
+  m_stop->Step(true);
+}
+
+void TFillDialog::StepStopDown() {
+  Trace("SpeedButton4MouseDown");
+  m_stop->Step(false);
+}
+
+void TFillDialog::FillRange() {
+  Trace("KlawiszFillClick");
   // An emptied field keeps its last accepted value, which a chip change may
   // have left above the chip: the document's fill never passes LastAddress.
-  m_document.Fill(start, m_stop->Value(), std::uint8_t(m_data->Value()));
+  m_document.Fill(m_start->Value(), m_stop->Value(), std::uint8_t(m_data->Value()));
 }
 
 }  // namespace yelk

@@ -4,6 +4,10 @@
 // The fill dialog "Wypełnianie": writes one value over an address range of
 // the image with "Wypełniaj". Modeless and always on top; closing it only
 // hides it. It keeps no state besides its fields.
+//
+// Its parts are found by their object names: FillDataHex, FillDataAscii,
+// FillStart with SpeedButton1 (up) and SpeedButton2 (down), FillStop with
+// SpeedButton3 and SpeedButton4, KlawiszFill ("Wypełniaj").
 #include <cstdint>
 
 #include "ui/activated_dialog.h"
@@ -24,37 +28,34 @@ class TFillDialog : public ActivatedDialog {
   // Writes through `document` and follows its chip.
   TFillDialog(ImageDocument& document, QWidget* owner);
 
-  // The chip changed: the stop field takes the new LastAddress.
-  void DeviceChanged();
+  // What the buttons do, as a press or click runs it.
+  void StepStartUp();    // SpeedButton1
+  void StepStartDown();  // SpeedButton2
+  void StepStopUp();     // SpeedButton3
+  void StepStopDown();   // SpeedButton4
+  void FillRange();      // KlawiszFill, "Wypełniaj"
 
-  // Handlers.
-  void FormCreate();
+ protected:
   void FormActivate() override;
-  void FillDataHexChange();
-  void FillDataAsciiChange();
-  void FillStartChange() {}  // an accepted address needs nothing more
-  void FillStopChange() {}
-  void SpeedButton1MouseDown();
-  void SpeedButton2MouseDown();
-  void SpeedButton3MouseDown();
-  void SpeedButton4MouseDown();
-  void KlawiszFillClick();
-
-  QLineEdit* FillDataHex = nullptr;
-  QLineEdit* FillDataAscii = nullptr;
-  QLineEdit* FillStart = nullptr;
-  SpinButton* SpeedButton1 = nullptr;  // start up
-  SpinButton* SpeedButton2 = nullptr;  // start down
-  QLineEdit* FillStop = nullptr;
-  SpinButton* SpeedButton3 = nullptr;  // stop up
-  SpinButton* SpeedButton4 = nullptr;  // stop down
-  QPushButton* KlawiszFill = nullptr;  // "Wypełniaj"
 
  private:
   void CreateControls();
   void ConnectHandlers();
+  void FormCreate();
+  void FillValueChanged();
+  void FillCharacterChanged();
+  void FollowChip();
 
   ImageDocument& m_document;
+  QLineEdit* m_valueHex = nullptr;
+  QLineEdit* m_valueChar = nullptr;
+  QLineEdit* m_startField = nullptr;
+  SpinButton* m_startUp = nullptr;
+  SpinButton* m_startDown = nullptr;
+  QLineEdit* m_stopField = nullptr;
+  SpinButton* m_stopUp = nullptr;
+  SpinButton* m_stopDown = nullptr;
+  QPushButton* m_fill = nullptr;  // "Wypełniaj"
   HexFieldRule* m_data = nullptr;
   HexFieldRule* m_start = nullptr;
   HexFieldRule* m_stop = nullptr;

@@ -2,16 +2,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/port_naming.h"
 
-#include <QByteArray>
+#include "link/port_binding.h"
 
 namespace yelk {
 
+QString PortVariable(unsigned portNum) { return QStringLiteral("YELKISP_COM%1").arg(portNum); }
+
+QString DefaultDevice(unsigned portNum) { return QStringLiteral("/dev/ttyS%1").arg(portNum - 1); }
+
+PortSource SourceOfPort(unsigned portNum) {
+  if (!qEnvironmentVariable(qPrintable(PortVariable(portNum))).isEmpty()) return PortSource::Environment;
+  if (!BoundDevice(portNum).isEmpty()) return PortSource::Binding;
+  return PortSource::Default;
+}
+
 QString DeviceForPort(unsigned portNum) {
   if (portNum < FirstPortNum || portNum > LastPortNum) return {};
-  const QByteArray variable = "YELKISP_COM" + QByteArray::number(portNum);
-  const QString fromEnvironment = qEnvironmentVariable(variable.constData());
-  if (!fromEnvironment.isEmpty()) return fromEnvironment;
-  return QStringLiteral("/dev/ttyS%1").arg(portNum - 1);
+  switch (SourceOfPort(portNum)) {
+    case PortSource::Environment: return qEnvironmentVariable(qPrintable(PortVariable(portNum)));
+    case PortSource::Binding: return BoundDevice(portNum);
+    case PortSource::Default: break;
+  }
+  return DefaultDevice(portNum);
 }
 
 }  // namespace yelk

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which device a port number stands for on this platform. Port numbers 1 to 4
-// are the COM1..COM4 of the settings file; 0 names no device.
+// are the COM1..COM4 of the settings file; 0 names no device. The window and
+// the command line ask here, so COM1 means one device to both.
 #include <QString>
 
 namespace yelk {
@@ -10,8 +11,20 @@ namespace yelk {
 inline constexpr unsigned FirstPortNum = 1;
 inline constexpr unsigned LastPortNum = 4;
 
-// YELKISP_COMn when set and not empty, else /dev/ttyS(n-1); empty for any
-// number outside 1..4.
+// Where a COM port's device comes from, strongest first.
+enum class PortSource {
+  Environment,  // YELKISP_COMn, set for this run
+  Binding,      // the user's binding (port_binding.h)
+  Default,      // /dev/ttyS(n-1)
+};
+
+// YELKISP_COMn when set and not empty, else the user's binding, else
+// /dev/ttyS(n-1); empty for any number outside 1..4.
 QString DeviceForPort(unsigned portNum);
+PortSource SourceOfPort(unsigned portNum);
+// The name of COM n's environment variable, "YELKISP_COMn".
+QString PortVariable(unsigned portNum);
+// /dev/ttyS(n-1).
+QString DefaultDevice(unsigned portNum);
 
 }  // namespace yelk

@@ -2,9 +2,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/serial_dialog.h"
 
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <algorithm>
+
 #include "common/captions.h"
+#include "common/texts.h"
+#include "link/port_binding.h"
+#include "link/port_naming.h"
+#include "link/port_state_text.h"
+#include "link/port_survey.h"
+#include "link/serial_devices.h"
 
 namespace yelk {
+
+namespace {
+
+QString RowName(unsigned n, const char* part) { return QStringLiteral("com%1%2").arg(n).arg(QLatin1String(part)); }
+
+// "FTDI FT232R USB UART — /dev/serial/by-id/usb-FTDI_…", or the path alone.
+QString DeviceCaption(const SerialDevice& device) {
+  const QString name = QStringList{device.maker, device.model}.join(QLatin1Char(' ')).trimmed();
+  return name.isEmpty() ? device.path : name + QStringLiteral(" — ") + device.path;
+}
+
+}  // namespace
 
 TSerialDialog::TSerialDialog(QWidget* parent)
     : ChoiceDialog(parent, "SerialDialog", caption::SerialDialog,
@@ -12,17 +37,81 @@ TSerialDialog::TSerialDialog(QWidget* parent)
                     {QStringLiteral("com2check"), caption::PortChoices[1]},
                     {QStringLiteral("com3check"), caption::PortChoices[2]},
                     {QStringLiteral("com4check"), caption::PortChoices[3]}}) {
-  com1check = Button(1);
-  com2check = Button(2);
-  com3check = Button(3);
-  com4check = Button(4);
+  PlaceRows();
+}
+
+// Each radio button gets its device list and the device's state on its row.
+void TSerialDialog::PlaceRows() {
+  QLayout* column = FrameRow()->itemAt(0)->layout();
+  auto* grid = new QGridLayout;
+  for (unsigned n = FirstPortNum; n <= LastPortNum; ++n) {
+    PortRow& row = m_rows[n - 1];
+    row.device = new QComboBox;
+    row.device->setObjectName(RowName(n, "device"));
+    row.device->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    row.state = new QLabel;
+    row.state->setObjectName(RowName(n, "state"));
+    QRadioButton* radio = Button(n);
+    column->removeWidget(radio);
+    const int line = int(n - 1);
+    grid->addWidget(radio, line, 0);
+    grid->addWidget(row.device, line, 1);
+    grid->addWidget(row.state, line, 2);
+    connect(row.device, &QComboBox::currentIndexChanged, this, [this, n] { ShowState(n); });
+  }
+  FrameRow()->insertLayout(0, grid);
 }
 
 std::optional<std::uint8_t> TSerialDialog::Ask(unsigned current) {
   CheckChoice(current);
+  ListDevices();
   if (exec() != QDialog::Accepted) return std::nullopt;
+  KeepBindings();
   if (const unsigned checked = CheckedChoice()) m_chosen = std::uint8_t(checked);
   return m_chosen;
+}
+
+// Devices come and go between showings: listed afresh each time.
+void TSerialDialog::ListDevices() {
+  const std::vector<SerialDevice> devices = FindSerialDevices();
+  for (unsigned n = FirstPortNum; n <= LastPortNum; ++n) {
+    QComboBox* list = m_rows[n - 1].device;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    if (SourceOfPort(n) == PortSource::Environment) {
+      list->addItem(QString::fromUtf8(text::PortDeviceFromVariable).arg(PortVariable(n), DeviceForPort(n)),
+                    DeviceForPort(n));
+      list->setEnabled(false);
+    } else {
+      list->setEnabled(true);
+      list->addItem(QString::fromUtf8(text::PortDeviceDefault).arg(DefaultDevice(n)), QString());
+      for (const SerialDevice& device : devices) list->addItem(DeviceCaption(device), device.path);
+      // A bound adapter that is unplugged now stays bound until changed.
+      const QString bound = BoundDevice(n);
+      if (!bound.isEmpty() && list->findData(bound) < 0)
+        list->addItem(QString::fromUtf8(text::PortDeviceNotFound).arg(bound), bound);
+      list->setCurrentIndex(std::max(0, list->findData(bound)));
+    }
+    ShowState(n);
+  }
+}
+
+// The state of the device the list shows now (the default's when unbound).
+void TSerialDialog::ShowState(unsigned n) {
+  const PortRow& row = m_rows[n - 1];
+  QString device = row.device->currentData().toString();
+  if (device.isEmpty()) device = DefaultDevice(n);
+  row.state->setText(DeviceStateText(SurveyDevice(device)));
+  row.state->setToolTip(device);
+}
+
+void TSerialDialog::KeepBindings() {
+  for (unsigned n = FirstPortNum; n <= LastPortNum; ++n) {
+    const QComboBox* list = m_rows[n - 1].device;
+    if (!list->isEnabled()) continue;  // the environment decides this one
+    const QString chosen = list->currentData().toString();
+    if (chosen != BoundDevice(n)) BindPort(n, chosen);
+  }
 }
 
 }  // namespace yelk

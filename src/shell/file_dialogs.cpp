@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include "shell/file_dialog_state.h"
+#include "shell/name_only_icons.h"
+#include "shell/polish_file_columns.h"
 
 namespace yelk {
 
@@ -48,8 +50,11 @@ QStringList QtNameFilters(const QString& filter) {
 
 FileChoice RunQtFileDialog(QWidget* parent, FileDialogState& state, FileDialogMode mode,
                            const std::function<void(int)>& typeChanged) {
+  NameOnlyIconProvider icons;  // outlives the dialog that uses it
   QFileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setIconProvider(&icons);
+  dialog.setProxyModel(new PolishFileColumns(&dialog));
   dialog.setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(mode == FileDialogMode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const QStringList filters = QtNameFilters(state.Filter);

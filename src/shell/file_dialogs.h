@@ -33,7 +33,9 @@ QStringList QtNameFilters(const QString& filter);
 // asks before overwriting. `typeChanged` is called with the new 1-based
 // index whenever the user picks another filter, after which the state's
 // default extension takes effect in the running dialog. Never changes the
-// current directory.
+// current directory, never reads inside a file (icons and types come from
+// names, so no directory can hang it), and shows sizes and dates in the
+// program's language.
 FileChoice RunQtFileDialog(QWidget* parent, FileDialogState& state, FileDialogMode mode,
                            const std::function<void(int)>& typeChanged = {});
 

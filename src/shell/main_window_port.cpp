@@ -9,6 +9,7 @@
 #include "link/reply_timer.h"
 #include "link/serial_comm.h"
 #include "link/serial_dialog.h"
+#include "link/port_state_text.h"
 #include "shell/main_window.h"
 #include "ui/message_box.h"
 
@@ -24,17 +25,20 @@ void TFormularz::CreatePort() {
 }
 
 // Port numbers 1..4 stand for COM1..COM4; any other number leaves the
-// component at 0, which opens nothing. A failed open is not reported.
+// component at 0, which opens nothing. A failed open shows no message box:
+// the port panel's tooltip says why.
 void TFormularz::OpenPortAtStart(std::uint8_t portNum) {
   m_panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
   if (portNum >= 1 && portNum <= 4) {
     m_panels[3]->setText(QString::asprintf(text::PortPanelFormat, int(portNum)));
     m_port->SetPortNum(portNum);
   }
+  m_panels[3]->setToolTip(m_port->DeviceName());
   try {
     m_port->Open();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     m_panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
+    m_panels[3]->setToolTip(OpenFailureReason(error, m_port->DeviceName()));
   }
 }
 
@@ -76,14 +80,20 @@ void TFormularz::ReopenPreviousPort(unsigned previous) {
   OpenPortOrReport(text::PortNotConnectedAfterCancel);
 }
 
-// A failed open is told in a message box; the port is then left without a
-// number and the port panel shows `panelText`.
+// A failed open is told in a message box, with why and what to do under it
+// and in the port panel's tooltip; the port is then left without a number
+// and the port panel shows `panelText`. An open port's tooltip names its
+// device.
 bool TFormularz::OpenPortOrReport(const char* panelText) {
+  const QString device = m_port->DeviceName();
   try {
     m_port->Open();
+    m_panels[3]->setToolTip(device);
     return true;
-  } catch (const std::exception&) {
-    ShowMessage(nullptr, text::PortUnavailable);
+  } catch (const std::exception& error) {
+    const QString reason = OpenFailureReason(error, device);
+    m_panels[3]->setToolTip(reason);
+    ShowMessage(nullptr, text::PortUnavailable, reason);
     m_port->SetPortNum(0);
     m_panels[3]->setText(QString::fromUtf8(panelText));
     return false;

@@ -4,11 +4,13 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace yelk {
 
 bool InstallQtPolish(QCoreApplication& app) {
+  QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
   auto* translator = new QTranslator(&app);
   if (!translator->load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;

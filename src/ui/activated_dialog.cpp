@@ -9,7 +9,10 @@ namespace yelk {
 ActivatedDialog::ActivatedDialog(QWidget* owner) : QDialog(owner) {}
 
 bool ActivatedDialog::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) FormActivate();
+  if (event->type() == QEvent::WindowActivate) {
+    Trace("FormActivate");
+    FormActivate();
+  }
   return QDialog::event(event);
 }
 

@@ -14,6 +14,8 @@ namespace yelk {
 // Returns when the user has closed the box. Without a parent the box belongs
 // to the active window, so it comes up above it.
 void ShowMessage(QWidget* parent, const char* text);
+// The same with `detail` under the text: the why and what to do.
+void ShowMessage(QWidget* parent, const char* text, const QString& detail);
 void ShowErrorBox(const QString& text);
 
 }  // namespace yelk

@@ -20,6 +20,7 @@
 
 using namespace yelk;
 using yelk::test::MessageBoxCloser;
+using yelk::test::Named;
 using yelk::test::TypeOver;
 
 namespace {
@@ -45,7 +46,10 @@ struct LoadRig {
   }
 
   QStringList Fields() const {
-    return {dialog.InputStart->text(), dialog.InputStop->text(), dialog.BufferOffset->text(), dialog.DataSize->text()};
+    QStringList texts;
+    for (const char* name : {"InputStart", "InputStop", "BufferOffset", "DataSize"})
+      texts << Named<QLineEdit>(dialog, name)->text();
+    return texts;
   }
 
   MemoryImage image;
@@ -68,6 +72,8 @@ class TestLoadDialog : public QObject {
   void emptyFieldDisablesOk();
   void defaultsButton();
   void clearBuffRemembered();
+  void handlersTraced_data();
+  void handlersTraced();
 };
 
 void TestLoadDialog::defaults_data() {
@@ -93,13 +99,13 @@ void TestLoadDialog::defaults() {
   TLoadDialog& d = rig.dialog;
   const std::optional<LoadChoice> choice = rig.Ask(std::uint32_t(dataLength), [&] {
     QCOMPARE(rig.Fields(), fields);
-    QVERIFY(d.RadioBank0->isChecked());
-    QVERIFY(!d.RadioBank1->isChecked());
-    QCOMPARE(d.RadioBank0->isEnabled(), banks);
-    QCOMPARE(d.RadioBank1->isEnabled(), banks);
-    QVERIFY(d.DataSize->isReadOnly());
-    QCOMPARE(d.OKBtn->isEnabled(), ok);
-    QVERIFY(d.ClearBuff->isChecked());
+    QVERIFY(Named<QRadioButton>(d, "RadioBank0")->isChecked());
+    QVERIFY(!Named<QRadioButton>(d, "RadioBank1")->isChecked());
+    QCOMPARE(Named<QRadioButton>(d, "RadioBank0")->isEnabled(), banks);
+    QCOMPARE(Named<QRadioButton>(d, "RadioBank1")->isEnabled(), banks);
+    QVERIFY(Named<QLineEdit>(d, "DataSize")->isReadOnly());
+    QCOMPARE(Named<QPushButton>(d, "OKBtn")->isEnabled(), ok);
+    QVERIFY(Named<QCheckBox>(d, "ClearBuff")->isChecked());
   });
   // OK answers with the defaults; with nothing staged only Cancel is left.
   QCOMPARE(choice.has_value(), ok);
@@ -110,8 +116,8 @@ void TestLoadDialog::defaults() {
     QVERIFY(choice->eraseFirst);
     QVERIFY(!choice->bank1);
   }
-  QCOMPARE(d.FileName->text(), QStringLiteral("/tmp/plik.bin"));
-  QCOMPARE(d.FileType->text(), QStringLiteral("BIN"));
+  QCOMPARE(Named<QLineEdit>(d, "FileName")->text(), QStringLiteral("/tmp/plik.bin"));
+  QCOMPARE(Named<QLabel>(d, "FileType")->text(), QStringLiteral("BIN"));
 }
 
 // The fifth digit of 08000 is out of range; the activation after the message
@@ -121,8 +127,8 @@ void TestLoadDialog::rejectedStopRestoresDefaults() {
   TLoadDialog& d = rig.dialog;
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
   const std::optional<LoadChoice> choice = rig.Ask(0x8000, [&] {
-    TypeOver(d.InputStart, "00010");
-    TypeOver(d.InputStop, "08000");
+    TypeOver(Named<QLineEdit>(d, "InputStart"), "00010");
+    TypeOver(Named<QLineEdit>(d, "InputStop"), "08000");
     QCOMPARE(closer.Texts(), QStringList{"Adress out of range !"});
     QTRY_COMPARE(rig.Fields(), (QStringList{"00000", "07FFF", "00000", "032768"}));
     QTest::qWait(100);
@@ -155,8 +161,8 @@ void TestLoadDialog::pulling() {
   LoadRig rig(1);
   TLoadDialog& d = rig.dialog;
   const std::optional<LoadChoice> choice = rig.Ask(0x8000, [&] {
-    TypeOver(d.InputStop, "00200");
-    TypeOver(d.InputStart, "00100");
+    TypeOver(Named<QLineEdit>(d, "InputStop"), "00200");
+    TypeOver(Named<QLineEdit>(d, "InputStart"), "00100");
     // Pasted as one change: typed digit by digit, the first 0 of a stop would
     // already pull the start down to 0.
     QLineEdit* edit = d.findChild<QLineEdit*>(field);
@@ -211,25 +217,25 @@ void TestLoadDialog::spinLimits() {
   TLoadDialog& d = rig.dialog;
   rig.Ask(0x20000, [&] {
     const auto press = [](SpinButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
-    press(d.SpeedButton3);
-    QCOMPARE(d.InputStop->text(), QStringLiteral("1FFFF"));
-    press(d.SpeedButton2);
-    QCOMPARE(d.InputStart->text(), QStringLiteral("00000"));
-    d.InputStart->setText("1FFFF");
-    press(d.SpeedButton1);
-    QCOMPARE(d.InputStart->text(), QStringLiteral("1FFFF"));
-    d.InputStop->setText("0");
-    press(d.SpeedButton4);
-    QCOMPARE(d.InputStop->text(), QStringLiteral("00000"));
-    QCOMPARE(d.InputStart->text(), QStringLiteral("00000"));
-    d.BufferOffset->setText("0FFFE");
-    press(d.SpeedButton5);
-    press(d.SpeedButton5);
-    QCOMPARE(d.BufferOffset->text(), QStringLiteral("0FFFF"));
-    d.BufferOffset->setText("1");
-    press(d.SpeedButton6);
-    press(d.SpeedButton6);
-    QCOMPARE(d.BufferOffset->text(), QStringLiteral("00000"));
+    press(Named<SpinButton>(d, "SpeedButton3"));
+    QCOMPARE(Named<QLineEdit>(d, "InputStop")->text(), QStringLiteral("1FFFF"));
+    press(Named<SpinButton>(d, "SpeedButton2"));
+    QCOMPARE(Named<QLineEdit>(d, "InputStart")->text(), QStringLiteral("00000"));
+    Named<QLineEdit>(d, "InputStart")->setText("1FFFF");
+    press(Named<SpinButton>(d, "SpeedButton1"));
+    QCOMPARE(Named<QLineEdit>(d, "InputStart")->text(), QStringLiteral("1FFFF"));
+    Named<QLineEdit>(d, "InputStop")->setText("0");
+    press(Named<SpinButton>(d, "SpeedButton4"));
+    QCOMPARE(Named<QLineEdit>(d, "InputStop")->text(), QStringLiteral("00000"));
+    QCOMPARE(Named<QLineEdit>(d, "InputStart")->text(), QStringLiteral("00000"));
+    Named<QLineEdit>(d, "BufferOffset")->setText("0FFFE");
+    press(Named<SpinButton>(d, "SpeedButton5"));
+    press(Named<SpinButton>(d, "SpeedButton5"));
+    QCOMPARE(Named<QLineEdit>(d, "BufferOffset")->text(), QStringLiteral("0FFFF"));
+    Named<QLineEdit>(d, "BufferOffset")->setText("1");
+    press(Named<SpinButton>(d, "SpeedButton6"));
+    press(Named<SpinButton>(d, "SpeedButton6"));
+    QCOMPARE(Named<QLineEdit>(d, "BufferOffset")->text(), QStringLiteral("00000"));
   }, "Button1");
 }
 
@@ -237,11 +243,11 @@ void TestLoadDialog::emptyFieldDisablesOk() {
   LoadRig rig(1);
   TLoadDialog& d = rig.dialog;
   const std::optional<LoadChoice> choice = rig.Ask(0x8000, [&] {
-    for (QLineEdit* field : {d.InputStart, d.InputStop, d.BufferOffset}) {
+    for (QLineEdit* field : {Named<QLineEdit>(d, "InputStart"), Named<QLineEdit>(d, "InputStop"), Named<QLineEdit>(d, "BufferOffset")}) {
       TypeOver(field, "");
-      QVERIFY2(!d.OKBtn->isEnabled(), qPrintable(field->objectName()));
+      QVERIFY2(!Named<QPushButton>(d, "OKBtn")->isEnabled(), qPrintable(field->objectName()));
       QTest::keyClicks(field, "1");
-      QVERIFY2(d.OKBtn->isEnabled(), qPrintable(field->objectName()));
+      QVERIFY2(Named<QPushButton>(d, "OKBtn")->isEnabled(), qPrintable(field->objectName()));
     }
   });
   QVERIFY(choice);
@@ -255,15 +261,15 @@ void TestLoadDialog::defaultsButton() {
   LoadRig rig(6);
   TLoadDialog& d = rig.dialog;
   const std::optional<LoadChoice> choice = rig.Ask(0x20000, [&] {
-    TypeOver(d.InputStart, "00010");
-    TypeOver(d.InputStop, "00020");
-    TypeOver(d.BufferOffset, "00030");
-    d.RadioBank1->click();
-    d.ClearBuff->click();
-    QTest::mouseClick(d.Button2, Qt::LeftButton);
+    TypeOver(Named<QLineEdit>(d, "InputStart"), "00010");
+    TypeOver(Named<QLineEdit>(d, "InputStop"), "00020");
+    TypeOver(Named<QLineEdit>(d, "BufferOffset"), "00030");
+    Named<QRadioButton>(d, "RadioBank1")->click();
+    Named<QCheckBox>(d, "ClearBuff")->click();
+    QTest::mouseClick(Named<QPushButton>(d, "Button2"), Qt::LeftButton);
     QCOMPARE(rig.Fields(), (QStringList{"00000", "1FFFF", "00000", "131072"}));
-    QVERIFY(d.ClearBuff->isChecked());
-    QVERIFY(d.RadioBank1->isChecked());
+    QVERIFY(Named<QCheckBox>(d, "ClearBuff")->isChecked());
+    QVERIFY(Named<QRadioButton>(d, "RadioBank1")->isChecked());
   });
   QVERIFY(choice);
   QCOMPARE(choice->offset, 0u);
@@ -276,12 +282,38 @@ void TestLoadDialog::defaultsButton() {
 void TestLoadDialog::clearBuffRemembered() {
   LoadRig rig(1);
   TLoadDialog& d = rig.dialog;
-  std::optional<LoadChoice> choice = rig.Ask(0x100, [&] { d.ClearBuff->click(); });
+  std::optional<LoadChoice> choice = rig.Ask(0x100, [&] { Named<QCheckBox>(d, "ClearBuff")->click(); });
   QVERIFY(choice);
   QVERIFY(!choice->eraseFirst);
   QVERIFY(!d.isVisible());
-  choice = rig.Ask(0x100, [&] { QVERIFY(!d.ClearBuff->isChecked()); }, "Button1");
+  choice = rig.Ask(0x100, [&] { QVERIFY(!Named<QCheckBox>(d, "ClearBuff")->isChecked()); }, "Button1");
   QVERIFY(!choice);
+}
+
+void TestLoadDialog::handlersTraced_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QStringList>("traced");  // in order, the first of them
+  QTest::newRow("start up") << "SpeedButton1" << QStringList{"SpeedButton1MouseDown", "InputStartChange"};
+  QTest::newRow("offset up") << "SpeedButton5" << QStringList{"SpeedButton5MouseDown", "BufferOffsetChange"};
+  QTest::newRow("stop down") << "SpeedButton4" << QStringList{"SpeedButton4MouseDown", "InputStopChange"};
+  QTest::newRow("Domyślne") << "Button2" << QStringList{"Button2Click", "ObliczRozmiar"};
+}
+
+// Each button reaches its handler, which announces itself under the form
+// designer's name.
+void TestLoadDialog::handlersTraced() {
+  QFETCH(QString, button);
+  QFETCH(QStringList, traced);
+  LoadRig rig(6);
+  QStringList seen;
+  connect(&rig.dialog, &ActivatedDialog::HandlerCalled, this, [&](const QString& name) { seen << name; });
+  rig.Ask(0x20000, [&] {
+    seen.clear();
+    auto* pressed = Named<QAbstractButton>(rig.dialog, qPrintable(button));
+    QTest::mousePress(pressed, Qt::LeftButton);
+    QTest::mouseRelease(pressed, Qt::LeftButton);
+  }, "Button1");
+  QCOMPARE(seen.mid(0, traced.size()), traced);
 }
 
 QTEST_MAIN(TestLoadDialog)

@@ -1,28 +1,25 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The fill dialog and "Wyczyść".
-#include <QLabel>
+// The fill dialog, on its own over an image document.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableView>
 #include <QTest>
 
 #include "dialog_input.h"
-#include "dialog_session.h"
-#include "image/fill_dialog.h"
-#include "image/image_sums.h"
+#include "dialog_rig.h"
 #include "ui/spin_button.h"
 
 using namespace yelk;
 using namespace yelk::test;
-using yelk::test::ChipSession;
-using yelk::test::TypeOver;
-using yelk::test::ShowActive;
 
 namespace {
 
-QString SumPanel(const TFormularz& w) { return QString::fromStdString(SumText(ComputeImageSums(Image(w)))); }
+QLineEdit* Field(const TFillDialog& dialog, const char* name) { return Named<QLineEdit>(dialog, name); }
+
+void Press(const TFillDialog& dialog, const char* button) {
+  QTest::mouseClick(Named<QAbstractButton>(dialog, button), Qt::LeftButton);
+}
 
 }  // namespace
 
@@ -34,23 +31,21 @@ class TestFillDialog : public QObject {
   void fill();
   void emptiedStopNeverPassesTheChip();
   void stopResetOnEveryActivation();
+  void stopFollowsTheChip();
   void spinLimits();
   void valueFields();
-  void clearReachesHiddenBytes();
 };
 
 void TestFillDialog::firstShowing() {
-  ChipSession s(1);
-  TFormularz& w = *s.window;
-  (*s.window).show();
-  ShowActive(FillDialog(w));
-  QCOMPARE(FillDialog(w)->FillDataHex->text(), QStringLiteral("FF"));
-  QCOMPARE(FillDialog(w)->FillDataAscii->text(), QString(QChar(0x02D9)));
-  QCOMPARE(FillDialog(w)->FillStart->text(), QStringLiteral("00000"));
-  QCOMPARE(FillDialog(w)->FillStop->text(), QStringLiteral("0FFFF"));
-  QVERIFY(FillDialog(w)->KlawiszFill->isEnabled());
-  QVERIFY(!FillDialog(w)->isModal());
-  QVERIFY(FillDialog(w)->windowFlags() & Qt::WindowStaysOnTopHint);
+  FillRig rig(1);
+  ShowActive(&rig.dialog);
+  QCOMPARE(Field(rig.dialog, "FillDataHex")->text(), QStringLiteral("FF"));
+  QCOMPARE(Field(rig.dialog, "FillDataAscii")->text(), QString(QChar(0x02D9)));
+  QCOMPARE(Field(rig.dialog, "FillStart")->text(), QStringLiteral("00000"));
+  QCOMPARE(Field(rig.dialog, "FillStop")->text(), QStringLiteral("0FFFF"));
+  QVERIFY(Named<QPushButton>(rig.dialog, "KlawiszFill")->isEnabled());
+  QVERIFY(!rig.dialog.isModal());
+  QVERIFY(rig.dialog.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 void TestFillDialog::fill_data() {
@@ -65,111 +60,100 @@ void TestFillDialog::fill_data() {
   QTest::newRow("up to the chip's end") << "0FFF8" << "0FFFF" << "5A" << 0xFFF8 << 0xFFFF;
 }
 
+// The range written through the document and announced once (the window's
+// grid and sums follow the announcement: tst_image_document); nothing
+// written announces nothing.
 void TestFillDialog::fill() {
   QFETCH(QString, start);
   QFETCH(QString, stop);
   QFETCH(QString, value);
   QFETCH(int, first);
   QFETCH(int, last);
-  ChipSession s(1);
-  TFormularz& w = *s.window;
-  FillDialog(w)->FillStart->setText(start);
-  FillDialog(w)->FillStop->setText(stop);
-  FillDialog(w)->FillDataHex->setText(value);
-  Panels(w)[1]->setText(QString());
-  QSignalSpy changed(Tablica(w)->model(), &QAbstractItemModel::dataChanged);
-  QTest::mouseClick(FillDialog(w)->KlawiszFill, Qt::LeftButton);
+  FillRig rig(1);
+  Field(rig.dialog, "FillStart")->setText(start);
+  Field(rig.dialog, "FillStop")->setText(stop);
+  Field(rig.dialog, "FillDataHex")->setText(value);
+  QSignalSpy written(&rig.document, &ImageDocument::BytesChanged);
+  Press(rig.dialog, "KlawiszFill");
   const auto v = std::uint8_t(value.toUInt(nullptr, 16));
   for (int a = 0; a < 0x20000; ++a) {
     const std::uint8_t expected = a >= first && a <= last ? v : 0xFF;
-    if (Image(w).Buffer[std::size_t(a)] != expected) QFAIL(qPrintable(QString::number(a, 16)));
+    if (rig.Image().Buffer[std::size_t(a)] != expected) QFAIL(qPrintable(QString::number(a, 16)));
   }
-  // The checksums follow a write; nothing written announces nothing (the
-  // panel cleared above stays so).
-  QCOMPARE(Panels(w)[1]->text(), first > last ? QString() : SumPanel(w));
-  if (first > last) {
-    QCOMPARE(changed.size(), 0);
-    return;
-  }
-  // One update over the rows filled.
-  QCOMPARE(changed.size(), 1);
-  QCOMPARE(changed[0][0].toModelIndex().row(), first / 16);
-  QCOMPARE(changed[0][1].toModelIndex().row(), last / 16);
-  QCOMPARE(CellText(w, first % 16 + 1, first / 16 + 1), value);
+  QCOMPARE(written.size(), first > last ? 0 : 1);
+  if (first > last) return;
+  QCOMPARE(written[0][0].toUInt(), std::uint32_t(first));
+  QCOMPARE(written[0][1].toUInt(), std::uint32_t(last));
 }
 
 // An emptied stop field keeps its value; a chip change to a smaller chip
 // cannot make the fill pass the new chip's end.
 void TestFillDialog::emptiedStopNeverPassesTheChip() {
-  ChipSession s(6);
-  TFormularz& w = *s.window;
-  FillDialog(w)->FillStart->setText("07FF0");
-  FillDialog(w)->FillStop->setText("1FFFF");
-  TypeOver(FillDialog(w)->FillStop, "");
-  w.Document().SelectChip(3);
-  FillDialog(w)->FillDataHex->setText("00");
-  QTest::mouseClick(FillDialog(w)->KlawiszFill, Qt::LeftButton);
-  QCOMPARE(int(Image(w).Buffer[0x7FFF]), 0x00);
-  QCOMPARE(int(Image(w).Buffer[0x8000]), 0xFF);
+  FillRig rig(6);
+  Field(rig.dialog, "FillStart")->setText("07FF0");
+  Field(rig.dialog, "FillStop")->setText("1FFFF");
+  TypeOver(Field(rig.dialog, "FillStop"), "");
+  rig.document.SelectChip(3);
+  Field(rig.dialog, "FillDataHex")->setText("00");
+  rig.dialog.FillRange();
+  QCOMPARE(int(rig.Image().Buffer[0x7FFF]), 0x00);
+  QCOMPARE(int(rig.Image().Buffer[0x8000]), 0xFF);
 }
 
 void TestFillDialog::stopResetOnEveryActivation() {
-  ChipSession s(3);
-  TFormularz& w = *s.window;
-  ShowActive(&w);
-  ShowActive(FillDialog(w));
-  TypeOver(FillDialog(w)->FillStop, "00100");
-  QCOMPARE(FillDialog(w)->FillStop->text(), QStringLiteral("00100"));
-  w.activateWindow();
-  QTRY_VERIFY(!FillDialog(w)->isActiveWindow());
-  FillDialog(w)->activateWindow();
-  QTRY_COMPARE(FillDialog(w)->FillStop->text(), QStringLiteral("07FFF"));
+  FillRig rig(3);
+  ShowActive(&rig.dialog);
+  TypeOver(Field(rig.dialog, "FillStop"), "00100");
+  QCOMPARE(Field(rig.dialog, "FillStop")->text(), QStringLiteral("00100"));
+  rig.owner.activateWindow();
+  QTRY_VERIFY(!rig.dialog.isActiveWindow());
+  rig.dialog.activateWindow();
+  QTRY_COMPARE(Field(rig.dialog, "FillStop")->text(), QStringLiteral("07FFF"));
+}
+
+// A chip change sets the stop to the new chip's end, whatever it held; the
+// start stays.
+void TestFillDialog::stopFollowsTheChip() {
+  FillRig rig(6);
+  Field(rig.dialog, "FillStart")->setText("1FF00");
+  Field(rig.dialog, "FillStop")->setText("00123");
+  rig.document.SelectChip(3);
+  QCOMPARE(Field(rig.dialog, "FillStop")->text(), QStringLiteral("07FFF"));
+  QCOMPARE(Field(rig.dialog, "FillStart")->text(), QStringLiteral("1FF00"));
 }
 
 void TestFillDialog::spinLimits() {
-  ChipSession s(3);
-  TFormularz& w = *s.window;
-  FillDialog(w)->FillStop->setText("07FFF");
-  QTest::mouseClick(FillDialog(w)->SpeedButton3, Qt::LeftButton);
-  QCOMPARE(FillDialog(w)->FillStop->text(), QStringLiteral("07FFF"));
-  QTest::mouseClick(FillDialog(w)->SpeedButton4, Qt::LeftButton);
-  QCOMPARE(FillDialog(w)->FillStop->text(), QStringLiteral("07FFE"));
-  FillDialog(w)->FillStart->setText("0");
-  QTest::mouseClick(FillDialog(w)->SpeedButton2, Qt::LeftButton);
-  QCOMPARE(FillDialog(w)->FillStart->text(), QStringLiteral("00000"));
-  QTest::mouseClick(FillDialog(w)->SpeedButton1, Qt::LeftButton);
-  QCOMPARE(FillDialog(w)->FillStart->text(), QStringLiteral("00001"));
+  FillRig rig(3);
+  Field(rig.dialog, "FillStop")->setText("07FFF");
+  Press(rig.dialog, "SpeedButton3");
+  QCOMPARE(Field(rig.dialog, "FillStop")->text(), QStringLiteral("07FFF"));
+  Press(rig.dialog, "SpeedButton4");
+  QCOMPARE(Field(rig.dialog, "FillStop")->text(), QStringLiteral("07FFE"));
+  Field(rig.dialog, "FillStart")->setText("0");
+  Press(rig.dialog, "SpeedButton2");
+  QCOMPARE(Field(rig.dialog, "FillStart")->text(), QStringLiteral("00000"));
+  Press(rig.dialog, "SpeedButton1");
+  QCOMPARE(Field(rig.dialog, "FillStart")->text(), QStringLiteral("00001"));
 }
 
 // Emptying the hex value empties the character and disables the button; a
 // typed character refills both; emptying the character alone changes nothing.
 void TestFillDialog::valueFields() {
-  ChipSession s(1);
-  TFormularz& w = *s.window;
-  TypeOver(FillDialog(w)->FillDataHex, "");
-  QCOMPARE(FillDialog(w)->FillDataAscii->text(), QString());
-  QVERIFY(!FillDialog(w)->KlawiszFill->isEnabled());
-  TypeOver(FillDialog(w)->FillDataAscii, "a");
-  QCOMPARE(FillDialog(w)->FillDataHex->text(), QStringLiteral("61"));
-  QVERIFY(FillDialog(w)->KlawiszFill->isEnabled());
-  TypeOver(FillDialog(w)->FillDataAscii, "");
-  QCOMPARE(FillDialog(w)->FillDataHex->text(), QStringLiteral("61"));
-  QVERIFY(FillDialog(w)->KlawiszFill->isEnabled());
-  TypeOver(FillDialog(w)->FillDataHex, "0");
-  QCOMPARE(FillDialog(w)->FillDataAscii->text(), QStringLiteral("."));
-}
-
-// All 0x20000 bytes, the ones above a 32 KiB chip included.
-void TestFillDialog::clearReachesHiddenBytes() {
-  ChipSession s(3);
-  TFormularz& w = *s.window;
-  for (std::uint32_t a : {0x0u, 0x7FFFu, 0x8000u, 0x1FFFFu}) w.Document().SetByte(a, 0x00);
-  Run(w, "Clear1");
-  QVERIFY(std::all_of(Image(w).Buffer.begin(), Image(w).Buffer.end(), [](std::uint8_t b) { return b == 0xFF; }));
-  QCOMPARE(CellText(w, 1, 1), QStringLiteral("FF"));
-  QCOMPARE(Panels(w)[1]->text(), SumPanel(w));
-  w.Document().SelectChip(6);
-  QCOMPARE(CellText(w, 16, 8192), QStringLiteral("FF"));
+  FillRig rig(1);
+  QLineEdit* hex = Field(rig.dialog, "FillDataHex");
+  QLineEdit* ascii = Field(rig.dialog, "FillDataAscii");
+  auto* fill = Named<QPushButton>(rig.dialog, "KlawiszFill");
+  TypeOver(hex, "");
+  QCOMPARE(ascii->text(), QString());
+  QVERIFY(!fill->isEnabled());
+  TypeOver(ascii, "a");
+  QCOMPARE(hex->text(), QStringLiteral("61"));
+  QVERIFY(fill->isEnabled());
+  TypeOver(ascii, "");
+  QCOMPARE(hex->text(), QStringLiteral("61"));
+  QVERIFY(fill->isEnabled());
+  TypeOver(hex, "0");
+  QCOMPARE(ascii->text(), QStringLiteral("."));
 }
 
 QTEST_MAIN(TestFillDialog)

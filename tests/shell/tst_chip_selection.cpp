@@ -85,8 +85,8 @@ void TestChipSelection::choose() {
   // A byte in every chip's range and one only the large chip holds.
   w.Document().SetByte(0x10, 0x01);
   w.Document().SetByte(0x1FFF0, 0x02);
-  EditDialog(w)->AdresEdit->setText(address);
-  FillDialog(w)->FillStop->setText("00123");
+  Find<QLineEdit>(*EditDialog(w), "AdresEdit")->setText(address);
+  Find<QLineEdit>(*FillDialog(w), "FillStop")->setText("00123");
   Choose(w, radio);
   QCOMPARE(Panels(w)[0]->text(), panel);
   QCOMPARE(GridRowCount(w), rows);
@@ -94,16 +94,16 @@ void TestChipSelection::choose() {
   QCOMPARE(CellText(w, 1, 2), QStringLiteral("01"));
   QCOMPARE(Panels(w)[1]->text(), QString::fromStdString(SumText(ComputeImageSums(Image(w)))));
   QCOMPARE(Panels(w)[2]->text(), QString::fromStdString(CrcText(ComputeImageSums(Image(w)))));
-  QCOMPARE(EditDialog(w)->AdresEdit->text(), addressAfter);
-  QCOMPARE(FillDialog(w)->FillStop->text(), fillStop);
+  QCOMPARE(Find<QLineEdit>(*EditDialog(w), "AdresEdit")->text(), addressAfter);
+  QCOMPARE(Find<QLineEdit>(*FillDialog(w), "FillStop")->text(), fillStop);
 }
 
 void TestChipSelection::cancelChangesNothing() {
   const QByteArray settings = SettingsWithChip(6);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
-  EditDialog(w)->AdresEdit->setText("1FFF0");
-  FillDialog(w)->FillStop->setText("00123");
+  Find<QLineEdit>(*EditDialog(w), "AdresEdit")->setText("1FFF0");
+  Find<QLineEdit>(*FillDialog(w), "FillStop")->setText("00123");
   const QString sum = Panels(w)[1]->text();
   Choose(w, "radio3", "CancelBtn");
   QCOMPARE(Image(w).DeviceIndex, 6);
@@ -111,8 +111,8 @@ void TestChipSelection::cancelChangesNothing() {
   QCOMPARE(GridRowCount(w), 8193);
   QCOMPARE(Panels(w)[0]->text(), QStringLiteral("Układ: W77E532"));
   QCOMPARE(Panels(w)[1]->text(), sum);
-  QCOMPARE(EditDialog(w)->AdresEdit->text(), QStringLiteral("1FFF0"));
-  QCOMPARE(FillDialog(w)->FillStop->text(), QStringLiteral("00123"));
+  QCOMPARE(Find<QLineEdit>(*EditDialog(w), "AdresEdit")->text(), QStringLiteral("1FFF0"));
+  QCOMPARE(Find<QLineEdit>(*FillDialog(w), "FillStop")->text(), QStringLiteral("00123"));
 }
 
 void TestChipSelection::upperBytesComeBack() {

@@ -54,7 +54,8 @@ void TestChoiceDialogs::serialDialogControls() {
   QCOMPARE(dialog.CancelBtn->text(), QStringLiteral("Cancel"));
   QCOMPARE(dialog.Bevel1->objectName(), QStringLiteral("Bevel1"));
   QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
-  const QRadioButton* buttons[] = {dialog.com1check, dialog.com2check, dialog.com3check, dialog.com4check};
+  const QRadioButton* buttons[] = {dialog.findChild<QRadioButton*>("com1check"), dialog.findChild<QRadioButton*>("com2check"),
+                                   dialog.findChild<QRadioButton*>("com3check"), dialog.findChild<QRadioButton*>("com4check")};
   for (int n = 1; n <= 4; ++n) {
     QCOMPARE(buttons[n - 1]->objectName(), QStringLiteral("com%1check").arg(n));
     QCOMPARE(buttons[n - 1]->text(), QStringLiteral("Port szeregowy COM%1").arg(n));
@@ -116,7 +117,7 @@ void TestChoiceDialogs::execute() {
 void TestChoiceDialogs::portButtonsExclusiveAndClearable() {
   TSerialDialog dialog;
   dialog.CheckChoice(2);
-  dialog.com3check->click();
+  dialog.findChild<QRadioButton*>("com3check")->click();
   QCOMPARE(CheckedNames(dialog), QStringList{"com3check"});
   dialog.UncheckAll();
   QVERIFY(CheckedNames(dialog).isEmpty());

@@ -61,7 +61,7 @@ std::unique_ptr<QTimer> WhenModal(std::function<void(QWidget*)> step) {
 std::unique_ptr<QTimer> ConfirmLoad(TFormularz& w, std::function<void()> work = {}) {
   return WhenModal([&w, work](QWidget*) {
     if (work) work();
-    QTest::mouseClick(LoadDialog(w)->OKBtn, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(*LoadDialog(w), "OKBtn"), Qt::LeftButton);
   });
 }
 
@@ -137,8 +137,8 @@ void TestFileCommands::roundTrip() {
   const auto load = ConfirmLoad(w);
   Run(w, "LoadPlik");
   QVERIFY(closer.Texts().isEmpty());
-  QCOMPARE(LoadDialog(w)->FileName->text(), path);
-  QCOMPARE(LoadDialog(w)->FileType->text(), filter == 1 ? QStringLiteral("HEX") : QStringLiteral("BIN"));
+  QCOMPARE(Find<QLineEdit>(*LoadDialog(w), "FileName")->text(), path);
+  QCOMPARE(Find<QLabel>(*LoadDialog(w), "FileType")->text(), filter == 1 ? QStringLiteral("HEX") : QStringLiteral("BIN"));
   QVERIFY(Image(w).Buffer == before);
   QCOMPARE(CellText(w, 2, 0x11), QStringLiteral("01"));
   QCOMPARE(Panels(w)[1]->text(), SumPanel(w));
@@ -162,9 +162,9 @@ void TestFileCommands::bankOneLoad() {
   WriteFile(path, bytes);
   Choose(w, path, 2);
   const auto load = ConfirmLoad(w, [&w] {
-    QVERIFY(LoadDialog(w)->RadioBank1->isEnabled());
-    LoadDialog(w)->RadioBank1->click();
-    LoadDialog(w)->BufferOffset->setText("00010");
+    QVERIFY(Find<QRadioButton>(*LoadDialog(w), "RadioBank1")->isEnabled());
+    Find<QRadioButton>(*LoadDialog(w), "RadioBank1")->click();
+    Find<QLineEdit>(*LoadDialog(w), "BufferOffset")->setText("00010");
   });
   Run(w, "LoadPlik");
   QCOMPARE(int(Image(w).Buffer[0x10010]), 0x00);
@@ -186,9 +186,10 @@ void TestFileCommands::cancelChangesNothing() {
   WriteFile(path, QByteArray(0x40, '\0'));
   const QString sum = Panels(w)[1]->text();
   Choose(w, path, 2);
-  const auto cancel = WhenModal([&w](QWidget*) { QTest::mouseClick(LoadDialog(w)->Button1, Qt::LeftButton); });
+  const auto cancel =
+      WhenModal([&w](QWidget*) { QTest::mouseClick(Find<QPushButton>(*LoadDialog(w), "Button1"), Qt::LeftButton); });
   Run(w, "LoadPlik");
-  QCOMPARE(LoadDialog(w)->InputStop->text(), QStringLiteral("0003F"));  // the file was staged whole
+  QCOMPARE(Find<QLineEdit>(*LoadDialog(w), "InputStop")->text(), QStringLiteral("0003F"));  // the file was staged whole
   QCOMPARE(int(Image(w).Buffer[0]), 0xFF);
   QCOMPARE(Panels(w)[1]->text(), sum);
   w.SetFileDialogRunner([](FileDialogState&, FileDialogMode) { return FileChoice{}; });
@@ -225,7 +226,7 @@ void TestFileCommands::openErrors() {
   Run(w, "LoadPlik");
   QCOMPARE(closer.Texts(), messages);
   QCOMPARE(dialogShown, loaded);
-  if (loaded) QCOMPARE(LoadDialog(w)->InputStop->text(), QStringLiteral("00001"));
+  if (loaded) QCOMPARE(Find<QLineEdit>(*LoadDialog(w), "InputStop")->text(), QStringLiteral("00001"));
   QCOMPARE(int(Image(w).Buffer[1]), loaded ? 0x22 : 0xFF);
 }
 
@@ -254,7 +255,7 @@ void TestFileCommands::readErrorLeavesTheImage() {
   Choose(w, "/proc/self/mem", filter);
   const auto cancel = WhenModal([&dialogs, &w](QWidget*) {
     ++dialogs;
-    QTest::mouseClick(LoadDialog(w)->Button1, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(*LoadDialog(w), "Button1"), Qt::LeftButton);
   });
   MessageBoxCloser closer(MessageBoxCloser::Closes::MessageBoxesOnly);
   Run(w, "LoadPlik");

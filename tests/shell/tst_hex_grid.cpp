@@ -4,6 +4,8 @@
 // widths it takes from the window.
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -12,6 +14,7 @@
 
 #include "image/edit_dialog.h"
 #include "image/grid_scale.h"
+#include "image/image_sums.h"
 #include "window_session.h"
 
 using namespace yelk;
@@ -88,6 +91,9 @@ AsciiCellPicture PaintAsciiCell(TFormularz& w, const QByteArray& bytes) {
 class TestHexGrid : public QObject {
   Q_OBJECT
  private slots:
+  void byteWrittenByTheEditDialog_data();
+  void byteWrittenByTheEditDialog();
+  void clearReachesHiddenBytes();
   void cellTexts_data();
   void cellTexts();
   void viewShowsModelTexts();
@@ -237,10 +243,55 @@ void TestHexGrid::selection() {
   ClickCell(w, column, row);
   for (int key : keys) QTest::keyClick(Tablica(w), Qt::Key(key));
   QTEST(Tablica(w)->toolTip(), "tooltip");
-  QTEST(EditDialog(w)->AdresEdit->text(), "address");
-  QTEST(EditDialog(w)->CurrentEdit->text(), "current");
-  QTEST(EditDialog(w)->CurrentAscii->text(), "ascii");
+  QTEST(Find<QLineEdit>(*EditDialog(w), "AdresEdit")->text(), "address");
+  QTEST(Find<QLineEdit>(*EditDialog(w), "CurrentEdit")->text(), "current");
+  QTEST(Find<QLineEdit>(*EditDialog(w), "CurrentAscii")->text(), "ascii");
   QVERIFY(!EditDialog(w)->isVisible());
+}
+
+void TestHexGrid::byteWrittenByTheEditDialog_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("byte");
+  QTest::addColumn<QString>("rowText");  // the character cell of row 2
+  const QString erased(16, QChar(0x02D9));
+  QTest::newRow("zero: a dot in the row") << "00" << 0x00 << erased.left(2) + "." + erased.mid(3);
+  QTest::newRow("0A") << "A" << 0x0A << erased.left(2) + QChar(0x0A) + erased.mid(3);
+}
+
+// "Wpisz": the byte's cell and its row's character cell, one update of that
+// row, the sums; the grid's selection does not move.
+void TestHexGrid::byteWrittenByTheEditDialog() {
+  QFETCH(QString, typed);
+  QFETCH(int, byte);
+  QFETCH(QString, rowText);
+  WindowSession s;
+  TFormularz& w = *s.window;
+  Tablica(w)->setCurrentIndex(Tablica(w)->model()->index(0, 1));
+  Find<QLineEdit>(*EditDialog(w), "AdresEdit")->setText("00012");
+  Find<QLineEdit>(*EditDialog(w), "NewEdit")->setText(typed);
+  QSignalSpy changed(Tablica(w)->model(), &QAbstractItemModel::dataChanged);
+  QTest::mouseClick(Find<QPushButton>(*EditDialog(w), "KlawiszSet"), Qt::LeftButton);
+  QCOMPARE(CellText(w, 3, 2), QString::asprintf("%02X", byte));
+  QCOMPARE(CellText(w, 17, 2), rowText);
+  QCOMPARE(changed.size(), 1);
+  QCOMPARE(changed[0][0].toModelIndex().row(), 1);
+  QCOMPARE(changed[0][1].toModelIndex().row(), 1);
+  QCOMPARE(Tablica(w)->currentIndex(), Tablica(w)->model()->index(0, 1));
+  QCOMPARE(Panels(w)[1]->text(), QString::fromStdString(SumText(ComputeImageSums(Image(w)))));
+}
+
+// "Wyczyść": all 0x20000 bytes, the ones above a 32 KiB chip included.
+void TestHexGrid::clearReachesHiddenBytes() {
+  const QByteArray settings = SettingsForChip(3);
+  WindowSession s(&settings);
+  TFormularz& w = *s.window;
+  for (std::uint32_t a : {0x0u, 0x7FFFu, 0x8000u, 0x1FFFFu}) w.Document().SetByte(a, 0x00);
+  Run(w, "Clear1");
+  QVERIFY(std::all_of(Image(w).Buffer.begin(), Image(w).Buffer.end(), [](std::uint8_t b) { return b == 0xFF; }));
+  QCOMPARE(CellText(w, 1, 1), QStringLiteral("FF"));
+  QCOMPARE(Panels(w)[1]->text(), QString::fromStdString(SumText(ComputeImageSums(Image(w)))));
+  w.Document().SelectChip(6);
+  QCOMPARE(CellText(w, 16, 8192), QStringLiteral("FF"));
 }
 
 // The widths Skalowanie gives at the design width and at 800 pixels; the

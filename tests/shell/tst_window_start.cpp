@@ -56,8 +56,8 @@ struct LoadDialogSeen {
 ModalScript::Answer Confirm(TFormularz& w, LoadDialogSeen& seen) {
   return [&w, &seen](QDialog& dialog) {
     QCOMPARE(&dialog, static_cast<QDialog*>(LoadDialog(w)));
-    seen = {LoadDialog(w)->FileName->text(), LoadDialog(w)->FileType->text()};
-    QTest::mouseClick(LoadDialog(w)->OKBtn, Qt::LeftButton);
+    seen = {Find<QLineEdit>(*LoadDialog(w), "FileName")->text(), Find<QLabel>(*LoadDialog(w), "FileType")->text()};
+    QTest::mouseClick(Find<QPushButton>(*LoadDialog(w), "OKBtn"), Qt::LeftButton);
   };
 }
 
@@ -235,7 +235,7 @@ void TestWindowStart::dropsNotTaken() {
   QTest::qWait(50);
   QVERIFY(modals.Unanswered().isEmpty());
   QVERIFY(Open(w)->FileName.isEmpty());
-  QVERIFY(LoadDialog(w)->FileName->text().isEmpty());  // nothing was staged
+  QVERIFY(Find<QLineEdit>(*LoadDialog(w), "FileName")->text().isEmpty());  // nothing was staged
 }
 
 // While the load dialog is up, a second file dropped on the window is
@@ -251,13 +251,13 @@ void TestWindowStart::noDropWhileADialogIsUp() {
   modals.Then([&](QDialog&) {
     std::unique_ptr<QMimeData> data(Urls({QUrl::fromLocalFile(second)}));
     secondTaken = DragAndDrop(w, data.get());
-    QTest::mouseClick(LoadDialog(w)->OKBtn, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(*LoadDialog(w), "OKBtn"), Qt::LeftButton);
   });
   w.OpenFile(first);
   QVERIFY(!secondTaken);
   QCOMPARE(Open(w)->FileName, first);
-  QCOMPARE(LoadDialog(w)->FileName->text(), first);
-  QCOMPARE(LoadDialog(w)->InputStop->text(), QStringLiteral("0010F"));  // the first file, staged whole
+  QCOMPARE(Find<QLineEdit>(*LoadDialog(w), "FileName")->text(), first);
+  QCOMPARE(Find<QLineEdit>(*LoadDialog(w), "InputStop")->text(), QStringLiteral("0010F"));  // the first file, staged whole
 }
 
 void TestWindowStart::programCommandLine_data() {

@@ -8,6 +8,14 @@
 
 namespace yelk::test {
 
+// A dialog's part, found by its object name as any automation would find it.
+template <class Part>
+Part* Named(const QObject& dialog, const char* name) {
+  Part* part = dialog.findChild<Part*>(QString::fromLatin1(name));
+  if (!part) qFatal("no %s in %s", name, qPrintable(dialog.objectName()));
+  return part;
+}
+
 // Replaces the field's text as the user would: select all, then type (an
 // empty text is a Backspace over the selection).
 inline void TypeOver(QLineEdit* field, const QString& text) {

@@ -30,6 +30,7 @@ void ModalScript::timerEvent(QTimerEvent*) {
   if (!modal || modal == m_answering) return;
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     m_messages << box->text();
+    m_details << box->informativeText();
     box->accept();
     return;
   }

@@ -28,6 +28,9 @@ class ModalScript : public QObject {
   static Answer Click(const QString& button, const QString& radio = {});
 
   const QStringList& MessageTexts() const { return m_messages; }
+  // The message boxes' informative texts (what stands under the text), in
+  // the same order.
+  const QStringList& MessageDetails() const { return m_details; }
   const QStringList& Unanswered() const { return m_unanswered; }
   int AnswersLeft() const { return int(m_answers.size()); }
 
@@ -37,6 +40,7 @@ class ModalScript : public QObject {
  private:
   std::deque<Answer> m_answers;
   QStringList m_messages;
+  QStringList m_details;
   QStringList m_unanswered;
   QPointer<QWidget> m_answering;  // not answered twice while it closes
 };

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/port_survey.h"
+#include "link/port_survey.h"
 
 #include <grp.h>
 #include <signal.h>
@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <vector>
 
-namespace yelk::cli {
+#include "link/serial_devices.h"
+
+namespace yelk {
 
 namespace {
 
@@ -19,8 +21,12 @@ namespace {
 // their "LCK..ttyUSB0" files.
 const char* const LockDirectories[] = {"/var/lock", "/run/lock", "/var/spool/locks", "/tmp"};
 
+// The lock file's name is the device's path below /dev with each "/" made
+// "_": LCK..ttyUSB0, LCK..pts_3.
 qint64 LiveLockHolder(const QString& device) {
-  const QString name = QStringLiteral("LCK..") + QFileInfo(device).fileName();
+  QString portName = device;
+  if (portName.startsWith(QLatin1String("/dev/"))) portName.remove(0, 5);
+  const QString name = QStringLiteral("LCK..") + portName.replace(QLatin1Char('/'), QLatin1Char('_'));
   for (const char* directory : LockDirectories) {
     QFile lock(QDir(QString::fromLatin1(directory)).filePath(name));
     if (!lock.open(QIODevice::ReadOnly)) continue;
@@ -45,7 +51,7 @@ DeviceAccess SurveyDevice(const QString& path) {
 QStringList StableNames(const QString& path) {
   QStringList names;
   const QString target = QFileInfo(path).canonicalFilePath();
-  const QDir byId(QStringLiteral("/dev/serial/by-id"));
+  const QDir byId(StableNameDirectory());
   for (const QFileInfo& link : byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
     if (link.canonicalFilePath() == target) names << link.absoluteFilePath();
   return names;
@@ -71,4 +77,4 @@ QString AccessText(const DeviceAccess& access) {
   return QStringLiteral("ok");
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk

@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What `ports` tells about a serial device: whether it is there, whether we
-// may open it, whether another program holds it, and its stable names.
+// What can be told about a serial device without opening it: whether it is
+// there, whether we may open it, whether another program holds it, and its
+// stable names. The command line's `ports` and the window's port dialog both
+// show it.
 #include <QString>
 #include <QStringList>
 
-namespace yelk::cli {
+namespace yelk {
 
 struct DeviceAccess {
   bool exists = false;
@@ -15,7 +17,7 @@ struct DeviceAccess {
 };
 
 DeviceAccess SurveyDevice(const QString& path);
-// The /dev/serial/by-id names that lead to `path`.
+// The stable names (in StableNameDirectory()) that lead to `path`.
 QStringList StableNames(const QString& path);
 // True when the user is in the dialout group (or no such group exists).
 bool InDialoutGroup();
@@ -23,4 +25,4 @@ bool InDialoutGroup();
 // "ok", "absent", "no permission (...)", "in use by process N".
 QString AccessText(const DeviceAccess& access);
 
-}  // namespace yelk::cli
+}  // namespace yelk
