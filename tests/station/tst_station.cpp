@@ -193,6 +193,8 @@ void TestStation::roundWithTheFloorDatabase() {
   yelk::StationWindow station(setup);
   station.show();
   QVERIFY(RunRound(station, false));
+  QVERIFY2(station.Tiles()[0]->CurrentState() == yelk::PortTile::State::Passed,
+           qPrintable(station.findChild<QLabel*>("StationMessage")->text()));
   QCOMPARE(station.Tiles()[0]->SerialText(), QStringLiteral("Nr 700"));
   QCOMPARE(station.Tiles()[1]->SerialText(), QStringLiteral("Nr 701"));
   QCOMPARE(station.findChild<QLabel*>("StationDatabase")->text(), Utf8(yelk::text::StationDbConnected));
