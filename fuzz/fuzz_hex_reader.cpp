@@ -56,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   YELK_FUZZ_CHECK(whole.result.status == FileStatus::Ok);
   YELK_FUZZ_CHECK(whole.dataLength <= lastAddress + 1);
   YELK_FUZZ_CHECK(whole.reports == (whole.result.checksumError ? 1 : 0));
+  YELK_FUZZ_CHECK(whole.result.checksumError == (whole.result.damagedRecords > 0));
+  YELK_FUZZ_CHECK(whole.result.problems.size() ==
+                  std::min<std::size_t>(whole.result.damagedRecords, ListedHexProblems));
   YELK_FUZZ_CHECK(std::all_of(fileBuffer.begin() + lastAddress + 1, fileBuffer.end(),
                               [](std::uint8_t b) { return b == Untouched; }));
 
@@ -63,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   YELK_FUZZ_CHECK(pieces.dataLength == whole.dataLength);
   YELK_FUZZ_CHECK(pieces.reports == whole.reports);
   YELK_FUZZ_CHECK(pieces.result.checksumError == whole.result.checksumError);
+  YELK_FUZZ_CHECK(pieces.result.problems == whole.result.problems);
   YELK_FUZZ_CHECK(piecesBuffer == fileBuffer);
   return 0;
 }

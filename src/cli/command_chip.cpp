@@ -3,6 +3,8 @@
 // The chip commands: program, verify, erase, blank and run. Each checks its
 // options, loads what it needs and runs its steps on every --port at once,
 // each chip stopping at its first step that does not succeed.
+#include <algorithm>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +13,10 @@
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/image_options.h"
-#include "production/production_run.h"
+#include "cli/console_rounds.h"
+#include "cli/production_options.h"
+#include "cli/serial_reach.h"
 #include "common/texts.h"
-#include "image/device_table.h"
 
 namespace yelk::cli {
 
@@ -29,10 +32,7 @@ struct ChipCommand {
 // A chip of another size than the one on the line half-programs it, so the
 // chip commands take none by default.
 void RequireChip(const Arguments& arguments) {
-  if (arguments.Has("--chip")) return;
-  std::string chips;
-  for (int i = 1; i <= DeviceCount; ++i) chips += (i > 1 ? ", " : "") + std::to_string(i) + " " + DeviceAt(i).name;
-  ThrowUsage(text::CliChipRequired, chips);
+  if (!arguments.Has("--chip")) ThrowUsage(text::CliChipRequired, ChipList());
 }
 
 ChipCommand ParseFor(CommandArgs args, const std::vector<OptionRule>& options, std::size_t files) {
@@ -49,8 +49,17 @@ MemoryImage LoadedImage(const Arguments& arguments) {
   return image;
 }
 
+// A run that ends after the image's data is taken further by a serial
+// number above it; the operator hears so before the run.
+void TellSerialReach(const ChipCommand& command, const std::vector<ChipStep>& steps, const MemoryImage& image) {
+  const bool upToData = std::any_of(steps.begin(), steps.end(), [](const ChipStep& s) { return s.upToImageData; });
+  if (!upToData || !command.production.serialField) return;
+  if (const auto note = SerialReachNote(*command.production.serialField, image)) std::cerr << *note << std::endl;
+}
+
 int RunWithFile(const ChipCommand& command, std::vector<ChipStep> steps) {
   const MemoryImage image = LoadedImage(command.arguments);
+  TellSerialReach(command, steps, image);
   return RunProduction(command.production, {image, command.arguments.positional[0], std::move(steps)});
 }
 

@@ -2,13 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/image_options.h"
 
+#include <cctype>
 #include <charconv>
 #include <iostream>
+#include <vector>
 
 #include "cli/cli_errors.h"
+#include "cli/hex_problem_text.h"
+#include "cli/nearest_name.h"
 #include "common/texts.h"
 #include "files/load_copy.h"
 #include "files/stage_file.h"
+#include "image/device_table.h"
 
 namespace yelk::cli {
 
@@ -53,13 +58,30 @@ void RefuseDoubtfulFile(const std::string& path, const HexReadResult& read, std:
   if (reason) throw FileError(std::string(text::CliProgram) + ": " + path + ": " + reason);
 }
 
+// Chip names are upper case; "w78e85b" is as near to W78E58B as "W78E85B".
+[[noreturn]] void ThrowBadChip(const std::string& given) {
+  std::vector<std::string_view> names;
+  for (int i = 1; i <= DeviceCount; ++i) names.push_back(DeviceAt(i).name);
+  std::string upper = given;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  std::string what = given;
+  if (const auto nearest = NearestName(upper, names)) what += text::CliDidYouMean + *nearest + "?)";
+  ThrowUsage(text::CliBadChip, what + "; " + text::CliChipsAre + ChipList());
+}
+
 }  // namespace
+
+std::string ChipList() {
+  std::string chips;
+  for (int i = 1; i <= DeviceCount; ++i) chips += (i > 1 ? ", " : "") + std::to_string(i) + " " + DeviceAt(i).name;
+  return chips;
+}
 
 MemoryImage ImageForChip(const Arguments& arguments) {
   int device = DefaultDeviceIndex;
   if (auto chip = arguments.Value("--chip")) {
     const std::optional<int> parsed = ParseDeviceIndex(*chip);
-    if (!parsed) ThrowUsage(text::CliBadChip, *chip);
+    if (!parsed) ThrowBadChip(*chip);
     device = *parsed;
   } else {
     // The chip commands require --chip; sum and convert say what they took.
@@ -97,6 +119,7 @@ void LoadFileIntoImage(const std::string& path, const LoadOptions& options, Memo
   const StagedFile staged =
       StageFile(path == StandardStream ? "/dev/stdin" : path, kind, image.LastAddress, ReportHexChecksumError);
   CheckRead({staged.read.status, staged.read.systemError}, kind, path);
+  PrintHexProblems(std::cerr, path, staged.read);
   RefuseDoubtfulFile(path, staged.read, staged.dataLength, options.force);
 
   LoadChoice choice = DefaultLoadChoice(staged.dataLength);

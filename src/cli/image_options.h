@@ -39,7 +39,11 @@ struct LoadOptions {
 // output, standard output.
 inline constexpr std::string_view StandardStream = "-";
 
-// An erased image of the chip named by --chip (default chip 1, said on stderr).
+// The chips of the device table: "1 W78E516B, 2 W78LE516, ...".
+std::string ChipList();
+// An erased image of the chip named by --chip (default chip 1, said on
+// stderr). A name that is no chip is a usage error that suggests the nearest
+// name and lists the chips.
 MemoryImage ImageForChip(const Arguments& arguments);
 LoadOptions LoadOptionsFrom(const Arguments& arguments);
 // "hex" or "bin"; a usage error otherwise.

@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "cli/cli_errors.h"
-#include "production/serial_file.h"
 #include "common/texts.h"
 #include "link/port_naming.h"
 
@@ -104,20 +103,6 @@ ProductionOptions ParseProductionOptions(const Arguments& arguments) {
     ThrowUsage(text::CliSerialNeedsField, "");
   }
   return options;
-}
-
-std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image) {
-  if (!options.serialField) return std::nullopt;
-  if (!SerialFieldFits(*options.serialField, image.LastAddress)) ThrowUsage(text::CliSerialPastChip, "");
-  SerialPlan plan{*options.serialField, nullptr};
-  if (options.serialFile) {
-    FirstFileNumber(*options.serialFile, options.serialStart, plan.field, options.ports.size());
-    plan.source = std::make_unique<SerialFile>(*options.serialFile, options.serialStart);
-  } else if (!(options.db && options.handsOutNumbers)) {
-    CheckRoundNumbers(plan.field, options.serialStart, options.ports.size());
-    plan.source = std::make_unique<CountingSerials>(options.serialStart);
-  }
-  return plan;
 }
 
 }  // namespace yelk::cli

@@ -5,6 +5,8 @@
 // own voice; they are kept byte for byte (UTF-8 here, Windows-1250 on the
 // original platform).
 
+#include <string_view>
+
 namespace yelk::text {
 
 // Application shell
@@ -45,6 +47,56 @@ inline constexpr const char* PortDeviceFromVariable = "%1 = %2";
 inline constexpr const char* PortDeviceNotFound = "%1 (nie znaleziono)";
 inline constexpr const char* FileFilter =
     "HEX Files (*.hex)|*.HEX|BINARY Files (*.bin)|*.BIN|All Files (*.*)|*.*";
+
+// The production station (Stanowisko produkcyjne): not in the original
+// program, which programmed one chip at a time.
+inline constexpr const char* StationTitle = "Stanowisko produkcyjne";
+inline constexpr const char* StationMenuItem = "Stanowisko produkcyjne...";
+inline constexpr const char* StationStart = "Start";
+inline constexpr const char* StationStop = "Przerwij";
+inline constexpr const char* StationWaiting = "CZEKA";
+inline constexpr const char* StationOpening = "OTWIERANIE";
+inline constexpr const char* StationErasing = "KASOWANIE";
+inline constexpr const char* StationProgramming = "PROGRAMOWANIE";
+inline constexpr const char* StationVerifying = "SPRAWDZANIE";
+inline constexpr const char* StationWorking = "PRACA";
+inline constexpr const char* StationPassed = "DOBRY";
+inline constexpr const char* StationFailed = "BŁĄD";
+inline constexpr const char* StationSerialLabel = "Nr ";
+inline constexpr const char* StationLeft = "zostało ";
+inline constexpr const char* StationPassedCount = "Dobre: ";
+inline constexpr const char* StationFailedCount = "Złe: ";
+inline constexpr const char* StationYield = "Uzysk: ";
+inline constexpr const char* StationPerHour = "Układów na godzinę: ";
+inline constexpr const char* StationLastSerial = "Ostatni numer: ";
+inline constexpr const char* StationDbUnused = "Baza: nie używana";
+inline constexpr const char* StationDbConnected = "Baza: połączona";
+inline constexpr const char* StationDbLost = "Baza: brak połączenia";
+inline constexpr const char* StationDbSpooled = ", w kolejce: ";
+inline constexpr const char* StationRoundRunning = "Runda trwa. Przerwać ją i zamknąć stanowisko?";
+inline constexpr const char* StationNoPort = "Zaznacz co najmniej jeden port.";
+inline constexpr const char* StationNoFile = "Wybierz plik do zaprogramowania.";
+inline constexpr const char* StationBadSerialField =
+    "Pole numeru seryjnego: ADRES:BAJTY:be|le|dec, np. 7FF0:4:be.";
+inline constexpr const char* StationNoSerialFile = "Podaj plik z następnym numerem seryjnym.";
+inline constexpr const char* StationNoDatabase = "Numery z bazy danych: podaj bazę danych.";
+inline constexpr const char* StationCannotStart = "Runda nie ruszyła: ";
+inline constexpr const char* StationFromWindow = "obraz z okna głównego";
+inline constexpr const char* StationFile = "Plik:";
+inline constexpr const char* StationChip = "Układ:";
+inline constexpr const char* StationErase = "Kasuj";
+inline constexpr const char* StationVerify = "Sprawdź po zaprogramowaniu";
+inline constexpr const char* StationPorts = "Porty:";
+inline constexpr const char* StationSerialField = "Numer seryjny (pole):";
+inline constexpr const char* StationSerialSource = "Numery:";
+inline constexpr const char* StationSourceStart = "od numeru";
+inline constexpr const char* StationSourceFile = "z pliku";
+inline constexpr const char* StationSourceDatabase = "z bazy danych";
+inline constexpr const char* StationLog = "Log:";
+inline constexpr const char* StationDatabase = "Baza danych:";
+inline constexpr const char* StationName = "Stanowisko:";
+inline constexpr const char* StationSerialName = "Numeracja:";
+inline constexpr const char* StationBrowse = "...";
 
 // Image sums (status bar)
 inline constexpr const char* SumFormat = "Suma kontrolna: %04hX";
@@ -110,9 +162,11 @@ inline constexpr const char* CliUsageFooterEnd =
     "      serial, steps, ok, message, seconds), on the disk as each chip ends.\n"
     "      --repeat: after each round, Enter starts the next one on new chips; q or the end of\n"
     "      the input ends. Serial numbers go on from round to round.\n"
-    "--help (or -h) prints this text; --version prints the program's version; both exit with 0.\n"
-    "--trace prints every frame sent and every reply received, in hex with the time, on stderr.\n"
-    "An unknown option or command is answered with the nearest known one, if one is near.\n"
+    "--help (or -h) prints this text; help COMMAND (or COMMAND --help) one command's synopsis,\n"
+    "options and an example; --version prints the program's version; all exit with 0.\n"
+    "--trace prints every frame sent and every reply received, in hex with the time, on stderr;\n"
+    "   each frame with its step and block, a frame sent again with the cause, and each time-out.\n"
+    "An unknown option, command or chip is answered with the nearest known one, if one is near.\n"
     "-- ends the options: every argument after it is a file name, even one that starts with -.\n"
     "Ctrl-C (or SIGTERM) stops every chip, says where each one was, and exits with status 1.\n"
     "Exit status: 0 success (of every chip, in every round); 1 the chip or the link reported a\n"
@@ -157,13 +211,68 @@ inline constexpr const char* CliUsageFloor =
     "      $XDG_STATE_HOME/yelkisp/ for the next run to deliver, and ends with 3.\n";
 inline constexpr const char* CliUsagePorts =
     "  ports                             list serial devices and the COM1..COM4 mapping\n";
+// One command's help (help COMMAND, COMMAND --help): its synopsis, then its
+// options, each with the line below (a command's own line where its meaning
+// differs from the shared one), then an example.
+inline constexpr const char* CliHelpOptions = "Options:";
+inline constexpr const char* CliHelpExample = "Example:";
+inline constexpr const char* CliHelpMore = "yelkisp-cli --help or man yelkisp-cli tells more.";
+struct OptionHelp {
+  std::string_view option;
+  std::string_view value;    // the value's name, empty for a flag
+  std::string_view text;
+  std::string_view command;  // empty: every command that takes the option
+};
+inline constexpr OptionHelp CliOptionHelp[] = {
+    {"--port", "P", "the serial port: COM1..COM4 or a device path; once per chip", ""},
+    {"--chip", "C", "the chip: 1..6 or a chip name", ""},
+    {"--format", "hex|bin", "how to read FILE (default: .bin files binary, all else HEX)", ""},
+    {"--from", "ADDR", "the first address of the file's data to load (hex)", ""},
+    {"--to", "ADDR", "the last address of the file's data to load (hex)", ""},
+    {"--offset", "ADDR", "where in the image the data lands (hex)", ""},
+    {"--bank", "0|1", "the 64 KiB bank of the 128 KiB chip the data goes into", ""},
+    {"--keep", "", "do not erase the image before loading", ""},
+    {"--force", "", "go on with a damaged HEX file or a file with no byte for the chip", ""},
+    {"--json", "", "print the chip and the two sums as one JSON object", ""},
+    {"--out-format", "hex|bin", "the format of OUT (default: .bin files binary, all else HEX)", ""},
+    {"--erase", "", "erase the chip first (the default)", ""},
+    {"--no-erase", "", "do not erase first; the verify then compares the whole chip", ""},
+    {"--verify", "", "verify after programming (the default)", ""},
+    {"--no-verify", "", "do not verify after programming", ""},
+    {"--trace", "", "print every frame and reply on stderr: time, step, block, resends", ""},
+    {"--log", "F", "append one JSON line per chip and round to F", ""},
+    {"--repeat", "", "after each round Enter runs the next one on new chips, q ends", ""},
+    {"--serial", "ADDR:WIDTH:FORMAT", "a number in each chip's copy of the image (FORMAT be, le or dec)", ""},
+    {"--serial-start", "N", "the first serial number (decimal, default 1)", ""},
+    {"--serial-file", "F", "the file holding the next free serial number", ""},
+    {"--serial-name", "NAME", "with --db: the database's row of numbers (default: default)", ""},
+    {"--db", "TARGET", "the stations' database for results: postgresql://... or a SQLite file", ""},
+    {"--db", "TARGET", "the database to read: postgresql://... or a SQLite file", "report"},
+    {"--station", "NAME", "with --db: the station named in its rows (default: the host name)", ""},
+    {"--station", "NAME", "only this station's results", "report"},
+    {"--since", "YYYY-MM-DD", "only the results of that day and later", ""},
+    {"--csv", "", "comma-separated values for a spreadsheet", ""},
+};
+// One command line per command, for its help.
+inline constexpr const char* CliExampleSum = "yelkisp-cli sum app.hex --chip W78E58B --json";
+inline constexpr const char* CliExampleConvert = "yelkisp-cli convert app.hex app.bin --chip W78E58B";
+inline constexpr const char* CliExampleProgram = "yelkisp-cli program app.hex -p /dev/ttyUSB0 -c W78E58B";
+inline constexpr const char* CliExampleVerify = "yelkisp-cli verify app.hex -p COM1 -c 1";
+inline constexpr const char* CliExampleErase = "yelkisp-cli erase -p /dev/ttyUSB0 -c W78E58B";
+inline constexpr const char* CliExampleBlank = "yelkisp-cli blank -p /dev/ttyUSB0 -c W78E58B";
+inline constexpr const char* CliExampleRun = "yelkisp-cli run -p /dev/ttyUSB0 -c W78E58B";
+inline constexpr const char* CliExamplePorts = "yelkisp-cli ports";
+inline constexpr const char* CliExampleReport =
+    "yelkisp-cli report --db postgresql://isp@floor-db/production --since 2026-12-01";
 inline constexpr const char* CliTryHelp = "Try 'yelkisp-cli --help'.";
 inline constexpr const char* CliUnknownCommand = "unknown command";
 inline constexpr const char* CliUnknownOption = "unknown option";
 inline constexpr const char* CliMissingValue = "option needs a value";
 inline constexpr const char* CliWrongArgumentCount = "wrong number of arguments";
 inline constexpr const char* CliBadAddress = "not a hex address";
-inline constexpr const char* CliBadChip = "not a chip (1..6 or a chip name)";
+// Followed by ": NAME", a suggestion, "; " and CliChipsAre with the chips.
+inline constexpr const char* CliBadChip = "not a chip";
+inline constexpr const char* CliChipsAre = "the chips: ";
 inline constexpr const char* CliBadFormat = "format must be hex or bin";
 inline constexpr const char* CliBadBank = "bank must be 0 or 1";
 inline constexpr const char* CliStartAboveStop = "--from is above --to";
@@ -191,16 +300,46 @@ inline constexpr const char* CliBankNeedsBankedChip = "--bank 1 needs the 128 Ki
 // warning to a person, a script would go on unseen. Preceded by "yelkisp-cli: FILE: ".
 inline constexpr const char* CliChecksumRefused =
     "the HEX file has checksum errors; nothing was done (--force to go on)";
+// A damaged HEX record, after "FILE:LINE: " and the record's kind:
+// "checksum DF, the record needs DE", "'G', not a hex digit, in column 10",
+// "the line has 15 characters, the record needs 43".
+inline constexpr const char* CliHexDataRecord = "data record";
+inline constexpr const char* CliHexSegmentRecord = "extended segment address record";
+inline constexpr const char* CliHexLinearRecord = "extended linear address record";
+inline constexpr const char* CliHexRecordOfType = "record of type ";
+inline constexpr const char* CliHexChecksumFound = "checksum ";
+inline constexpr const char* CliHexChecksumNeeded = ", the record needs ";
+inline constexpr const char* CliHexNotDigit = ", not a hex digit, in column ";
+inline constexpr const char* CliHexBlank = "a blank";
+inline constexpr const char* CliHexByte = "byte ";
+inline constexpr const char* CliHexLineHas = "the line has ";
+inline constexpr const char* CliHexRecordNeeds = " characters, the record needs ";
+// After "FILE: " and a count.
+inline constexpr const char* CliHexMoreDamaged = " more damaged records";
 inline constexpr const char* CliNothingLoaded =
     "no byte of the file falls within the chip; nothing was done (--force to go on)";
 // The device vanished mid-run (pty closed, adapter unplugged); %s is its path.
 inline constexpr const char* CliPortLost = "yelkisp-cli: lost the serial port (%s); the operation did not finish";
+// --trace: a frame is "-> program 00080: 55 87 ..."; one sent again says
+// why; a reply that did not come is a line of its own.
+inline constexpr const char* CliTraceDropped = "<- dropped";
+inline constexpr const char* CliTraceResent = ", resent after ";
+inline constexpr const char* CliTraceBadCrc = "a bad CRC";
+inline constexpr const char* CliTraceStatus3 = "status 3";
+inline constexpr const char* CliTraceNoReply = "no reply";
+inline constexpr const char* CliTraceTimeOut = "-- time-out, no reply to ";
 // Production-line options of the chip commands.
 inline constexpr const char* CliPortTwice = "--port names the same device twice";
 inline constexpr const char* CliBadSerialField =
     "--serial takes ADDR:WIDTH:FORMAT (ADDR in hex, WIDTH 1..8, FORMAT be, le or dec)";
 inline constexpr const char* CliBadSerialStart = "--serial-start takes a decimal number";
 inline constexpr const char* CliSerialNeedsField = "--serial-start and --serial-file need --serial";
+// Before a program run that the serial number takes past the image's data:
+// "yelkisp-cli: serial number at 07FF0: the run goes to 07FFF, 256 blocks;
+// the image's data ends at 0017F".
+inline constexpr const char* CliSerialAt = "yelkisp-cli: serial number at ";
+inline constexpr const char* CliSerialRunGoesTo = ": the run goes to ";
+inline constexpr const char* CliSerialBlocksDataEnds = " blocks; the image's data ends at ";
 inline constexpr const char* CliSerialPastChip = "the --serial field reaches past the chip's last address";
 // Followed by the numbers and "(at most N)".
 inline constexpr const char* CliSerialTooWide = "serial numbers do not fit the --serial field";

@@ -49,6 +49,7 @@ unsigned HeaderSum(std::string_view line) {
 }  // namespace
 
 void HexRecordTaker::TakeLine(std::string_view line) {
+  ++lineNumber_;
   if (line.empty() || line.front() != ':') return;
   const unsigned type = Field(line, 7, 2);
   // Character 8 == '1' passes the record over (the end record and any 0x?1
@@ -62,7 +63,7 @@ void HexRecordTaker::TakeLine(std::string_view line) {
   if (type == ExtendedSegment || type == ExtendedLinear)
     TakeAddressRecord(line, type);
   else
-    TakeDataRecord(line);
+    TakeDataRecord(line, type);
 }
 
 // A damaged base would put the following records in the wrong place, so it is
@@ -71,14 +72,14 @@ void HexRecordTaker::TakeLine(std::string_view line) {
 void HexRecordTaker::TakeAddressRecord(std::string_view line, unsigned type) {
   const unsigned count = Field(line, 1, 2);
   unsigned sum = HeaderSum(line);
-  for (unsigned k = 0; k <= count; ++k) sum += Field(line, 9 + 2 * k, 2);  // data, then checksum
-  TestChecksum(sum);
+  for (unsigned k = 0; k < count; ++k) sum += Field(line, 9 + 2 * k, 2);
+  TestChecksum(line, type, sum, 9 + 2 * count);
   if (count != 2) return;
   const std::uint32_t value = (Field(line, 9, 2) << 8) | Field(line, 11, 2);
   base_ = type == ExtendedLinear ? value << 16 : value << 4;
 }
 
-void HexRecordTaker::TakeDataRecord(std::string_view line) {
+void HexRecordTaker::TakeDataRecord(std::string_view line, unsigned type) {
   const unsigned count = Field(line, 1, 2);
   const std::uint64_t start = std::uint64_t{base_} + Field(line, 3, 4);
   if (start + count > std::uint64_t{lastAddress_} + 1) return;  // beyond the chip: ignored whole
@@ -89,13 +90,41 @@ void HexRecordTaker::TakeDataRecord(std::string_view line) {
     fileBuffer_[start + k] = static_cast<std::uint8_t>(byte);
     sum += byte;
   }
-  TestChecksum(sum + Field(line, 9 + 2 * count, 2));
+  TestChecksum(line, type, sum, 9 + 2 * count);
 }
 
-void HexRecordTaker::TestChecksum(unsigned sumWithChecksum) {
-  if ((sumWithChecksum & 0xFF) == 0 || checksumErrorSeen_) return;
+void HexRecordTaker::TestChecksum(std::string_view line, unsigned type, unsigned sum, std::size_t checksumAt) {
+  if (((sum + ByteField(line, checksumAt)) & 0xFF) == 0) return;
+  NoteProblem(line, type, sum, checksumAt);
+  if (checksumErrorSeen_) return;
   checksumErrorSeen_ = true;
   if (report_) report_();
+}
+
+// Only for a record that failed: the first cause a reader of the line can
+// see, a character, the line's end, or else the checksum itself.
+void HexRecordTaker::NoteProblem(std::string_view line, unsigned type, unsigned sum, std::size_t checksumAt) {
+  if (++damagedRecords_ > ListedHexProblems) return;
+  HexLineProblem problem;
+  problem.line = lineNumber_;
+  problem.recordType = type;
+  const std::size_t recordEnd = checksumAt + 2;
+  const std::size_t scanned = std::min(line.size(), recordEnd);
+  std::size_t at = 1;
+  while (at < scanned && HexDigitValue(line[at]) >= 0) ++at;
+  if (at < scanned) {
+    problem.kind = HexLineProblem::Kind::BadCharacter;
+    problem.character = line[at];
+    problem.column = at + 1;
+  } else if (line.size() < recordEnd) {
+    problem.kind = HexLineProblem::Kind::ShortLine;
+    problem.expected = unsigned(recordEnd);
+    problem.found = unsigned(line.size());
+  } else {
+    problem.expected = (0x100 - (sum & 0xFF)) & 0xFF;
+    problem.found = ByteField(line, checksumAt);
+  }
+  problems_.push_back(problem);
 }
 
 }  // namespace yelk

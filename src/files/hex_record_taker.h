@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "files/staging_buffer.h"
 
@@ -16,6 +17,25 @@ namespace yelk {
 // Called at the moment the first record with a bad checksum is met, while the
 // reading waits; later bad records of the same text call nothing.
 using ChecksumErrorReport = std::function<void()>;
+
+// Where a record that failed its checksum test is, and why it failed: a
+// character that is no hex digit (the field it is in stopped there), a line
+// that ends before the record's checksum, or just the checksum byte.
+struct HexLineProblem {
+  enum class Kind { Checksum, BadCharacter, ShortLine };
+  std::uint32_t line = 0;  // 1 for the text's first line
+  unsigned recordType = 0;
+  Kind kind = Kind::Checksum;
+  unsigned expected = 0;   // Checksum: the byte the record needs; ShortLine: the characters it needs
+  unsigned found = 0;      // Checksum: the byte it has; ShortLine: the characters the line has
+  char character = 0;      // BadCharacter: the character,
+  std::size_t column = 0;  // and its column (1 for the ':')
+
+  bool operator==(const HexLineProblem&) const = default;
+};
+
+// The first few problems are kept; the rest are only counted.
+inline constexpr std::size_t ListedHexProblems = 5;
 
 // Keeps what spans lines: the extended address base and whether the checksum
 // error was reported yet. Sets DataLength to 0, then to the end address of
@@ -31,11 +51,17 @@ class HexRecordTaker {
 
   void TakeLine(std::string_view line);
   bool ChecksumErrorSeen() const { return checksumErrorSeen_; }
+  // The first ListedHexProblems records that failed their checksum test,
+  // and how many failed in all.
+  const std::vector<HexLineProblem>& Problems() const { return problems_; }
+  std::uint32_t DamagedRecords() const { return damagedRecords_; }
 
  private:
   void TakeAddressRecord(std::string_view line, unsigned type);
-  void TakeDataRecord(std::string_view line);
-  void TestChecksum(unsigned sumWithChecksum);
+  void TakeDataRecord(std::string_view line, unsigned type);
+  // `sum` adds up every field but the checksum, which starts at `checksumAt`.
+  void TestChecksum(std::string_view line, unsigned type, unsigned sum, std::size_t checksumAt);
+  void NoteProblem(std::string_view line, unsigned type, unsigned sum, std::size_t checksumAt);
 
   std::uint32_t lastAddress_;
   StagingBuffer& fileBuffer_;
@@ -43,6 +69,9 @@ class HexRecordTaker {
   ChecksumErrorReport report_;
   std::uint32_t base_ = 0;  // from the last type 02 or 04 record
   bool checksumErrorSeen_ = false;
+  std::uint32_t lineNumber_ = 0;
+  std::vector<HexLineProblem> problems_;
+  std::uint32_t damagedRecords_ = 0;
 };
 
 }  // namespace yelk

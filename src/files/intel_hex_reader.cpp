@@ -15,7 +15,7 @@ bool IntelHexReader::Feed(std::string_view piece) {
 
 HexReadResult IntelHexReader::Finish() {
   records_.TakeLine(lines_.LastLine());
-  return {FileStatus::Ok, records_.ChecksumErrorSeen()};
+  return {FileStatus::Ok, records_.ChecksumErrorSeen(), 0, records_.Problems(), records_.DamagedRecords()};
 }
 
 HexReadResult ReadIntelHex(std::string_view text, std::uint32_t LastAddress, StagingBuffer& FileBuffer,
@@ -31,7 +31,7 @@ HexReadResult ReadIntelHexFile(const std::string& path, std::uint32_t LastAddres
   std::uint32_t length = 0;  // the caller's DataLength changes only for a file read whole
   IntelHexReader reader(LastAddress, FileBuffer, length, report);
   const FileResult file = ReadFileChunks(path, [&reader](std::string_view piece) { return reader.Feed(piece); });
-  if (file.status != FileStatus::Ok) return {file.status, false, file.systemError};
+  if (file.status != FileStatus::Ok) return {file.status, false, file.systemError, {}, 0};
   const HexReadResult result = reader.Finish();
   DataLength = length;
   return result;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/file_status.h"
 #include "files/hex_record_taker.h"
@@ -21,6 +22,10 @@ struct HexReadResult {
   FileStatus status = FileStatus::Ok;
   bool checksumError = false;  // at least one record had a bad checksum (its bytes are kept)
   int systemError = 0;         // errno of the failed opening or read
+  // The first few records with a bad checksum, where they are and why, and
+  // how many there were in all.
+  std::vector<HexLineProblem> problems;
+  std::uint32_t damagedRecords = 0;
 };
 
 // The reader fed piece by piece; any split of a text gives what the whole

@@ -14,7 +14,7 @@ StagedFile StageFile(const std::string& path, FileKind kind, std::uint32_t lastA
     file.read = ReadIntelHexFile(path, lastAddress, *file.bytes, file.dataLength, report);
   } else {
     const FileResult read = ReadBinaryFile(path, lastAddress, *file.bytes, file.dataLength);
-    file.read = {read.status, false, read.systemError};
+    file.read = {read.status, false, read.systemError, {}, 0};
   }
   return file;
 }

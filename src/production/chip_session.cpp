@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "production/chip_session.h"
 
-#include "cli/cli_errors.h"
+#include "common/number_text.h"
+#include "production/production_errors.h"
 #include "common/texts.h"
 #include "link/run_extent.h"
 
@@ -30,6 +31,11 @@ const char* KindWord(PortOpenError::Kind kind) {
   return "failed";
 }
 
+// Program and verify send the image block by block.
+bool IsBlockRun(const ChipStep& step) {
+  return step.command == &OperationEngine::Program || step.command == &OperationEngine::Verify;
+}
+
 }  // namespace
 
 void WatchedView::SetMessage(const std::string& text) {
@@ -50,7 +56,11 @@ ChipSession::ChipSession(std::string port, std::unique_ptr<MemoryImage> image, E
       m_trace(trace ? std::make_unique<TracingPort>(m_port, std::move(trace)) : nullptr),
       m_engine(m_trace ? static_cast<LinkPort&>(*m_trace) : m_port, m_timer, m_view, *m_image) {
   QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { m_engine.BytesArrived(); });
-  QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] { m_engine.ReplyTimedOut(); });
+  QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] {
+    if (m_trace) m_trace->ReplyTimedOut();
+    m_engine.ReplyTimedOut();
+  });
+  if (m_trace) m_trace->SetFrameLabel([this] { return FrameLabel(); });
   QObject::connect(&m_port, &SerialComm::DeviceLost, [this] { OnPortLost(); });
   m_engine.SetOperationEndedListener([this](OperationOutcome outcome) { OnOperationEnded(outcome); });
 }
@@ -102,16 +112,16 @@ void ChipSession::RunStep(std::size_t index) {
   m_step = index;
   if (index == m_steps.size()) return End(true, m_view.Message());
   if (m_portLost) return OnPortLost();
+  if (m_trace) m_trace->StepStarted();
   if (!m_steps[index].awaitsReply) return Execute();
   m_running = true;
   const ChipStep& step = m_steps[index];
   const std::optional<std::uint32_t> last =
       step.upToImageData ? std::optional(LastDataBlockEnd(*m_image)) : std::nullopt;
   m_engine.SetRunLastAddress(last);
-  const bool blockRun = step.command == &OperationEngine::Program || step.command == &OperationEngine::Verify;
   m_stepsRun.push_back(step.name);
   m_stepNames.push_back(step.name);
-  if (blockRun) m_stepsRun.back() += " " + AddressRangeText(0, last.value_or(m_image->LastAddress));
+  if (IsBlockRun(step)) m_stepsRun.back() += " " + AddressRangeText(0, last.value_or(m_image->LastAddress));
   (m_engine.*step.command)();
 }
 
@@ -158,6 +168,15 @@ std::optional<std::size_t> ChipSession::ReplyBytesMissing() {
   return waiting < body ? body - waiting : 0;
 }
 
+// The engine has placed the frame's block when it sends: the block starts
+// one block below TransferAddress, resends included.
+std::string ChipSession::FrameLabel() const {
+  if (m_step >= m_steps.size()) return {};
+  const ChipStep& step = m_steps[m_step];
+  if (!IsBlockRun(step)) return step.name;
+  return std::string(step.name) + " " + Hex5(m_engine.TransferAddress() - BlockSize);
+}
+
 void ChipSession::Interrupt() {
   if (m_ended) return;
   m_stoppedAt = m_view.Message();
@@ -167,10 +186,10 @@ void ChipSession::Interrupt() {
 }
 
 // A verify stops at the first block the chip holds otherwise: the block
-// last sent, which the engine's TransferAddress has just passed.
+// last sent, which the engine's TransferAddress has just passed. A chip may
+// answer a program frame with the same status; its block is named alike.
 std::string ChipSession::FailureResult() {
-  if (m_steps[m_step].command != &OperationEngine::Verify || m_view.Message() != text::VerifyFailed)
-    return m_view.Message();
+  if (!IsBlockRun(m_steps[m_step]) || m_view.Message() != text::VerifyFailed) return m_view.Message();
   const std::string where = text::CliFirstDifferingBlock + BlockRangeText(m_engine.TransferAddress() - BlockSize);
   m_view.ShowMessage(where);
   return m_view.Message() + " (" + where + ")";

@@ -59,6 +59,8 @@ class ChipSession {
   // Before Start: the chip takes no part in the round. Its port is closed
   // and Start reports `reason` as the chip's end, sending nothing.
   void Refuse(const std::string& reason);
+  // Why the port did not open; empty when it did.
+  const std::string& OpenError() const { return m_openError; }
   // Runs the steps in order until one does not succeed. `ended` is called
   // once, when the run is over, which may be before Start returns (a port
   // that could not be opened).
@@ -91,6 +93,7 @@ class ChipSession {
   void OnOperationEnded(OperationOutcome outcome);
   void OnPortLost();
   std::string FailureResult();
+  std::string FrameLabel() const;
   void EndWithError(const std::string& text);
   void End(bool succeeded, const std::string& result);
 

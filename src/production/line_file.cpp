@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/cli_errors.h"
+#include "production/production_errors.h"
 #include "common/texts.h"
 
 namespace yelk::cli {

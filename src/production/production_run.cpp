@@ -2,127 +2,92 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "production/production_run.h"
 
-#include <unistd.h>
-
-#include <QCoreApplication>
-#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
 #include <algorithm>
-#include <iostream>
-#include <optional>
+#include <chrono>
 
-#include "cli/cli_errors.h"
-#include "production/database/database_results.h"
-#include "production/database/database_thread.h"
-#include "production/database/threaded_serials.h"
+#include "common/texts.h"
+#include "image/device_table.h"
+#include "image/image_sums.h"
 #include "production/chip_log.h"
 #include "production/chip_session.h"
+#include "production/database/database_results.h"
+#include "production/database/database_thread.h"
+#include "production/database/result_spool.h"
+#include "production/database/threaded_serials.h"
+#include "production/production_errors.h"
 #include "production/result_sink.h"
-#include "cli/round_output.h"
-#include "cli/round_prompt.h"
-#include "cli/round_summary.h"
-#include "link/stop_signals.h"
 #include "production/wake_batching.h"
-#include "common/number_text.h"
-#include "common/texts.h"
-#include "image/image_sums.h"
 
 namespace yelk::cli {
 
 namespace {
 
-std::unique_ptr<QCoreApplication> EventLoopApp() {
-  if (QCoreApplication::instance()) return nullptr;
-  static int argc = 1;
-  static char name[] = "yelkisp-cli";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QCoreApplication>(argc, argv);
+std::size_t LinesIn(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  return std::size_t(file.readAll().count('\n'));
 }
 
-struct RoundResult {
-  bool allOk = true;
-  bool interrupted = false;
-};
+}  // namespace
 
-class Production {
- public:
-  Production(const ProductionOptions& options, const ChipJob& job, std::optional<SerialPlan> serial,
-             std::vector<std::unique_ptr<ResultSink>> sinks, DatabaseThread* database);
-  int Run();
-
- private:
-  RoundResult RunRound();
-  std::vector<std::optional<std::uint64_t>> TakeSerials();
-  void StampSerials(const std::vector<std::optional<std::uint64_t>>& serials);
-  void StartAll(const std::vector<std::optional<std::uint64_t>>& serials);
-  void Record(std::size_t port, std::optional<std::uint64_t> serial);
-  std::optional<std::size_t> FewestBytesMissing() const;
-  RoundResult Report(RoundOutput& output, const std::vector<std::optional<std::uint64_t>>& serials);
-  bool NextRound(int round);
-  int Ending(int status) const;
-
-  const ProductionOptions& m_options;
-  const ChipJob& m_job;
-  std::optional<SerialPlan> m_serial;
-  std::vector<std::unique_ptr<ResultSink>> m_sinks;
-  std::vector<bool> m_sinkFailed;
-  DatabaseThread* m_database;  // with --db: asked before each round after the first
-  // A table is printed whenever the run is more than one plain chip.
-  bool m_summary;
-  std::vector<std::unique_ptr<ChipSession>> m_sessions;
-  StopSignals m_stop;
-};
-
-Production::Production(const ProductionOptions& options, const ChipJob& job, std::optional<SerialPlan> serial,
-                       std::vector<std::unique_ptr<ResultSink>> sinks, DatabaseThread* database)
-    : m_options(options),
-      m_job(job),
-      m_serial(std::move(serial)),
-      m_sinks(std::move(sinks)),
-      m_sinkFailed(m_sinks.size(), false),
-      m_database(database),
-      m_summary(options.ports.size() > 1 || options.repeat || m_serial),
-      m_stop([this] {
-        for (auto& session : m_sessions) session->Interrupt();
-      }) {}
-
-int Production::Run() {
-  int status = ExitOk;
-  for (int round = 1;; ++round) {
-    const RoundResult result = RunRound();
-    if (!result.allOk) status = ExitFailure;
-    if (std::find(m_sinkFailed.begin(), m_sinkFailed.end(), true) != m_sinkFailed.end()) return ExitFile;
-    if (result.interrupted) return Ending(ExitFailure);
-    if (!m_options.repeat || !NextRound(round)) return Ending(StopSignals::Requested() ? ExitFailure : status);
+// The database is reached, its spool delivered and its rights checked before
+// any port is opened; so is the log opened. The log comes first among the
+// sinks: a chip's line is on the disk before its row is tried.
+Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view)
+    : m_options(std::move(options)), m_job(std::move(job)), m_view(view) {
+  m_serial = PlanSerials(m_options, m_job.image);
+  if (m_options.log) m_sinks.push_back(std::make_unique<ChipLog>(*m_options.log));
+  if (m_options.db) {
+    const auto notice = [this](const std::string& line) { m_view.Notice(line); };
+    m_database = std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, notice);
+    if (m_serial && !m_serial->source)
+      m_serial->source = std::make_unique<ThreadedSerials>(*m_database, m_options.serialName, m_options.serialStart);
+    m_sinks.push_back(std::make_unique<DatabaseResults>(*m_database, m_options.station, notice));
   }
+  m_sinkFailed.assign(m_sinks.size(), false);
 }
 
-// Results set aside for the operator to look at end the run with 3.
-int Production::Ending(int status) const {
-  for (const auto& sink : m_sinks)
-    if (sink->SetAside()) return ExitFile;
-  return status;
+// The sessions go before the sinks and the database they record into.
+Rounds::~Rounds() {
+  m_batching.reset();
+  m_sessions.clear();
 }
+
+void Rounds::SetImage(const MemoryImage& image) { m_job.image = image; }
 
 // The ports are opened first; numbers are reserved for the chips whose port
 // opened, and stamped into their images, before any byte is sent.
-RoundResult Production::RunRound() {
-  RoundOutput output(m_options.ports);
+void Rounds::Start(std::function<void(const RoundOutcome&)> ended) {
+  m_roundEnded = std::move(ended);
+  m_stopped = false;
+  m_ended = 0;
+  m_view.RoundStarted(++m_round);
+  OpenPorts();
+  try {
+    m_serials = TakeSerials();
+  } catch (...) {
+    m_sessions.clear();
+    throw;
+  }
+  StampSerials();
+  StartAll();
+}
+
+void Rounds::OpenPorts() {
   for (std::size_t port = 0; port < m_options.ports.size(); ++port) {
     m_sessions.push_back(std::make_unique<ChipSession>(m_options.ports[port],
-                                                       std::make_unique<MemoryImage>(m_job.image), output.View(port),
-                                                       m_options.trace ? output.Trace(port) : nullptr));
+                                                       std::make_unique<MemoryImage>(m_job.image),
+                                                       m_view.ChipView(port),
+                                                       m_options.trace ? m_view.Trace(port) : nullptr));
     m_sessions.back()->Open();
+    m_view.PortOpened(port, m_sessions.back()->OpenError());
   }
-  const auto serials = TakeSerials();
-  StampSerials(serials);
-  StartAll(serials);
-  const RoundResult result = Report(output, serials);
-  m_sessions.clear();
-  return result;
 }
 
 // A crash from here on skips the round's numbers, never hands them out twice.
-std::vector<std::optional<std::uint64_t>> Production::TakeSerials() {
+std::vector<std::optional<std::uint64_t>> Rounds::TakeSerials() {
   std::vector<std::optional<std::uint64_t>> serials(m_sessions.size());
   if (!m_serial) return serials;
   const auto opened = std::size_t(std::count_if(m_sessions.begin(), m_sessions.end(),
@@ -134,119 +99,117 @@ std::vector<std::optional<std::uint64_t>> Production::TakeSerials() {
   return serials;
 }
 
-void Production::StampSerials(const std::vector<std::optional<std::uint64_t>>& serials) {
-  for (std::size_t port = 0; port < serials.size(); ++port)
-    if (serials[port] && !StampSerial(m_serial->field, *serials[port], m_sessions[port]->Image()))
-      m_sessions[port]->Refuse(text::CliSerialNotStamped + std::to_string(*serials[port]));
+void Rounds::StampSerials() {
+  for (std::size_t port = 0; port < m_serials.size(); ++port)
+    if (m_serials[port] && !StampSerial(m_serial->field, *m_serials[port], m_sessions[port]->Image()))
+      m_sessions[port]->Refuse(text::CliSerialNotStamped + std::to_string(*m_serials[port]));
 }
 
-// Every chip starts before the loop runs; the loop ends when the last one
+// Every chip starts before the loop runs; the round ends when the last one
 // has ended, however many of them ended while starting. One port keeps the
 // loop as it always was: a wake for every byte costs one chip little.
-void Production::StartAll(const std::vector<std::optional<std::uint64_t>>& serials) {
-  if (StopSignals::Requested()) return;
-  QEventLoop loop;
-  std::size_t ended = 0;
+void Rounds::StartAll() {
+  if (StopAsked()) m_stopped = true;
   for (std::size_t port = 0; port < m_sessions.size(); ++port) {
-    m_sessions[port]->Start(m_job.steps, [&, port] {
-      Record(port, serials[port]);
-      if (++ended == m_sessions.size()) loop.quit();
+    if (m_stopped) {
+      Record(port);  // never started: nothing to record but the round's end
+      continue;
+    }
+    if (m_sessions[port]->IsOpen()) m_view.ChipStarted(port, m_serials[port]);
+    m_sessions[port]->Start(m_job.steps, [this, port] {
+      Record(port);
+      ChipEnded();
     });
   }
-  std::optional<WakeBatching> batching;
-  if (m_sessions.size() > 1) batching.emplace([this] { return FewestBytesMissing(); });
-  if (ended < m_sessions.size()) loop.exec();
+  if (m_stopped) {
+    m_ended = m_sessions.size();
+    QTimer::singleShot(0, &m_events, [this] { Report(); });
+    return;
+  }
+  if (m_sessions.size() > 1 && m_ended < m_sessions.size())
+    m_batching = std::make_unique<WakeBatching>([this] { return FewestBytesMissing(); });
 }
 
-std::optional<std::size_t> Production::FewestBytesMissing() const {
+// A chip may end inside its session's own call: the round's end is taken
+// from the event loop, where the sessions may go.
+void Rounds::ChipEnded() {
+  if (++m_ended == m_sessions.size()) QTimer::singleShot(0, &m_events, [this] { Report(); });
+}
+
+std::optional<std::size_t> Rounds::FewestBytesMissing() const {
   std::optional<std::size_t> fewest;
   for (const auto& session : m_sessions)
     if (const auto missing = session->ReplyBytesMissing()) fewest = std::min(fewest.value_or(*missing), *missing);
   return fewest;
 }
 
-void Production::Record(std::size_t port, std::optional<std::uint64_t> serial) {
-  if (m_sinks.empty()) return;
+void Rounds::Record(std::size_t port) {
   const ChipSession& session = *m_sessions[port];
-  ChipRecord record{std::chrono::system_clock::now(),
-                    m_options.ports[port],
-                    DeviceAt(session.Image().DeviceIndex).name,
-                    m_job.file,
-                    ComputeImageSums(session.Image()),
-                    serial,
-                    {},
-                    session.Succeeded(),
-                    session.Result(),
-                    session.Seconds()};
-  record.steps = session.StepsStarted();
-  for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
-    if (!m_sinks[sink]->Put(record)) m_sinkFailed[sink] = true;
+  const std::optional<std::uint64_t> serial = m_serials[port];
+  if (!m_sinks.empty() && session.Ended()) {
+    ChipRecord record{std::chrono::system_clock::now(),
+                      m_options.ports[port],
+                      DeviceAt(session.Image().DeviceIndex).name,
+                      m_job.file,
+                      ComputeImageSums(session.Image()),
+                      serial,
+                      {},
+                      session.Succeeded(),
+                      session.Result(),
+                      session.Seconds()};
+    record.steps = session.StepsStarted();
+    for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
+      if (!m_sinks[sink]->Put(record)) m_sinkFailed[sink] = true;
+  }
+  m_view.ChipEnded(port, {m_options.ports[port], serial, session.Succeeded(), session.Result(), session.Seconds()});
 }
 
-RoundResult Production::Report(RoundOutput& output, const std::vector<std::optional<std::uint64_t>>& serials) {
-  RoundResult result;
-  std::vector<ChipSummary> rows;
+void Rounds::Report() {
+  m_batching.reset();
+  RoundOutcome outcome;
+  RoundReport report;
+  report.round = m_round;
   for (std::size_t port = 0; port < m_sessions.size(); ++port) {
     const ChipSession& session = *m_sessions[port];
-    result.allOk = result.allOk && session.Succeeded();
-    if (session.Interrupted()) output.Error(port, text::CliStoppedDuring + session.StoppedAt());
-    rows.push_back({m_options.ports[port], serials[port], session.Succeeded(), session.Result(), session.Seconds()});
+    outcome.allOk = outcome.allOk && session.Succeeded();
+    if (session.Interrupted()) m_view.ChipNote(port, text::CliStoppedDuring + session.StoppedAt());
+    report.chips.push_back(
+        {m_options.ports[port], m_serials[port], session.Succeeded(), session.Result(), session.Seconds()});
   }
-  output.Finish();
+  m_sessions.clear();
   for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
     if (!m_sinks[sink]->Finish()) m_sinkFailed[sink] = true;
-  result.interrupted = StopSignals::Requested();
-  for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
-    if (m_sinkFailed[sink]) std::cerr << m_sinks[sink]->Problem() << std::endl;
-  if (m_summary) PrintSummary(std::cout, rows);
-  return result;
-}
-
-// A database that went away between rounds (a restart) keeps the prompt:
-// each Enter tries it again.
-bool Production::NextRound(int round) {
-  std::string prompt = FormatMessage(text::CliRoundPrompt, round);
-  for (;;) {
-    const RoundAnswer answer = AskForNextRound(std::cerr, prompt);
-    if (isatty(STDIN_FILENO) != 1) std::cerr << '\n';
-    if (answer != RoundAnswer::NextRound) return false;
-    const std::string problem = m_database ? m_database->Reopen() : std::string();
-    if (problem.empty()) return true;
-    std::cerr << problem << std::endl;
-    prompt = text::CliDbDownAtPrompt;
+  outcome.interrupted = m_stopped || StopAsked();
+  for (std::size_t sink = 0; sink < m_sinks.size(); ++sink) {
+    if (!m_sinkFailed[sink]) continue;
+    outcome.recordsFailed = true;
+    report.problems.push_back(m_sinks[sink]->Problem());
   }
+  m_view.RoundEnded(report);
+  if (m_database) m_view.DatabaseChanged(Database());
+  if (const auto ended = std::exchange(m_roundEnded, nullptr)) ended(outcome);
 }
 
-void Notice(const std::string& line) { std::cerr << line << std::endl; }
-
-// The database is reached, its spool delivered and its rights checked before
-// any port is opened; so is the log opened. The log comes first among the
-// sinks: a chip's line is on the disk before its row is tried.
-int RunRounds(const ProductionOptions& options, const ChipJob& job) {
-  std::optional<SerialPlan> serial = PlanSerials(options, job.image);
-  std::unique_ptr<DatabaseThread> database;
-  std::vector<std::unique_ptr<ResultSink>> sinks;
-  if (options.log) sinks.push_back(std::make_unique<ChipLog>(*options.log));
-  if (options.db) {
-    database = std::make_unique<DatabaseThread>(ParseDatabaseTarget(*options.db), options.trace, Notice);
-    if (serial && !serial->source)
-      serial->source = std::make_unique<ThreadedSerials>(*database, options.serialName, options.serialStart);
-    sinks.push_back(std::make_unique<DatabaseResults>(*database, options.station, Notice));
-  }
-  Production production(options, job, std::move(serial), std::move(sinks), database.get());
-  return production.Run();
+void Rounds::Stop() {
+  m_stopped = true;
+  for (auto& session : m_sessions) session->Interrupt();
 }
 
-}  // namespace
+bool Rounds::ResultsSetAside() const {
+  return std::any_of(m_sinks.begin(), m_sinks.end(), [](const auto& sink) { return sink->SetAside(); });
+}
 
-// A database thread left in a call that never returns (a frozen server)
-// cannot be joined: with everything recorded in the log and the spool, the
-// process leaves at once instead of in the usual clean-up, which would
-// wait for it or tear down what it still uses.
-int RunProduction(const ProductionOptions& options, const ChipJob& job) {
-  const auto app = EventLoopApp();
-  const int status = TranslateErrors([&] { return RunRounds(options, job); });
-  if (DatabaseThread::LeftBehind()) DatabaseThread::QuickExit(status);
+std::string Rounds::ReopenDatabase() { return m_database ? m_database->Reopen() : std::string(); }
+
+bool Rounds::StopAsked() const { return m_stopped || (m_stopProbe && m_stopProbe()); }
+
+DatabaseStatus Rounds::Database() const {
+  DatabaseStatus status;
+  if (!m_database) return status;
+  status.used = true;
+  status.connected = !m_database->Lost();
+  status.spooled = LinesIn(m_database->Identity().empty() ? SpoolPathOfTarget(m_database->Target())
+                                                          : SpoolPath(m_database->Identity()));
   return status;
 }
 

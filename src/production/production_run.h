@@ -1,28 +1,107 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A chip command on every --port at once: one event loop, one ChipSession
-// per port, all started together; the log written as each chip ends, a
-// summary after each round, and with --repeat round after round.
+// Rounds of a chip command on every port at once: one ChipSession per port,
+// all started together from the thread's event loop; the numbers reserved
+// and stamped before any byte is sent, each chip's result recorded (log,
+// database) as it ends. A round is started and reports its end through a
+// callback, so that a face drives it without a loop of its own: the command
+// line waits in an event loop and asks at a prompt, the station's window
+// answers its Start button.
+#include <QObject>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "production/chip_steps.h"
-#include "cli/production_options.h"
 #include "image/memory_image.h"
+#include "production/chip_steps.h"
+#include "production/round_view.h"
+#include "production/run_options.h"
 
 namespace yelk::cli {
 
+class ChipSession;
+class DatabaseThread;
+class ResultSink;
+class WakeBatching;
+
 struct ChipJob {
-  const MemoryImage& image;         // each chip gets its own copy
+  MemoryImage image;                // each chip gets its own copy
   std::optional<std::string> file;  // the file loaded into it, for the log
   std::vector<ChipStep> steps;
 };
 
-// Checks the serial numbers, opens the log and runs the rounds; returns the
-// exit status of them all: 0 when every chip succeeded, 1 when any failed
-// or a signal stopped the run, 3 when the log could not be written.
-int RunProduction(const ProductionOptions& options, const ChipJob& job);
+// How a round ended.
+struct RoundOutcome {
+  bool allOk = true;         // every chip succeeded
+  bool interrupted = false;  // Stop was asked for
+  bool recordsFailed = false;  // a result could not be recorded where asked
+};
+
+class Rounds {
+ public:
+  // Checks the serial numbers, opens the log and reaches the database
+  // (delivering what earlier runs spooled) before any port is opened.
+  // Throws UsageError, FileError or DatabaseError. The thread that makes
+  // the object runs its rounds; it needs an event loop.
+  Rounds(ProductionOptions options, ChipJob job, RoundView& view);
+  ~Rounds();
+  Rounds(const Rounds&) = delete;
+  Rounds& operator=(const Rounds&) = delete;
+
+  // Opens the ports, reserves the numbers of the chips whose port opened,
+  // stamps them and starts every chip. `ended` is called once, from the
+  // event loop, when every chip has ended and its result is recorded.
+  // Throws as a SerialSource does; no chip has been touched then.
+  void Start(std::function<void(const RoundOutcome&)> ended);
+  // Stops every chip of the running round through the engine's abort.
+  void Stop();
+  // Also asked before a round's chips start (a stop signal that came while
+  // the numbers were reserved, before the event loop ran).
+  void SetStopProbe(std::function<bool()> probe) { m_stopProbe = std::move(probe); }
+  bool Running() const { return !m_sessions.empty(); }
+  // Between rounds: the image of the next rounds (the window's at Start).
+  void SetImage(const MemoryImage& image);
+  const ChipJob& Job() const { return m_job; }
+  const ProductionOptions& Options() const { return m_options; }
+  DatabaseStatus Database() const;
+  // Rows the database refused were set aside for the operator to look at:
+  // the run goes on and ends with status 3.
+  bool ResultsSetAside() const;
+  // Between rounds: checks that the database answers, opening it again
+  // after a restart; empty when it does (or there is none), else why not.
+  std::string ReopenDatabase();
+
+ private:
+  void OpenPorts();
+  std::vector<std::optional<std::uint64_t>> TakeSerials();
+  void StampSerials();
+  void StartAll();
+  void Record(std::size_t port);
+  std::optional<std::size_t> FewestBytesMissing() const;
+  void ChipEnded();
+  void Report();
+  bool StopAsked() const;
+
+  ProductionOptions m_options;
+  ChipJob m_job;
+  RoundView& m_view;
+  std::optional<SerialPlan> m_serial;
+  std::unique_ptr<DatabaseThread> m_database;
+  std::vector<std::unique_ptr<ResultSink>> m_sinks;
+  std::vector<bool> m_sinkFailed;
+  std::function<bool()> m_stopProbe;
+  QObject m_events;  // the round's end is posted to the thread's loop through it
+
+  int m_round = 0;
+  bool m_stopped = false;
+  std::size_t m_ended = 0;
+  std::vector<std::optional<std::uint64_t>> m_serials;
+  std::vector<std::unique_ptr<ChipSession>> m_sessions;
+  std::unique_ptr<WakeBatching> m_batching;
+  std::function<void(const RoundOutcome&)> m_roundEnded;
+};
 
 }  // namespace yelk::cli

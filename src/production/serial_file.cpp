@@ -13,7 +13,7 @@
 #include <iostream>
 #include <thread>
 
-#include "cli/cli_errors.h"
+#include "production/production_errors.h"
 #include "common/texts.h"
 #include "files/safe_file_write.h"
 

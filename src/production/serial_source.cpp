@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "cli/cli_errors.h"
+#include "production/production_errors.h"
 #include "common/texts.h"
 
 namespace yelk::cli {

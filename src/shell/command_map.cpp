@@ -14,14 +14,18 @@
 #include <QToolButton>
 
 #include "common/captions.h"
+#include "common/texts.h"
 #include "common/number_text.h"
 #include "image/edit_dialog.h"
 #include "image/hex_grid_layout.h"
 #include "image/hex_grid_model.h"
+#include "image/image_document.h"
+#include "link/user_config.h"
 #include "shell/about_box.h"
 #include "shell/command_icons.h"
 #include "shell/main_window.h"
 #include "shell/toolbar_button.h"
+#include "station/station_window.h"
 #include "ui/hex_text.h"
 
 namespace yelk {
@@ -61,7 +65,9 @@ const Menu Menus[] = {
       {"Erase1", "Erase1Click", caption::Erase1, Picture::Erase, &TFormularz::EraseCommand},
       {"Blankcheck1", "Blankcheck1Click", caption::Blankcheck1, Picture::Blank, &TFormularz::BlankCheckCommand},
       {"Erase2", "Tab5Click", caption::Erase2, Picture::Abort, &TFormularz::AbortCommand},
-      {"Stop3", "Tab6Click", caption::Stop3, Picture::Execute, &TFormularz::ExecuteCommand}}},
+      {"Stop3", "Tab6Click", caption::Stop3, Picture::Execute, &TFormularz::ExecuteCommand},
+      {"ProductionStation", "ProductionStationClick", text::StationMenuItem, Picture::Program,
+       &TFormularz::StationCommand}}},
     {"Setup1", caption::Setup1,
      {{"Changeserialport1", "Changeserialport1Click", caption::Changeserialport1, Picture::Port, &TFormularz::ChoosePortCommand},
       {"Selectdevice1", "Selectdevice1Click", caption::Selectdevice1, Picture::Device, &TFormularz::ChooseChipCommand}}},
@@ -176,6 +182,17 @@ void TFormularz::ExitCommand() { close(); }
 void TFormularz::EditCommand() { m_editDialog->show(); }
 
 void TFormularz::AboutCommand() { m_aboutBox->exec(); }
+
+// Each round takes the image as it is at its start, with its chip.
+void TFormularz::StationCommand() {
+  if (!m_station) {
+    const StationSetup setup = ReadStationSetup(*OpenUserConfig());
+    m_station = new StationWindow(setup, [this] { return m_document->Image(); }, this);
+  }
+  m_station->show();
+  m_station->raise();
+  m_station->activateWindow();
+}
 
 void TFormularz::GridCellChosen() {
   Trace("TablicaClick");

@@ -67,7 +67,21 @@ GuiArguments Failure(std::string error) {
 
 }  // namespace
 
+// Everything after --production is the station's.
+GuiArguments ParseProduction(const std::vector<std::string>& arguments) {
+  GuiArguments result;
+  for (const std::string& argument : arguments) {
+    if (argument == "--") break;
+    if (argument == "--help" || argument == "-h") return result.action = GuiArguments::Action::Help, result;
+  }
+  result.station.emplace();
+  if (auto error = ParseStationArguments(arguments, *result.station)) return Failure(*error);
+  return result;
+}
+
 GuiArguments ParseGuiArguments(const std::vector<std::string>& arguments) {
+  if (!arguments.empty() && arguments[0] == "--production")
+    return ParseProduction(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
   GuiArguments result;
   std::vector<std::string> files;
   bool optionsEnded = false;
@@ -103,7 +117,8 @@ GuiArguments ParseGuiArguments(const std::vector<std::string>& arguments) {
 }
 
 std::string GuiUsage() {
-  return "Usage: yelkisp [OPTION]... [FILE]\n" +
+  return "Usage: yelkisp [OPTION]... [FILE]\n"
+         "       yelkisp --production [FILE] [PRODUCTION OPTION]...\n" +
          Wrapped("Yelk ISP: load an Intel HEX or binary file into the memory image, edit it, and erase, "
                  "blank-check, program and verify a Winbond 8051 flash microcontroller (" +
                  ChipNames() + ") through its serial boot loader.") +
@@ -115,7 +130,8 @@ std::string GuiUsage() {
          "Options:\n"
          "  -h, --help     show this help and exit\n"
          "  --version      show the version and exit\n"
-         "  --             end of options: the next argument is the file, even if it starts with -\n"
+         "  --             end of options: the next argument is the file, even if it starts with -\n" +
+         StationUsage() +
          "Qt's own options (-platform NAME, -style NAME, ...) are accepted too.\n"
          "\n"
          "Environment:\n"

@@ -14,11 +14,32 @@
 #include "shell/main_window.h"
 #include "shell/qt_polish.h"
 #include "shell/startup_clock.h"
+#include "link/user_config.h"
+#include "production/database/database_thread.h"
+#include "station/station_window.h"
 #include "ui/message_box.h"
 
 namespace {
 
 constexpr int UsageError = 2;
+
+// `yelkisp --production`: the station alone, its set-up the last one with
+// the options put over it.
+int RunStation(const yelk::StationArguments& options) {
+  yelk::StationSetup setup = yelk::ReadStationSetup(*yelk::OpenUserConfig());
+  if (const auto error = yelk::ApplyStationArguments(options, setup)) {
+    std::cerr << "yelkisp: " << error->toStdString() << "\nTry 'yelkisp --help'.\n";
+    return UsageError;
+  }
+  {
+    yelk::StationWindow station(setup);
+    station.show();
+    QApplication::exec();
+  }
+  // A database thread stuck in a frozen server's call cannot be joined.
+  if (yelk::cli::DatabaseThread::LeftBehind()) yelk::cli::DatabaseThread::QuickExit(0);
+  return 0;
+}
 
 // The event loop lets no exception through; one that escapes start-up or a
 // handler is shown here to the person at the window, then ends the program
@@ -39,6 +60,7 @@ int RunWindow(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(yelk::text::AppTitle));
   yelk::InstallQtPolish(app);
+  if (arguments.station) return RunStation(*arguments.station);
   try {
     yelk::TFormularz window;
     window.show();

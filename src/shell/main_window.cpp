@@ -27,6 +27,7 @@
 #include "shell/startup_clock.h"
 #include "shell/status_panel.h"
 #include "shell/window_engine_view.h"
+#include "station/station_window.h"
 #include "ui/dialog_fields.h"
 #include "ui/window_font.h"
 
@@ -222,7 +223,9 @@ void TFormularz::paintEvent(QPaintEvent* event) {
   ReportStartupStage(StartupStage::Paint);
 }
 
+// A station with a round running asks first; it goes with this window.
 void TFormularz::closeEvent(QCloseEvent* event) {
+  if (m_station && m_station->RoundRunning() && !m_station->close()) return event->ignore();
   FormClose();
   event->accept();
 }

@@ -33,6 +33,7 @@ class ImageDocument;
 class OperationEngine;
 class QtReplyTimer;
 class SerialComm;
+class StationWindow;
 class TAboutBox;
 class TDeviceDialog;
 class TEditDialog;
@@ -81,6 +82,8 @@ class TFormularz : public QMainWindow {
   void ChooseChipCommand();
   void DataBlocksOnlyCommand();  // a setting: checked, runs end after the image's data
   void AboutCommand();
+  // Opens the production station over this window's image and chip.
+  void StationCommand();
 
   // The save dialog's file type changed to filter `filterIndex` (1-based).
   void SaveTypeChange(int filterIndex);
@@ -169,6 +172,7 @@ class TFormularz : public QMainWindow {
   TSerialDialog* m_serialDialog = nullptr;
   TDeviceDialog* m_deviceDialog = nullptr;
   TAboutBox* m_aboutBox = nullptr;
+  StationWindow* m_station = nullptr;  // made when first opened
 
   bool m_sizedToFrame = false;
 };

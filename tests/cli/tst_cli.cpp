@@ -137,12 +137,14 @@ void TestCli::failures() {
 }
 
 // With --force, as in the GUI, the checksum message is shown and the data
-// still loads.
+// still loads; the damaged lines are named.
 void TestCli::checksumErrorStillLoads() {
   Write("bad.hex", ":0100100001EF\r\n:0100200001DF\r\n");
   const Run run = Cli({"sum", "bad.hex", "--chip", "3", "--force"});
   QCOMPARE(run.exitCode, 0);
-  QCOMPARE(run.err, QByteArray("Błąd sumy kontrolnej w pliku HEX !\n"));
+  QCOMPARE(run.err, QByteArray("Błąd sumy kontrolnej w pliku HEX !\n"
+                               "bad.hex:1: data record: checksum EF, the record needs EE\n"
+                               "bad.hex:2: data record: checksum DF, the record needs DE\n"));
   QCOMPARE(run.out.split('\n').first(), QByteArray("Suma kontrolna: 7E04"));
 }
 

@@ -56,10 +56,12 @@ class TestCliChip : public QObject {
   void runEndsAfterLastDataBlock_data();
   void runEndsAfterLastDataBlock();
   void verifyFindsDifference();
+  void programFrameRefusedNamesBlock();
   void eraseAndBlankCheck();
   void stopsAtFirstFailure();
   void comPortFromEnvironment();
   void traceShowsFramesAndReplies();
+  void traceMarksResends();
   void stalledRunEndsWithFailure();
   void portFailures_data();
   void portFailures();
@@ -175,6 +177,18 @@ void TestCliChip::verifyFindsDifference() {
   QCOMPARE(run.exitCode, 1);
 }
 
+// A chip that answers a program frame with the verify failure's status
+// names the block it refused, as a verify does.
+void TestCliChip::programFrameRefusedNamesBlock() {
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3", "--status-for", "1:12"}));
+  const Run run = Cli({"program", Write("r.hex", HexOf(Pattern(0x300, 7))), "--port", sim.device(), "--chip", "3",
+                       "--no-erase"});
+  QCOMPARE(run.out, Programming + "Błąd sprawdzenia.\nfirst block that differs: 00000–0007F\n"
+                                  "steps run: program 00000–002FF\n");
+  QCOMPARE(run.exitCode, 1);
+}
+
 void TestCliChip::eraseAndBlankCheck() {
   SimProcess sim(YELKISP_CHIPSIM);
   QByteArray flash(0x8000, '\xFF');
@@ -224,7 +238,7 @@ void TestCliChip::traceShowsFramesAndReplies() {
   QCOMPARE(blank.exitCode, 0);
   const QStringList lines = QString::fromUtf8(blank.err).split('\n', Qt::SkipEmptyParts);
   QCOMPARE(lines.size(), 3);
-  const QRegularExpression sent(R"(^\[ *\d+\.\d{6}\] -> 55 87 09( [0-9A-F]{2}){133}$)");
+  const QRegularExpression sent(R"(^\[ *\d+\.\d{6}\] -> blank: 55 87 09( [0-9A-F]{2}){133}$)");
   QVERIFY2(sent.match(lines[0]).hasMatch(), qPrintable(lines[0]));
   QVERIFY2(QRegularExpression(R"(^\[ *\d+\.\d{6}\] <- 09$)").match(lines[1]).hasMatch(), qPrintable(lines[1]));
   QVERIFY2(QRegularExpression(R"(^\[ *\d+\.\d{6}\] <-( [0-9A-F]{2}){133}$)").match(lines[2]).hasMatch(),
@@ -237,12 +251,31 @@ void TestCliChip::traceShowsFramesAndReplies() {
   const Run run = Cli({"run", "--port", sim.device(), "--chip", "3", "--trace"});
   QCOMPARE(run.exitCode, 0);
   QCOMPARE(run.out, QByteArray("Gotowy.\n"));
-  QVERIFY2(QRegularExpression(R"(^\[ *\d+\.\d{6}\] -> 55 87 07( [0-9A-F]{2}){133}\n$)").match(run.err).hasMatch(),
+  QVERIFY2(QRegularExpression(R"(^\[ *\d+\.\d{6}\] -> run: 55 87 07( [0-9A-F]{2}){133}\n$)").match(run.err).hasMatch(),
            run.err);
   QTest::qWait(200);
   QVERIFY(sim.stop());
   ::close(holder);
   QCOMPARE(sim.report().value("executes"), 1u);
+}
+
+// Each frame is labelled with its step and block; a frame sent again says
+// what the reply before it did wrong.
+void TestCliChip::traceMarksResends() {
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3", "--status3-burst", "1", "--bad-crc-every", "4"}));
+  const Run run = Cli({"program", Write("t.hex", HexOf(Pattern(0x180, 2))), "--port", sim.device(), "--chip", "3",
+                       "--no-erase", "--no-verify", "--trace"});
+  QCOMPARE(run.exitCode, 0);
+  QStringList frames;
+  const QRegularExpression frame(R"(^\[ *\d+\.\d{6}\] -> ([^:]+): 55 87 01( [0-9A-F]{2}){133}$)");
+  for (const QString& line : QString::fromUtf8(run.err).split('\n', Qt::SkipEmptyParts)) {
+    if (const auto match = frame.match(line); match.hasMatch()) frames << match.captured(1);
+  }
+  // The first reply asks for the first block again (status 3); the fourth
+  // has a damaged CRC.
+  QCOMPARE(frames, QStringList({"program 00000", "program 00000, resent after status 3", "program 00080",
+                                "program 00100", "program 00100, resent after a bad CRC"}));
 }
 
 // A status the engine has no rule for leaves it waiting for ever: the tool
@@ -283,9 +316,13 @@ void TestCliChip::silentChipTimesOut() {
   SimProcess sim(YELKISP_CHIPSIM);
   QVERIFY(sim.start({"--chip", "3", "--silence-after", "1"}));
   const Run run = Cli({"program", Write("d.hex", HexOf(Pattern(0x200, 9))), "--port", sim.device(), "--chip", "3",
-                       "--no-erase", "--no-verify"});
+                       "--no-erase", "--no-verify", "--trace"});
   QCOMPARE(run.out, Programming + "Mikrokontroler nie odpowiada.\n");
   QCOMPARE(run.exitCode, 1);
+  // The trace names the frame left unanswered: the second block.
+  const QList<QByteArray> trace = run.err.split('\n');
+  QVERIFY2(trace.size() >= 2 && trace[trace.size() - 2].endsWith("] -- time-out, no reply to program 00080"),
+           run.err.right(300));
 }
 
 // The simulator vanishes while the tool waits for its reply (it answers only

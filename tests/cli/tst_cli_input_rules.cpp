@@ -16,7 +16,9 @@ using Run = yelk::test::CliRun;
 const QByteArray OneByteHex = ":0100100001EE\r\n:00000001FF\r\n";
 // The second record's checksum is one off.
 const QByteArray DamagedHex = ":0100100001EE\r\n:0100200001DF\r\n:00000001FF\r\n";
-const QByteArray ChecksumWarning = "Błąd sumy kontrolnej w pliku HEX !\n";
+// The window's message, then the line that is damaged and how.
+const QByteArray ChecksumWarning = "Błąd sumy kontrolnej w pliku HEX !\n"
+                                   "bad.hex:2: data record: checksum DF, the record needs DE\n";
 const QByteArray ChecksumRefused = "the HEX file has checksum errors; nothing was done (--force to go on)";
 const QByteArray NothingLoaded = "no byte of the file falls within the chip; nothing was done (--force to go on)";
 const QByteArray KeptContent = "the old content of the target";

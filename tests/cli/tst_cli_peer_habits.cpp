@@ -73,6 +73,15 @@ void TestCliPeerHabits::refusedBeforeTheChip_data() {
                                                 << QByteArray("yelkisp-cli: unknown option: --no-erase");
   QTest::newRow("a misspelt command") << QStringList{"verfiy", "one.hex"}
                                       << QByteArray("yelkisp-cli: unknown command: verfiy (did you mean verify?)");
+  const QByteArray chips = "; the chips: " + ChipList;
+  QTest::newRow("a misspelt chip name")
+      << QStringList{"program", "one.hex", "-p", "PTY", "-c", "W78E85B"}
+      << "yelkisp-cli: not a chip: W78E85B (did you mean W78E58B?)" + chips;
+  QTest::newRow("a misspelt chip name in lower case")
+      << QStringList{"erase", "-p", "PTY", "-c", "w77e523"}
+      << "yelkisp-cli: not a chip: w77e523 (did you mean W77E532?)" + chips;
+  QTest::newRow("a chip number past the table") << QStringList{"sum", "one.hex", "-c", "7"}
+                                                << "yelkisp-cli: not a chip: 7" + chips;
   QTest::newRow("-p where there is no port") << QStringList{"sum", "one.hex", "-p", "PTY"}
                                              << QByteArray("yelkisp-cli: unknown option: -p");
   QTest::newRow("--erase with --no-erase")

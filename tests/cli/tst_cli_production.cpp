@@ -161,7 +161,11 @@ void TestCliProduction::everyChipGetsItsOwnNumber() {
   const QStringList ports = Devices(sims);
   const Run run = Cli(QStringList{"program", file, "--chip", "3", "--erase", "--verify", "--serial", serial,
                                   "--serial-start", start, "--log", "all.jsonl"} + PortArgs(ports));
-  QCOMPARE(run.err, QByteArray());
+  // A number past the data is said to take the run further, before the run.
+  const QString fieldAt = serial.section(':', 0, 0).remove("0x").toUpper().rightJustified(5, '0');
+  const QByteArray reach = "yelkisp-cli: serial number at " + fieldAt.toUtf8() + ": the run goes to " +
+                           runEnd.toUtf8() + ", 256 blocks; the image's data ends at 017FF\n";
+  QCOMPARE(run.err, runEnd == "017FF" ? QByteArray() : reach);
   QCOMPARE(run.exitCode, 0);
   const QList<QJsonObject> log = LogLines("all.jsonl");
   QCOMPARE(log.size(), 4);

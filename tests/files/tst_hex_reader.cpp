@@ -14,6 +14,8 @@
 
 using namespace yelk;
 
+Q_DECLARE_METATYPE(yelk::HexLineProblem)
+
 class TestHexReader : public QObject {
   Q_OBJECT
  private slots:
@@ -24,6 +26,9 @@ class TestHexReader : public QObject {
   void grammarInPieces_data() { grammar_data(); }
   void grammarInPieces();
   void checksumReportedOnceAtFirstBadRecord();
+  void damagedRecordsSayWhere_data();
+  void damagedRecordsSayWhere();
+  void onlyTheFirstDamagedRecordsListed();
   void eachReadReportsAgain();
   void fileThatCannotBeOpened_data();
   void fileThatCannotBeOpened();
@@ -193,7 +198,63 @@ void TestHexReader::grammarInPieces() {
     QVERIFY2(s.DataLength == whole.DataLength, where);
     QVERIFY2(s.FileBuffer == whole.FileBuffer, where);
     QVERIFY2(s.reports == whole.reports && s.result.checksumError == whole.result.checksumError, where);
+    QVERIFY2(s.result.problems == whole.result.problems && s.result.damagedRecords == whole.result.damagedRecords,
+             where);
   }
+}
+
+// A record that fails its checksum test is named by its line, with the first
+// cause a reader of the line can see.
+void TestHexReader::damagedRecordsSayWhere_data() {
+  using Kind = HexLineProblem::Kind;
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<HexLineProblem>("problem");
+  const auto problem = [](std::uint32_t line, unsigned type, Kind kind, unsigned expected, unsigned found,
+                          char character = 0, std::size_t column = 0) {
+    HexLineProblem p;
+    p.line = line, p.recordType = type, p.kind = kind, p.expected = expected, p.found = found;
+    p.character = character, p.column = column;
+    return p;
+  };
+  const QByteArray good = DataRecord(0x10, {1}) + "\r\n";
+  QTest::newRow("checksum one off, after a blank and a text line")
+      << good + "\r\nnote\n" + ":0100200001DF\r\n" << problem(4, 0, Kind::Checksum, 0xDE, 0xDF);
+  QTest::newRow("a letter that is no hex digit in the data")
+      << good + ":01002000G1DE\n" << problem(2, 0, Kind::BadCharacter, 0, 0, 'G', 10);
+  QTest::newRow("a blank inside the record") << QByteArray(":02003000 1 02CB\n")
+                                             << problem(1, 0, Kind::BadCharacter, 0, 0, ' ', 10);
+  QTest::newRow("a line cut before its checksum") << good + good + ":10004000010203\n"
+                                                  << problem(3, 0, Kind::ShortLine, 43, 15);
+  QTest::newRow("an address record") << QByteArray(":020000040001FA\n") << problem(1, 4, Kind::Checksum, 0xF9, 0xFA);
+  QTest::newRow("the last line without a line end") << good + ":0100200001DF"
+                                                    << problem(2, 0, Kind::Checksum, 0xDE, 0xDF);
+}
+
+void TestHexReader::damagedRecordsSayWhere() {
+  QFETCH(QByteArray, text);
+  QFETCH(HexLineProblem, problem);
+  const Staged s = Read(text, Chip64K);
+  QCOMPARE(s.result.damagedRecords, 1u);
+  QCOMPARE(s.result.problems.size(), std::size_t(1));
+  const HexLineProblem& got = s.result.problems.front();
+  QCOMPARE(got.line, problem.line);
+  QCOMPARE(got.recordType, problem.recordType);
+  QCOMPARE(int(got.kind), int(problem.kind));
+  QCOMPARE(got.expected, problem.expected);
+  QCOMPARE(got.found, problem.found);
+  QCOMPARE(got.character, problem.character);
+  QCOMPARE(got.column, problem.column);
+}
+
+// A file damaged throughout lists its first few records and counts the rest.
+void TestHexReader::onlyTheFirstDamagedRecordsListed() {
+  QByteArray text;
+  for (int i = 0; i < 12; ++i) text += HexRecord(0, 0x10 * i, {i}, 1) + "\n";
+  const Staged s = Read(text, Chip64K);
+  QCOMPARE(s.result.damagedRecords, 12u);
+  QCOMPARE(s.result.problems.size(), ListedHexProblems);
+  QCOMPARE(s.result.problems.back().line, std::uint32_t(ListedHexProblems));
+  QCOMPARE(s.reports, 1);
 }
 
 // The GUI shows its message box from the report, while the reading waits: at

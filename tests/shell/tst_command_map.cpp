@@ -56,6 +56,7 @@ void TestCommandMap::commands_data() {
       {"Start1", "Start1Click"},               {"Stop2", "Stop2Click"},
       {"Erase1", "Erase1Click"},               {"Blankcheck1", "Blankcheck1Click"},
       {"Erase2", "Tab5Click"},                 {"Stop3", "Tab6Click"},
+      {"ProductionStation", "ProductionStationClick"},
       {"Changeserialport1", "Changeserialport1Click"}, {"Selectdevice1", "Selectdevice1Click"},
       {"Datablocksonly1", "Datablocksonly1Click"},
       {"About1", "About1Click"},               {"Edit1", "EditCellClick"},
@@ -103,7 +104,8 @@ void TestCommandMap::menuLayout() {
   QVERIFY(!bar.last()->menu());
   const QStringList expected[] = {{"Otwórz", "Zapisz", "Koniec"},
                                   {"Edytuj", "Wypełnij", "Wyczyść"},
-                                  {"Programuj", "Weryfikuj", "Skasuj", "Sprawdź skasowanie", "Przerwij", "WYKONAJ !"},
+                                  {"Programuj", "Weryfikuj", "Skasuj", "Sprawdź skasowanie", "Przerwij", "WYKONAJ !",
+                                   "Stanowisko produkcyjne..."},
                                   {"Ustaw port szeregowy", "Wybierz układ", "Tylko bloki z danymi"}};
   for (int m = 0; m < 4; ++m) {
     const QList<QAction*> items = bar[m]->menu()->actions();

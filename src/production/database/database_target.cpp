@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "cli/cli_errors.h"
+#include "production/production_errors.h"
 #include "common/texts.h"
 #include "production/database/target_redaction.h"
 

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "cli/cli_errors.h"
+#include "production/production_errors.h"
 #include "production/database/database_target.h"
 #include "production/database/target_redaction.h"
 

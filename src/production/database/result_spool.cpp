@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "cli/cli_errors.h"
+#include "production/production_errors.h"
 #include "production/line_file.h"
 
 namespace yelk::cli {

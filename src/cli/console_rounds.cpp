@@ -1,0 +1,118 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/console_rounds.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <iostream>
+#include <memory>
+
+#include "cli/cli_errors.h"
+#include "cli/round_output.h"
+#include "cli/round_prompt.h"
+#include "cli/round_summary.h"
+#include "common/number_text.h"
+#include "common/texts.h"
+#include "link/stop_signals.h"
+#include "production/database/database_thread.h"
+
+namespace yelk::cli {
+
+namespace {
+
+std::unique_ptr<QCoreApplication> EventLoopApp() {
+  if (QCoreApplication::instance()) return nullptr;
+  static int argc = 1;
+  static char name[] = "yelkisp-cli";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// The rounds on a terminal: each round's lines through a RoundOutput, the
+// table after it whenever the run is more than one plain chip.
+class ConsoleRoundView : public RoundView {
+ public:
+  ConsoleRoundView(std::vector<std::string> ports, bool summary) : m_ports(std::move(ports)), m_summary(summary) {}
+
+  void RoundStarted(int) override { m_output = std::make_unique<RoundOutput>(m_ports); }
+  EngineView& ChipView(std::size_t port) override { return m_output->View(port); }
+  TracingPort::LineSink Trace(std::size_t port) override { return m_output->Trace(port); }
+  void PortOpened(std::size_t, const std::string&) override {}
+  void ChipStarted(std::size_t, std::optional<std::uint64_t>) override {}
+  void ChipEnded(std::size_t, const ChipSummary&) override {}
+  void ChipNote(std::size_t port, const std::string& text) override { m_output->Error(port, text); }
+  void RoundEnded(const RoundReport& report) override {
+    m_output->Finish();
+    for (const std::string& problem : report.problems) std::cerr << problem << std::endl;
+    if (m_summary) PrintSummary(std::cout, report.chips);
+  }
+  void Notice(const std::string& line) override { std::cerr << line << std::endl; }
+  void DatabaseChanged(const DatabaseStatus&) override {}
+
+ private:
+  std::vector<std::string> m_ports;
+  bool m_summary;
+  std::unique_ptr<RoundOutput> m_output;
+};
+
+// One round, waited for in an event loop.
+RoundOutcome RunRound(Rounds& rounds) {
+  QEventLoop loop;
+  std::optional<RoundOutcome> outcome;
+  rounds.Start([&](const RoundOutcome& ended) {
+    outcome = ended;
+    loop.quit();
+  });
+  if (!outcome) loop.exec();
+  return *outcome;
+}
+
+// A database that went away between rounds (a restart) keeps the prompt:
+// each Enter tries it again.
+bool NextRound(Rounds& rounds, int round) {
+  std::string prompt = FormatMessage(text::CliRoundPrompt, round);
+  for (;;) {
+    const RoundAnswer answer = AskForNextRound(std::cerr, prompt);
+    if (isatty(STDIN_FILENO) != 1) std::cerr << '\n';
+    if (answer != RoundAnswer::NextRound) return false;
+    const std::string problem = rounds.ReopenDatabase();
+    if (problem.empty()) return true;
+    std::cerr << problem << std::endl;
+    prompt = text::CliDbDownAtPrompt;
+  }
+}
+
+int RunRounds(const ProductionOptions& options, ChipJob job) {
+  const bool summary = options.ports.size() > 1 || options.repeat || options.serialField;
+  ConsoleRoundView view(options.ports, summary);
+  Rounds rounds(options, std::move(job), view);
+  rounds.SetStopProbe(&StopSignals::Requested);
+  StopSignals stop([&rounds] { rounds.Stop(); });
+  // Results set aside for the operator to look at end the run with 3.
+  const auto ending = [&rounds](int status) { return rounds.ResultsSetAside() ? int(ExitFile) : status; };
+  int status = ExitOk;
+  for (int round = 1;; ++round) {
+    const RoundOutcome result = RunRound(rounds);
+    if (!result.allOk) status = ExitFailure;
+    if (result.recordsFailed) return ExitFile;
+    if (result.interrupted) return ending(ExitFailure);
+    if (!options.repeat || !NextRound(rounds, round)) return ending(StopSignals::Requested() ? ExitFailure : status);
+  }
+}
+
+}  // namespace
+
+// A database thread left in a call that never returns (a frozen server)
+// cannot be joined: with everything recorded in the log and the spool, the
+// process leaves at once instead of in the usual clean-up, which would
+// wait for it or tear down what it still uses.
+int RunProduction(const ProductionOptions& options, ChipJob job) {
+  const auto app = EventLoopApp();
+  const int status = TranslateErrors([&] { return RunRounds(options, std::move(job)); });
+  if (DatabaseThread::LeftBehind()) DatabaseThread::QuickExit(status);
+  return status;
+}
+
+}  // namespace yelk::cli

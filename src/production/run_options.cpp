@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "production/run_options.h"
+
+#include "common/texts.h"
+#include "production/production_errors.h"
+#include "production/serial_file.h"
+
+namespace yelk::cli {
+
+std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image) {
+  if (!options.serialField) return std::nullopt;
+  if (!SerialFieldFits(*options.serialField, image.LastAddress)) ThrowUsage(text::CliSerialPastChip, "");
+  SerialPlan plan{*options.serialField, nullptr};
+  if (options.serialFile) {
+    FirstFileNumber(*options.serialFile, options.serialStart, plan.field, options.ports.size());
+    plan.source = std::make_unique<SerialFile>(*options.serialFile, options.serialStart);
+  } else if (!(options.db && options.handsOutNumbers)) {
+    CheckRoundNumbers(plan.field, options.serialStart, options.ports.size());
+    plan.source = std::make_unique<CountingSerials>(options.serialStart);
+  }
+  return plan;
+}
+
+}  // namespace yelk::cli

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What a production run is asked to do, as plain values: the ports, the
+// serial numbers and where they come from, the log and the database. The
+// command line fills it from its options, the station from its set-up.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image/memory_image.h"
+#include "image/serial_stamp.h"
+#include "production/serial_source.h"
+
+namespace yelk::cli {
+
+struct ProductionOptions {
+  std::vector<std::string> ports;  // at least one, no device twice
+  std::optional<SerialField> serialField;
+  std::uint64_t serialStart = 1;
+  std::optional<std::string> serialFile;
+  std::optional<std::string> log;
+  std::optional<std::string> db;  // the results' (and with program the numbers') database
+  std::string station;            // --station, else the host name
+  std::string serialName = "default";
+  // program hands numbers out: with --db they are reserved in the database.
+  // verify only checks chips of known numbers, counted from --serial-start.
+  bool handsOutNumbers = false;
+  bool repeat = false;
+  bool trace = false;
+};
+
+// The numbering of a run: the field each chip's number goes into, and where
+// the numbers come from (the database's source is made by the caller).
+struct SerialPlan {
+  SerialField field;
+  std::unique_ptr<SerialSource> source;
+};
+
+// Checks the field against the chip (a usage error); for a serial file reads
+// it (a file error) and checks that the first round's numbers fit the field.
+// Without --serial: nothing.
+std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image);
+
+}  // namespace yelk::cli

@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// One port's tile on the station, to be read from across the bench: the
+// port's short name, its state in a word and a colour (the word alone tells
+// it to a colour-blind operator), the progress with the time left, the
+// chip's serial number and its last message. Type sizes follow the window's
+// font, so the system's font size scales the tile.
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QString>
+#include <QVariant>
+
+#include "link/progress_text.h"
+
+class QLabel;
+
+namespace yelk {
+
+class PortTile : public QFrame {
+  Q_OBJECT
+
+ public:
+  enum class State { Waiting, Opening, Working, Passed, Failed };
+
+  PortTile(const QString& port, QWidget* parent = nullptr);
+
+  // A new round: the tile waits for its chip; a failure from the last round
+  // goes only now.
+  void Reset();
+  void PortFailed(const QString& error);
+  void Started(const QVariant& serial);
+  void Message(const QString& text);
+  void Progress(int position);
+  void Ended(bool ok, const QString& result, const QVariant& serial);
+
+  State CurrentState() const { return m_state; }
+  QString StateWord() const;
+  QString SerialText() const;
+  QString MessageText() const;
+  QString ProgressText() const;
+
+  // The port's short name: the last part of a path, the by-id name's
+  // adapter serial where there is one.
+  static QString ShortName(const QString& port);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void SetState(State state, const QString& word);
+  void ApplyFonts();
+
+  State m_state = State::Waiting;
+  QLabel* m_name;
+  QLabel* m_word;
+  QLabel* m_progress;
+  QLabel* m_serial;
+  QLabel* m_message;
+  yelk::ProgressText m_progressText;  // "45% — 2:10", as the main window's bar
+  QElapsedTimer m_clock;
+};
+
+}  // namespace yelk

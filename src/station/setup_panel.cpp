@@ -1,0 +1,156 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "station/setup_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "common/texts.h"
+#include "image/device_table.h"
+
+namespace yelk {
+
+namespace {
+
+constexpr int PortRows = 4;  // the checklist's visible rows
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+SetupPanel::SetupPanel(bool fromWindow, QWidget* parent) : QWidget(parent), m_fromWindow(fromWindow) {
+  setObjectName(QStringLiteral("StationSetup"));
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  if (fromWindow) {
+    grid->addWidget(new QLabel(Utf8(text::StationFile), this), 0, 0);
+    grid->addWidget(new QLabel(Utf8(text::StationFromWindow), this), 0, 1);
+  } else {
+    m_file = AddLine("StationFile", text::StationFile, 0, 0);
+    grid->addWidget(new QLabel(Utf8(text::StationChip), this), 1, 0);
+    m_chip = new QComboBox(this);
+    m_chip->setObjectName(QStringLiteral("StationChip"));
+    for (int index = 1; index <= DeviceCount; ++index) m_chip->addItem(QString::fromLatin1(DeviceAt(index).name), index);
+    grid->addWidget(m_chip, 1, 1);
+  }
+  m_erase = new QCheckBox(Utf8(text::StationErase), this);
+  m_erase->setObjectName(QStringLiteral("StationErase"));
+  m_verify = new QCheckBox(Utf8(text::StationVerify), this);
+  m_verify->setObjectName(QStringLiteral("StationVerify"));
+  grid->addWidget(m_erase, 2, 0);
+  grid->addWidget(m_verify, 2, 1);
+  grid->addWidget(new QLabel(Utf8(text::StationPorts), this), 3, 0, Qt::AlignTop);
+  m_ports = new QListWidget(this);
+  m_ports->setObjectName(QStringLiteral("StationPorts"));
+  m_ports->setMaximumHeight(m_ports->fontMetrics().height() * (PortRows + 1));
+  grid->addWidget(m_ports, 3, 1);
+
+  m_serial = AddLine("StationSerial", text::StationSerialField, 0, 2);
+  grid->addWidget(new QLabel(Utf8(text::StationSerialSource), this), 1, 2);
+  m_source = new QComboBox(this);
+  m_source->setObjectName(QStringLiteral("StationSerialSource"));
+  m_source->addItem(Utf8(text::StationSourceStart), int(SerialSourceKind::Start));
+  m_source->addItem(Utf8(text::StationSourceFile), int(SerialSourceKind::File));
+  m_source->addItem(Utf8(text::StationSourceDatabase), int(SerialSourceKind::Database));
+  auto* source = new QWidget(this);
+  auto* sourceRow = new QHBoxLayout(source);
+  sourceRow->setContentsMargins(0, 0, 0, 0);
+  m_start = new QLineEdit(source);
+  m_start->setObjectName(QStringLiteral("StationSerialStart"));
+  m_start->setValidator(nullptr);
+  sourceRow->addWidget(m_source);
+  sourceRow->addWidget(m_start);
+  grid->addWidget(source, 1, 3);
+  m_serialFile = AddLine("StationSerialFile", text::StationSourceFile, 2, 2);
+  m_serialName = AddLine("StationSerialName", text::StationSerialName, 3, 2);
+  m_log = AddLine("StationLog", text::StationLog, 4, 0);
+  m_database = AddLine("StationDb", text::StationDatabase, 4, 2);
+  m_station = AddLine("StationName", text::StationName, 5, 2);
+
+  for (QLineEdit* line : findChildren<QLineEdit*>()) connect(line, &QLineEdit::textEdited, this, &SetupPanel::Changed);
+  for (QCheckBox* box : {m_erase, m_verify}) connect(box, &QCheckBox::toggled, this, &SetupPanel::Changed);
+  connect(m_source, &QComboBox::currentIndexChanged, this, &SetupPanel::Changed);
+  if (m_chip) connect(m_chip, &QComboBox::currentIndexChanged, this, &SetupPanel::Changed);
+  connect(m_ports, &QListWidget::itemChanged, this, &SetupPanel::Changed);
+}
+
+QLineEdit* SetupPanel::AddLine(const char* name, const char* label, int row, int column) {
+  auto* grid = static_cast<QGridLayout*>(layout());
+  grid->addWidget(new QLabel(Utf8(label), this), row, column);
+  auto* line = new QLineEdit(this);
+  line->setObjectName(QString::fromLatin1(name));
+  grid->addWidget(line, row, column + 1);
+  return line;
+}
+
+QStringList SetupPanel::FoundPorts() {
+  QStringList ports;
+  const QDir byId(QStringLiteral("/dev/serial/by-id"));
+  for (const QString& name : byId.entryList(QDir::System | QDir::Files, QDir::Name)) ports << byId.filePath(name);
+  for (int com = 1; com <= 4; ++com) ports << QStringLiteral("COM%1").arg(com);
+  return ports;
+}
+
+// The set-up's own ports come first, checked, also when they are not found
+// now (an adapter not plugged in yet fails its tile, as on the command line).
+void SetupPanel::ListPorts(const QStringList& checked) {
+  const QSignalBlocker quiet(m_ports);
+  m_ports->clear();
+  QStringList all = checked;
+  for (const QString& port : FoundPorts())
+    if (!all.contains(port)) all << port;
+  for (const QString& port : all) {
+    auto* item = new QListWidgetItem(port, m_ports);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    item->setCheckState(checked.contains(port) ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void SetupPanel::Show(const StationSetup& setup) {
+  const QSignalBlocker quiet(this);
+  if (m_file) m_file->setText(setup.file);
+  if (m_chip) m_chip->setCurrentIndex(m_chip->findData(setup.chip));
+  m_erase->setChecked(setup.erase);
+  m_verify->setChecked(setup.verify);
+  ListPorts(setup.ports);
+  m_serial->setText(setup.serialField);
+  m_source->setCurrentIndex(m_source->findData(int(setup.serialSource)));
+  m_start->setText(QString::number(setup.serialStart));
+  m_serialFile->setText(setup.serialFile);
+  m_serialName->setText(setup.serialName);
+  m_log->setText(setup.log);
+  m_database->setText(setup.database);
+  m_station->setText(setup.station);
+}
+
+StationSetup SetupPanel::Values() const {
+  StationSetup setup;
+  if (m_file) setup.file = m_file->text().trimmed();
+  if (m_chip) setup.chip = m_chip->currentData().toInt();
+  setup.erase = m_erase->isChecked();
+  setup.verify = m_verify->isChecked();
+  for (int row = 0; row < m_ports->count(); ++row)
+    if (m_ports->item(row)->checkState() == Qt::Checked) setup.ports << m_ports->item(row)->text();
+  setup.serialField = m_serial->text().trimmed();
+  setup.serialSource = SerialSourceKind(m_source->currentData().toInt());
+  bool number = false;
+  const qulonglong start = m_start->text().trimmed().toULongLong(&number);
+  setup.serialStart = number ? start : 1;
+  setup.serialFile = m_serialFile->text().trimmed();
+  setup.serialName = m_serialName->text().trimmed();
+  setup.log = m_log->text().trimmed();
+  setup.database = m_database->text().trimmed();
+  setup.station = m_station->text().trimmed();
+  return setup;
+}
+
+void SetupPanel::SetLocked(bool locked) { setEnabled(!locked); }
+
+void SetupPanel::SetSerialStart(std::uint64_t next) { m_start->setText(QString::number(qulonglong(next))); }
+
+}  // namespace yelk

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The station's set-up above its tiles: file and chip (or the main window's
+// image), steps, a checklist of ports, the serial field and the source of
+// its numbers, the log and the database. Asked for its values; locked while
+// a round runs.
+#include <QWidget>
+
+#include "station/station_setup.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+
+namespace yelk {
+
+class SetupPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `fromWindow`: the image and chip are the main window's; the file and
+  // chip fields are not offered.
+  SetupPanel(bool fromWindow, QWidget* parent = nullptr);
+
+  void Show(const StationSetup& setup);
+  StationSetup Values() const;
+  void SetLocked(bool locked);
+  // The next number of a set-up that counts from a start.
+  void SetSerialStart(std::uint64_t next);
+
+  // The serial devices by their stable names, then COM1..COM4.
+  static QStringList FoundPorts();
+
+ signals:
+  void Changed();
+
+ private:
+  QLineEdit* AddLine(const char* name, const char* label, int row, int column);
+  void ListPorts(const QStringList& checked);
+
+  bool m_fromWindow;
+  QLineEdit* m_file = nullptr;
+  QComboBox* m_chip = nullptr;
+  QCheckBox* m_erase;
+  QCheckBox* m_verify;
+  QListWidget* m_ports;
+  QLineEdit* m_serial;
+  QComboBox* m_source;
+  QLineEdit* m_start;
+  QLineEdit* m_serialFile;
+  QLineEdit* m_serialName;
+  QLineEdit* m_log;
+  QLineEdit* m_database;
+  QLineEdit* m_station;
+};
+
+}  // namespace yelk

@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "station/station_arguments.h"
+
+#include <utility>
+
+namespace yelk {
+
+namespace {
+
+using Field = std::optional<std::string> StationArguments::*;
+
+// The options with a value; --port is taken apart, as it repeats.
+const std::pair<const char*, Field> ValueOptions[] = {
+    {"--chip", &StationArguments::chip},          {"-c", &StationArguments::chip},
+    {"--serial", &StationArguments::serial},      {"--serial-start", &StationArguments::serialStart},
+    {"--serial-file", &StationArguments::serialFile}, {"--serial-name", &StationArguments::serialName},
+    {"--log", &StationArguments::log},            {"--db", &StationArguments::db},
+    {"--station", &StationArguments::station},
+};
+
+bool IsPort(const std::string& name) { return name == "--port" || name == "-p"; }
+
+std::optional<std::string> Take(const std::string& name, const std::string& value, StationArguments& station) {
+  if (value.empty()) return "an empty value for " + name;
+  if (IsPort(name)) {
+    station.ports.push_back(value);
+    return std::nullopt;
+  }
+  for (const auto& [option, field] : ValueOptions)
+    if (name == option) {
+      station.*field = value;
+      return std::nullopt;
+    }
+  return "unknown option: " + name;
+}
+
+bool TakesValue(const std::string& name) {
+  if (IsPort(name)) return true;
+  for (const auto& option : ValueOptions)
+    if (name == option.first) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseStationArguments(const std::vector<std::string>& arguments,
+                                                 StationArguments& station) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+      if (station.file) return "one file at a time: " + argument;
+      station.file = argument;
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--no-erase" || argument == "--no-verify") {
+      (argument == "--no-erase" ? station.noErase : station.noVerify) = true;
+    } else if (argument == "--erase" || argument == "--verify") {
+      // still taken, as by yelkisp-cli program, where they are the default
+    } else if (const auto equals = argument.find('='); equals != std::string::npos && argument.rfind("--", 0) == 0) {
+      if (auto error = Take(argument.substr(0, equals), argument.substr(equals + 1), station)) return error;
+    } else if (TakesValue(argument)) {
+      if (i + 1 == arguments.size()) return "option needs a value: " + argument;
+      if (auto error = Take(argument, arguments[++i], station)) return error;
+    } else {
+      return "unknown option: " + argument;
+    }
+  }
+  if (station.file && station.file->empty()) return "an empty file name";
+  return std::nullopt;
+}
+
+std::string StationUsage() {
+  return "  --production [FILE]   open the production station (Stanowisko produkcyjne) alone, ready\n"
+         "                 to work; it takes the production options of yelkisp-cli program:\n"
+         "                 --chip C, --port P (repeated), --serial ADDR:WIDTH:be|le|dec,\n"
+         "                 --serial-start N, --serial-file F or --db TARGET with --station NAME and\n"
+         "                 --serial-name NAME, --log F, --no-erase, --no-verify. What is not given\n"
+         "                 is taken from the station's last set-up.\n";
+}
+
+}  // namespace yelk

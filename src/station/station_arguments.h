@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// `yelkisp --production [FILE] [OPTIONS]`: the station started ready to
+// work, with the production options of `yelkisp-cli program`, by the same
+// names and meanings. Read here as given; the values are checked when they
+// are put into the station's set-up.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace yelk {
+
+struct StationArguments {
+  std::optional<std::string> file;
+  std::optional<std::string> chip;
+  std::vector<std::string> ports;
+  std::optional<std::string> serial, serialStart, serialFile, serialName, log, db, station;
+  bool noErase = false;
+  bool noVerify = false;
+};
+
+// `arguments` after --production (Qt's own already taken out). Returns an
+// error text for an unknown option, a missing value or a second file.
+std::optional<std::string> ParseStationArguments(const std::vector<std::string>& arguments,
+                                                 StationArguments& station);
+
+// The options' lines for `yelkisp --help`.
+std::string StationUsage();
+
+}  // namespace yelk

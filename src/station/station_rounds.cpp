@@ -1,0 +1,137 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "station/station_rounds.h"
+
+#include <QMetaObject>
+#include <exception>
+#include <vector>
+
+#include "link/engine_seams.h"
+#include "production/round_view.h"
+
+namespace yelk {
+
+// The engine's view of one chip: its messages and progress, passed on as the
+// worker's signals.
+class ChipRelay : public EngineView {
+ public:
+  ChipRelay(StationRounds& station, int port) : m_station(station), m_port(port) {}
+  void SetMessage(const std::string& text) override { Message(text); }
+  void SetProgress(int position) override {
+    if (position == m_position) return;
+    m_position = position;
+    emit m_station.ChipProgress(m_port, position);
+  }
+  void ShowMessage(const std::string& text) override { Message(text); }
+  void ShowError(const std::string& text) override { Message(text); }
+  void RefreshGrid() override {}
+
+ private:
+  void Message(const std::string& text) { emit m_station.ChipMessage(m_port, QString::fromStdString(text)); }
+
+  StationRounds& m_station;
+  int m_port;
+  int m_position = -1;
+};
+
+// Lives on the rounds' thread: owns the core's Rounds and is its view. Its
+// signals are the station's, emitted from this thread; Qt queues them to the
+// window's.
+class RoundsWorker : public QObject, public cli::RoundView {
+ public:
+  explicit RoundsWorker(StationRounds& station) : m_station(station) {}
+
+  void Begin(cli::ProductionOptions options, cli::ChipJob job, bool fresh) {
+    try {
+      if (fresh || !m_rounds) {
+        m_rounds.reset();
+        m_relays.clear();
+        for (std::size_t port = 0; port < options.ports.size(); ++port)
+          m_relays.push_back(std::make_unique<ChipRelay>(m_station, int(port)));
+        m_rounds = std::make_unique<cli::Rounds>(std::move(options), std::move(job), *this);
+        DatabaseChanged(m_rounds->Database());
+      } else {
+        m_rounds->SetImage(job.image);
+      }
+      m_rounds->Start([this](const cli::RoundOutcome& outcome) { Ended(outcome); });
+    } catch (const std::exception& error) {
+      emit m_station.Refused(QString::fromStdString(error.what()));
+    }
+  }
+  void Stop() {
+    if (m_rounds) m_rounds->Stop();
+  }
+  void Close() {
+    if (m_rounds) m_rounds->Stop();
+    m_rounds.reset();
+  }
+
+  void RoundStarted(int) override {}
+  EngineView& ChipView(std::size_t port) override { return *m_relays[port]; }
+  cli::TracingPort::LineSink Trace(std::size_t) override { return nullptr; }
+  void PortOpened(std::size_t port, const std::string& error) override {
+    emit m_station.PortOpened(int(port), QString::fromStdString(error));
+  }
+  void ChipStarted(std::size_t port, std::optional<std::uint64_t> serial) override {
+    emit m_station.ChipStarted(int(port), Serial(serial));
+  }
+  void ChipEnded(std::size_t port, const cli::ChipSummary& chip) override {
+    emit m_station.ChipEnded(int(port), chip.ok, QString::fromStdString(chip.result), Serial(chip.serial),
+                             chip.seconds);
+  }
+  void ChipNote(std::size_t port, const std::string& text) override {
+    emit m_station.ChipMessage(int(port), QString::fromStdString(text));
+  }
+  void RoundEnded(const cli::RoundReport& report) override { m_problems = report.problems; }
+  void Notice(const std::string& line) override { emit m_station.Notice(QString::fromStdString(line)); }
+  void DatabaseChanged(const cli::DatabaseStatus& status) override {
+    emit m_station.DatabaseChanged(status.used, status.connected, qulonglong(status.spooled));
+  }
+
+ private:
+  static QVariant Serial(std::optional<std::uint64_t> serial) {
+    return serial ? QVariant(qulonglong(*serial)) : QVariant();
+  }
+  void Ended(const cli::RoundOutcome& outcome) {
+    QStringList problems;
+    for (const std::string& problem : m_problems) problems << QString::fromStdString(problem);
+    // Results that could not be recorded where asked end these rounds: the
+    // next Start makes new ones, which deliver what was spooled.
+    if (outcome.recordsFailed) m_rounds.reset();
+    emit m_station.RoundEnded(outcome.allOk, problems);
+  }
+
+  StationRounds& m_station;
+  std::unique_ptr<cli::Rounds> m_rounds;
+  std::vector<std::unique_ptr<ChipRelay>> m_relays;
+  std::vector<std::string> m_problems;
+};
+
+StationRounds::StationRounds(QObject* parent) : QObject(parent) {
+  qRegisterMetaType<QVariant>();
+  m_worker = new RoundsWorker(*this);
+  m_worker->moveToThread(&m_thread);
+  connect(this, &StationRounds::RoundEnded, this, [this] { m_running = false; });
+  connect(this, &StationRounds::Refused, this, [this] { m_running = false; });
+  m_thread.setObjectName("rounds");
+  m_thread.start();
+}
+
+// The rounds are closed on their own thread, which opened their ports.
+StationRounds::~StationRounds() {
+  QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->Close(); }, Qt::BlockingQueuedConnection);
+  m_thread.quit();
+  m_thread.wait();
+  delete m_worker;
+}
+
+void StationRounds::Begin(const cli::ProductionOptions& options, const cli::ChipJob& job, bool fresh) {
+  m_running = true;
+  QMetaObject::invokeMethod(m_worker, [worker = m_worker, options, job, fresh] { worker->Begin(options, job, fresh); });
+}
+
+void StationRounds::Stop() {
+  QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->Stop(); });
+}
+
+}  // namespace yelk

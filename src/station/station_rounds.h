@@ -1,0 +1,55 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The production core's rounds run for the station on a thread of their own,
+// with its own event loop: the ports, the reservation of numbers (a serial
+// file's lock, the database) and the recording of results never hold up the
+// window. What a round reports comes back to the window's thread as signals.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QVariant>
+#include <memory>
+
+#include "production/production_run.h"
+
+namespace yelk {
+
+class RoundsWorker;
+
+class StationRounds : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit StationRounds(QObject* parent = nullptr);
+  // Stops a running round and ends the thread.
+  ~StationRounds() override;
+
+  // Starts a round: with `fresh` (the set-up changed) on new rounds made from
+  // `options` and `job`, else on the rounds already made, with `job`'s image.
+  // The answer comes as RoundEnded, or as Refused when the round could not
+  // start (nothing was sent to any chip then).
+  void Begin(const cli::ProductionOptions& options, const cli::ChipJob& job, bool fresh);
+  // Stops every chip of the running round.
+  void Stop();
+  bool Running() const { return m_running; }
+
+ signals:
+  void PortOpened(int port, const QString& error);
+  void ChipStarted(int port, const QVariant& serial);
+  void ChipMessage(int port, const QString& text);
+  void ChipProgress(int port, int position);
+  void ChipEnded(int port, bool ok, const QString& result, const QVariant& serial, double seconds);
+  void RoundEnded(bool allOk, const QStringList& problems);
+  void Refused(const QString& reason);
+  void Notice(const QString& line);
+  void DatabaseChanged(bool used, bool connected, qulonglong spooled);
+
+ private:
+  QThread m_thread;
+  RoundsWorker* m_worker = nullptr;  // lives on m_thread
+  bool m_running = false;
+};
+
+}  // namespace yelk

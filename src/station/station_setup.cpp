@@ -1,0 +1,143 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "station/station_setup.h"
+
+#include <QSettings>
+#include <QSysInfo>
+
+#include "common/texts.h"
+#include "image/device_table.h"
+#include "production/production_errors.h"
+
+namespace yelk {
+
+namespace {
+
+const char* SourceName(SerialSourceKind kind) {
+  switch (kind) {
+    case SerialSourceKind::File: return "file";
+    case SerialSourceKind::Database: return "database";
+    case SerialSourceKind::Start: break;
+  }
+  return "start";
+}
+
+SerialSourceKind SourceOf(const QString& name) {
+  if (name == "file") return SerialSourceKind::File;
+  if (name == "database") return SerialSourceKind::Database;
+  return SerialSourceKind::Start;
+}
+
+std::optional<std::string> NonEmpty(const QString& text) {
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  return text.trimmed().toStdString();
+}
+
+}  // namespace
+
+StationSetup ReadStationSetup(QSettings& settings) {
+  StationSetup setup;
+  settings.beginGroup("station");
+  setup.file = settings.value("file").toString();
+  const int chip = settings.value("chip", setup.chip).toInt();
+  setup.chip = IsValidDeviceIndex(chip) ? chip : DefaultDeviceIndex;
+  setup.erase = settings.value("erase", true).toBool();
+  setup.verify = settings.value("verify", true).toBool();
+  setup.ports = settings.value("ports").toStringList();
+  setup.serialField = settings.value("serial").toString();
+  setup.serialSource = SourceOf(settings.value("serialSource").toString());
+  setup.serialStart = settings.value("serialStart", qulonglong(1)).toULongLong();
+  setup.serialFile = settings.value("serialFile").toString();
+  setup.log = settings.value("log").toString();
+  setup.database = settings.value("db").toString();
+  setup.station = settings.value("station").toString();
+  setup.serialName = settings.value("serialName", setup.serialName).toString();
+  settings.endGroup();
+  return setup;
+}
+
+void WriteStationSetup(const StationSetup& setup, QSettings& settings) {
+  settings.beginGroup("station");
+  settings.setValue("file", setup.file);
+  settings.setValue("chip", setup.chip);
+  settings.setValue("erase", setup.erase);
+  settings.setValue("verify", setup.verify);
+  settings.setValue("ports", setup.ports);
+  settings.setValue("serial", setup.serialField);
+  settings.setValue("serialSource", SourceName(setup.serialSource));
+  settings.setValue("serialStart", qulonglong(setup.serialStart));
+  settings.setValue("serialFile", setup.serialFile);
+  settings.setValue("log", setup.log);
+  settings.setValue("db", setup.database);
+  settings.setValue("station", setup.station);
+  settings.setValue("serialName", setup.serialName);
+  settings.endGroup();
+}
+
+// The numbers come from where the options say, as for yelkisp-cli program:
+// a serial file, else the database, else counted from the start.
+std::optional<QString> ApplyStationArguments(const StationArguments& arguments, StationSetup& setup) {
+  const auto text = [](const std::optional<std::string>& value, QString& into) {
+    if (value) into = QString::fromStdString(*value);
+  };
+  if (arguments.file) setup.file = QString::fromStdString(*arguments.file);
+  if (arguments.chip) {
+    const std::optional<int> chip = ParseDeviceIndex(*arguments.chip);
+    if (!chip) return QString::fromUtf8(text::CliBadChip) + ": " + QString::fromStdString(*arguments.chip);
+    setup.chip = *chip;
+  }
+  if (!arguments.ports.empty()) {
+    setup.ports.clear();
+    for (const std::string& port : arguments.ports) setup.ports << QString::fromStdString(port);
+  }
+  if (arguments.noErase) setup.erase = false;
+  if (arguments.noVerify) setup.verify = false;
+  text(arguments.serial, setup.serialField);
+  text(arguments.serialFile, setup.serialFile);
+  text(arguments.serialName, setup.serialName);
+  text(arguments.log, setup.log);
+  text(arguments.db, setup.database);
+  text(arguments.station, setup.station);
+  if (arguments.serialStart) {
+    bool number = false;
+    setup.serialStart = QString::fromStdString(*arguments.serialStart).toULongLong(&number);
+    if (!number) return QString::fromUtf8(text::CliBadSerialStart) + ": " + QString::fromStdString(*arguments.serialStart);
+  }
+  if (arguments.serialFile)
+    setup.serialSource = SerialSourceKind::File;
+  else if (arguments.db)
+    setup.serialSource = SerialSourceKind::Database;
+  else if (arguments.serialStart || arguments.serial)
+    setup.serialSource = SerialSourceKind::Start;
+  if (arguments.serialFile && arguments.db) return QString::fromUtf8(text::CliSerialFileAndDb);
+  return std::nullopt;
+}
+
+// The same rules as the command line's program: a serial file and the
+// database are two sources of numbers, never both.
+cli::ProductionOptions OptionsOf(const StationSetup& setup) {
+  cli::ProductionOptions options;
+  for (const QString& port : setup.ports) options.ports.push_back(port.toStdString());
+  if (options.ports.empty()) throw cli::UsageError(text::StationNoPort);
+  // The set-up names the source of the numbers; the database takes the
+  // results whatever it is.
+  options.handsOutNumbers = setup.serialSource == SerialSourceKind::Database;
+  options.log = NonEmpty(setup.log);
+  options.db = NonEmpty(setup.database);
+  options.station = NonEmpty(setup.station).value_or(QSysInfo::machineHostName().toStdString());
+  options.serialName = NonEmpty(setup.serialName).value_or("default");
+  options.serialStart = setup.serialStart;
+  if (const auto field = NonEmpty(setup.serialField)) {
+    options.serialField = ParseSerialField(*field);
+    if (!options.serialField) throw cli::UsageError(text::StationBadSerialField);
+    if (setup.serialSource == SerialSourceKind::File) {
+      options.serialFile = NonEmpty(setup.serialFile);
+      if (!options.serialFile) throw cli::UsageError(text::StationNoSerialFile);
+    }
+    if (setup.serialSource == SerialSourceKind::Database && !options.db)
+      throw cli::UsageError(text::StationNoDatabase);
+  }
+  return options;
+}
+
+}  // namespace yelk

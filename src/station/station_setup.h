@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The station's set-up as plain values: what a round programs (a file and a
+// chip, or the main window's image), its steps, the ports, the serial
+// numbers and where they come from, the log and the database. Kept in the
+// user's configuration file (group "station") for the next start, and made
+// into the production core's options when a round starts.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "production/run_options.h"
+#include "station/station_arguments.h"
+
+class QSettings;
+
+namespace yelk {
+
+enum class SerialSourceKind { Start, File, Database };
+
+struct StationSetup {
+  QString file;  // empty: the main window's image
+  int chip = 1;  // the device table's index
+  bool erase = true;
+  bool verify = true;
+  QStringList ports;  // the checked ones, in the order of the checklist
+  QString serialField;  // "7FF0:4:be"; empty: no serial numbers
+  SerialSourceKind serialSource = SerialSourceKind::Start;
+  std::uint64_t serialStart = 1;
+  QString serialFile;
+  QString log;
+  QString database;  // a PostgreSQL URI or a SQLite file; results go there too
+  QString station;   // the rows' station name; empty: the host name
+  QString serialName = QStringLiteral("default");
+
+  bool operator==(const StationSetup&) const = default;
+};
+
+StationSetup ReadStationSetup(QSettings& settings);
+void WriteStationSetup(const StationSetup& setup, QSettings& settings);
+
+// The options of `yelkisp --production` put over `setup`; an error text for
+// a chip or a start that cannot be read.
+std::optional<QString> ApplyStationArguments(const StationArguments& arguments, StationSetup& setup);
+
+// The production core's options for the set-up; throws UsageError (with the
+// command line's texts) for a set-up that cannot run: no port, a serial
+// field that does not parse, a serial file without a field.
+cli::ProductionOptions OptionsOf(const StationSetup& setup);
+
+}  // namespace yelk

@@ -1,0 +1,277 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "station/station_window.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "common/texts.h"
+#include "link/user_config.h"
+#include "production/chip_steps.h"
+#include "production/production_errors.h"
+#include "station/port_tile.h"
+#include "station/setup_panel.h"
+#include "station/station_image.h"
+#include "station/station_rounds.h"
+
+namespace yelk {
+
+namespace {
+
+constexpr double ButtonScale = 2.0;
+constexpr double StripScale = 1.3;
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+std::vector<cli::ChipStep> StepsOf(const StationSetup& setup) {
+  std::vector<cli::ChipStep> steps;
+  if (setup.erase) steps.push_back(cli::EraseStep);
+  steps.push_back(cli::ProgramStep);
+  // After an erase the blocks past the data hold FF; without one only a
+  // whole-chip verify shows what else the chip holds.
+  if (setup.verify) steps.push_back(setup.erase ? cli::VerifyDataStep : cli::VerifyStep);
+  return steps;
+}
+
+QPushButton* BigButton(const char* name, const char* caption, QWidget* parent) {
+  auto* button = new QPushButton(Utf8(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  QFont type = button->font();
+  type.setPointSizeF(type.pointSizeF() * ButtonScale);
+  type.setBold(true);
+  button->setFont(type);
+  button->setFocusPolicy(Qt::NoFocus);  // Enter and Space belong to the window
+  button->setMinimumHeight(button->fontMetrics().height() * 2);
+  return button;
+}
+
+}  // namespace
+
+StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_image(std::move(image)) {
+  setObjectName(QStringLiteral("Stanowisko"));
+  setWindowTitle(Utf8(text::StationTitle));
+  CreateControls(bool(m_image));
+  m_rounds = new StationRounds(this);
+  ConnectRounds();
+  m_setup->Show(setup);
+  MakeTiles(setup.ports);
+  connect(m_setup, &SetupPanel::Changed, this, [this] {
+    if (!RoundRunning()) MakeTiles(m_setup->Values().ports);
+  });
+  ShowCounts();
+  resize(1000, 700);
+}
+
+StationWindow::~StationWindow() = default;
+
+void StationWindow::CreateControls(bool fromWindow) {
+  auto* layout = new QVBoxLayout(this);
+  m_setup = new SetupPanel(fromWindow, this);
+  layout->addWidget(m_setup);
+  m_tileArea = new QWidget(this);
+  m_tileArea->setObjectName(QStringLiteral("StationTiles"));
+  m_tileGrid = new QGridLayout(m_tileArea);
+  layout->addWidget(m_tileArea, 1);
+  auto* buttons = new QHBoxLayout;
+  m_start = BigButton("StationStart", text::StationStart, this);
+  m_stop = BigButton("StationStop", text::StationStop, this);
+  buttons->addWidget(m_start, 3);
+  buttons->addWidget(m_stop, 1);
+  layout->addLayout(buttons);
+  m_notice = new QLabel(this);
+  m_notice->setObjectName(QStringLiteral("StationMessage"));
+  m_notice->setWordWrap(true);
+  layout->addWidget(m_notice);
+  auto* strip = new QHBoxLayout;
+  m_counts = new QLabel(this);
+  m_counts->setObjectName(QStringLiteral("StationCounts"));
+  m_database = new QLabel(this);
+  m_database->setObjectName(QStringLiteral("StationDatabase"));
+  for (QLabel* label : {m_counts, m_database}) {
+    QFont type = label->font();
+    type.setPointSizeF(type.pointSizeF() * StripScale);
+    label->setFont(type);
+    strip->addWidget(label);
+  }
+  layout->addLayout(strip);
+  m_database->setText(Utf8(text::StationDbUnused));
+  m_stop->setEnabled(false);
+  connect(m_start, &QPushButton::clicked, this, &StationWindow::StartRound);
+  connect(m_stop, &QPushButton::clicked, this, &StationWindow::StopRound);
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Space)})
+    connect(new QShortcut(key, this), &QShortcut::activated, this, &StationWindow::StartRound);
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &StationWindow::StopRound);
+}
+
+void StationWindow::ConnectRounds() {
+  const auto tile = [this](int port) { return port < int(m_tiles.size()) ? m_tiles[std::size_t(port)] : nullptr; };
+  connect(m_rounds, &StationRounds::PortOpened, this, [tile](int port, const QString& error) {
+    if (PortTile* t = tile(port); t && !error.isEmpty()) t->PortFailed(error);
+  });
+  connect(m_rounds, &StationRounds::ChipStarted, this, [tile](int port, const QVariant& serial) {
+    if (PortTile* t = tile(port)) t->Started(serial);
+  });
+  connect(m_rounds, &StationRounds::ChipMessage, this, [tile](int port, const QString& text) {
+    if (PortTile* t = tile(port)) t->Message(text);
+  });
+  connect(m_rounds, &StationRounds::ChipProgress, this, [tile](int port, int position) {
+    if (PortTile* t = tile(port)) t->Progress(position);
+  });
+  connect(m_rounds, &StationRounds::ChipEnded, this,
+          [this, tile](int port, bool ok, const QString& result, const QVariant& serial, double) {
+            if (PortTile* t = tile(port)) t->Ended(ok, result, serial);
+            ChipEnded(port, ok, serial);
+          });
+  connect(m_rounds, &StationRounds::RoundEnded, this,
+          [this](bool, const QStringList& problems) { RoundEnded(problems); });
+  connect(m_rounds, &StationRounds::Refused, this, [this](const QString& reason) {
+    m_started.reset();
+    Lock(false);
+    ShowProblem(Utf8(text::StationCannotStart) + reason);
+    emit RoundFinished();
+  });
+  connect(m_rounds, &StationRounds::Notice, this, [this](const QString& line) { m_notice->setText(line); });
+  connect(m_rounds, &StationRounds::DatabaseChanged, this, [this](bool used, bool connected, qulonglong spooled) {
+    QString state = Utf8(!used ? text::StationDbUnused : connected ? text::StationDbConnected : text::StationDbLost);
+    if (used && spooled > 0) state += Utf8(text::StationDbSpooled) + QString::number(spooled);
+    m_database->setText(state);
+  });
+}
+
+// As many columns as rows, give or take one: the tiles fill the window.
+void StationWindow::MakeTiles(const QStringList& ports) {
+  if (int(m_tiles.size()) == ports.size()) {
+    bool same = true;
+    for (int i = 0; i < ports.size(); ++i) same = same && m_tiles[std::size_t(i)]->toolTip() == ports[i];
+    if (same) return;
+  }
+  for (PortTile* tile : m_tiles) delete tile;
+  m_tiles.clear();
+  const int columns = std::max(1, int(std::ceil(std::sqrt(double(ports.size())))));
+  for (int i = 0; i < ports.size(); ++i) {
+    auto* tile = new PortTile(ports[i], m_tileArea);
+    tile->setToolTip(ports[i]);
+    m_tileGrid->addWidget(tile, i / columns, i % columns);
+    m_tiles.push_back(tile);
+  }
+}
+
+std::optional<MemoryImage> StationWindow::RoundImage(const StationSetup& setup) {
+  if (m_image) return m_image();
+  if (setup.file.isEmpty()) {
+    ShowProblem(Utf8(text::StationNoFile));
+    return std::nullopt;
+  }
+  try {
+    return LoadStationImage(setup.file.toStdString(), setup.chip);
+  } catch (const std::exception& error) {
+    ShowProblem(Utf8(text::StationCannotStart) + QString::fromStdString(error.what()));
+    return std::nullopt;
+  }
+}
+
+// A set-up that changed since the last round makes new rounds (a new log,
+// a new connection); an unchanged one goes on with the same numbers.
+void StationWindow::StartRound() {
+  if (RoundRunning()) return;
+  const StationSetup setup = m_setup->Values();
+  cli::ProductionOptions options;
+  try {
+    options = OptionsOf(setup);
+  } catch (const std::exception& error) {
+    ShowProblem(QString::fromStdString(error.what()));
+    return;
+  }
+  std::optional<MemoryImage> image = RoundImage(setup);
+  if (!image) return;
+  SaveSetup(setup);
+  const bool fresh = !m_started || !(*m_started == setup) || m_startedChip != image->DeviceIndex;
+  m_started = setup;
+  m_startedChip = image->DeviceIndex;
+  MakeTiles(setup.ports);
+  for (PortTile* tile : m_tiles) tile->Reset();
+  m_notice->clear();
+  m_roundLastSerial.reset();
+  if (!m_shift.isValid()) m_shift.start();
+  Lock(true);
+  std::optional<std::string> file;
+  if (!setup.file.isEmpty() && !m_image) file = setup.file.toStdString();
+  m_rounds->Begin(options, {*image, file, StepsOf(setup)}, fresh);
+}
+
+void StationWindow::StopRound() {
+  if (RoundRunning()) m_rounds->Stop();
+}
+
+bool StationWindow::RoundRunning() const { return m_rounds->Running(); }
+
+void StationWindow::Lock(bool running) {
+  m_setup->SetLocked(running);
+  m_start->setEnabled(!running);
+  m_stop->setEnabled(running);
+}
+
+void StationWindow::ShowProblem(const QString& text) {
+  m_notice->setText(text);
+  m_notice->setStyleSheet(QStringLiteral("color: #c62828; font-weight: bold"));
+}
+
+void StationWindow::ChipEnded(int, bool ok, const QVariant& serial) {
+  (ok ? m_passed : m_failed) += 1;
+  if (serial.isValid()) {
+    m_lastSerial = serial.toULongLong();
+    m_roundLastSerial = std::max(m_roundLastSerial.value_or(0), *m_lastSerial);
+  }
+  ShowCounts();
+}
+
+// Counting from a start, the next round's first number is shown in the
+// set-up, so that the numbers go on after the set-up changes or a restart.
+void StationWindow::RoundEnded(const QStringList& problems) {
+  Lock(false);
+  m_notice->setStyleSheet({});
+  if (!problems.isEmpty()) ShowProblem(problems.join('\n'));
+  if (m_started && m_roundLastSerial && m_started->serialSource == SerialSourceKind::Start &&
+      !m_started->serialField.isEmpty()) {
+    m_setup->SetSerialStart(*m_roundLastSerial + 1);
+    m_started->serialStart = *m_roundLastSerial + 1;
+    SaveSetup(*m_started);
+  }
+  emit RoundFinished();
+}
+
+void StationWindow::ShowCounts() {
+  const int chips = m_passed + m_failed;
+  QString counts = Utf8(text::StationPassedCount) + QString::number(m_passed) + "   " +
+                   Utf8(text::StationFailedCount) + QString::number(m_failed) + "   " + Utf8(text::StationYield) +
+                   (chips ? QString::number(100.0 * m_passed / chips, 'f', 1) + " %" : QStringLiteral("-"));
+  const double hours = m_shift.isValid() ? m_shift.elapsed() / 3600000.0 : 0;
+  counts += "   " + Utf8(text::StationPerHour) + (hours > 0 && chips ? QString::number(std::lround(chips / hours)) : "-");
+  counts += "   " + Utf8(text::StationLastSerial) + (m_lastSerial ? QString::number(*m_lastSerial) : "-");
+  m_counts->setText(counts);
+}
+
+void StationWindow::SaveSetup(const StationSetup& setup) {
+  const auto config = OpenUserConfig();
+  WriteStationSetup(setup, *config);
+}
+
+// A running round is stopped, after a question: every chip that ended has
+// its result recorded already.
+void StationWindow::closeEvent(QCloseEvent* event) {
+  if (RoundRunning()) {
+    const auto answer = QMessageBox::question(this, Utf8(text::StationTitle), Utf8(text::StationRoundRunning));
+    if (answer != QMessageBox::Yes) return event->ignore();
+    m_rounds->Stop();
+  }
+  event->accept();
+}
+
+}  // namespace yelk

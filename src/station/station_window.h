@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// "Stanowisko produkcyjne": the production line for the people at the bench.
+// The set-up above, a tile per port in a grid that fills the window, a big
+// Start (Enter, Space) and Przerwij (Esc), and the shift's counts and the
+// database's state in a strip below. The rounds are the production core's,
+// run on a thread of their own (StationRounds); the window only shows what
+// they report and passes on Start and Przerwij.
+#include <QElapsedTimer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "image/memory_image.h"
+#include "station/station_setup.h"
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+namespace yelk {
+
+class PortTile;
+class SetupPanel;
+class StationRounds;
+
+class StationWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Gives the image of each round at its start; none: the set-up's file.
+  using ImageSource = std::function<MemoryImage()>;
+
+  // `setup`: what the window starts with (the user's configuration, or the
+  // command line's options over it).
+  StationWindow(const StationSetup& setup, ImageSource image = {}, QWidget* parent = nullptr);
+  ~StationWindow() override;
+
+  // Start and Przerwij, as the buttons and keys do.
+  void StartRound();
+  void StopRound();
+  bool RoundRunning() const;
+  const std::vector<PortTile*>& Tiles() const { return m_tiles; }
+
+ signals:
+  // Every chip of the round has ended and its result is recorded (or the
+  // round could not start).
+  void RoundFinished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls(bool fromWindow);
+  void ConnectRounds();
+  void MakeTiles(const QStringList& ports);
+  std::optional<MemoryImage> RoundImage(const StationSetup& setup);
+  void Lock(bool running);
+  void ShowProblem(const QString& text);
+  void ChipEnded(int port, bool ok, const QVariant& serial);
+  void RoundEnded(const QStringList& problems);
+  void ShowCounts();
+  void SaveSetup(const StationSetup& setup);
+
+  ImageSource m_image;
+  SetupPanel* m_setup = nullptr;
+  QWidget* m_tileArea = nullptr;
+  QGridLayout* m_tileGrid = nullptr;
+  std::vector<PortTile*> m_tiles;
+  QPushButton* m_start = nullptr;
+  QPushButton* m_stop = nullptr;
+  QLabel* m_counts = nullptr;
+  QLabel* m_database = nullptr;
+  QLabel* m_notice = nullptr;
+  StationRounds* m_rounds = nullptr;
+
+  std::optional<StationSetup> m_started;  // the set-up the current rounds were made from
+  int m_startedChip = 0;
+  int m_passed = 0;
+  int m_failed = 0;
+  std::optional<qulonglong> m_lastSerial;
+  std::optional<qulonglong> m_roundLastSerial;
+  QElapsedTimer m_shift;  // from the first round's start
+};
+
+}  // namespace yelk
