@@ -92,7 +92,8 @@ inline constexpr const char* CliUsageFooterEnd =
     "LINE: --log F appends one JSON line per chip and round (time, port, chip, file, sum, crc,\n"
     "      serial, steps, ok, message, seconds), on the disk as each chip ends.\n"
     "      --repeat: after each round, Enter starts the next one on new chips; q or the end of\n"
-    "      the input ends. Serial numbers go on from round to round.\n"
+    "      the input ends. Serial numbers go on from round to round; the last line counts the\n"
+    "      rounds and the chips that passed and failed.\n"
     "--help (or -h) prints this text; help COMMAND (or COMMAND --help) one command's synopsis,\n"
     "options and an example; --version prints the program's version; all exit with 0.\n"
     "--trace prints every frame sent and every reply received, in hex with the time, on stderr;\n"
@@ -284,6 +285,8 @@ inline constexpr const char* CliSummaryResult = "result";
 inline constexpr const char* CliSummarySeconds = "seconds";
 inline constexpr const char* CliSummaryOk = "%d ok";
 inline constexpr const char* CliSummaryFailed = "%d failed";
+// The line that ends a --repeat run, before the two counts over its rounds.
+inline constexpr const char* CliTotalRounds = "rounds: %d; chips: ";
 // The production floor: the serial file's lock, the database (--db) and the
 // report. Followed by " (FILE)" or " (TARGET)", never with a password.
 inline constexpr const char* CliSerialLockWaiting =

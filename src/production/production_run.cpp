@@ -50,6 +50,7 @@ class Production {
   int Run();
 
  private:
+  int RunRounds();
   RoundResult RunRound();
   std::vector<std::optional<std::uint64_t>> TakeSerials();
   void StampSerials(const std::vector<std::optional<std::uint64_t>>& serials);
@@ -67,6 +68,7 @@ class Production {
   // A table is printed whenever the run is more than one plain chip.
   bool m_summary;
   std::vector<std::unique_ptr<ChipSession>> m_sessions;
+  RoundTotals m_totals;
   StopSignals m_stop;
 };
 
@@ -82,7 +84,14 @@ Production::Production(const ProductionOptions& options, const ChipJob& job, std
         for (auto& session : m_sessions) session->Interrupt();
       }) {}
 
+// However a --repeat run ends, it ends with the count over its rounds.
 int Production::Run() {
+  const int status = RunRounds();
+  if (m_options.repeat) m_totals.Print(std::cout);
+  return status;
+}
+
+int Production::RunRounds() {
   int status = ExitOk;
   for (int round = 1;; ++round) {
     const RoundResult result = RunRound();
@@ -186,6 +195,7 @@ RoundResult Production::Report(RoundOutput& output, const std::vector<std::optio
   for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
     if (m_sinkFailed[sink]) std::cerr << m_sinks[sink]->Problem() << std::endl;
   if (m_summary) PrintSummary(std::cout, rows);
+  m_totals.Add(rows);
   return result;
 }
 
