@@ -102,9 +102,11 @@ inline constexpr const char* CliUsageFooterEnd =
     "-- ends the options: every argument after it is a file name, even one that starts with -.\n"
     "Ctrl-C (or SIGTERM) stops every chip, says where each one was, and exits with status 1.\n"
     "Exit status: 0 success (of every chip, in every round); 1 the chip or the link reported a\n"
-    "failure, the port cannot be opened or was lost, or an internal error (out of memory); 2 usage\n"
-    "error, also a serial number that does not fit its field or the chip; 3 file error, a HEX file\n"
-    "with checksum errors or a file with no byte for the chip, a log that cannot be written.\n";
+    "failure, the port cannot be opened or was lost, a signal stopped the run, or an internal\n"
+    "error (out of memory); 2 usage error, also a serial number that does not fit its field or the\n"
+    "chip; 3 file or database error, a HEX file with checksum errors or a file with no byte for the\n"
+    "chip, a log that cannot be written, a serial file that is no number or stays locked, a\n"
+    "database that cannot be used at the start or is lost during a round (3 also when a chip failed).\n";
 inline constexpr const char* CliUsageProgram =
     "  program FILE --port P... --chip C [--no-erase] [--no-verify] [LOAD] [SERIAL] [LINE] [FLOOR] [--trace]\n"
     "                                    load FILE, erase the chip, program it up to the file's\n"
