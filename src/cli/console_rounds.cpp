@@ -47,14 +47,17 @@ class ConsoleRoundView : public RoundView {
     m_output->Finish();
     for (const std::string& problem : report.problems) std::cerr << problem << std::endl;
     if (m_summary) PrintSummary(std::cout, report.chips);
+    m_totals.Add(report.chips);
   }
   void Notice(const std::string& line) override { std::cerr << line << std::endl; }
   void DatabaseChanged(const DatabaseStatus&) override {}
+  const RoundTotals& Totals() const { return m_totals; }
 
  private:
   std::vector<std::string> m_ports;
   bool m_summary;
   std::unique_ptr<RoundOutput> m_output;
+  RoundTotals m_totals;
 };
 
 // One round, waited for in an event loop.
@@ -84,12 +87,8 @@ bool NextRound(Rounds& rounds, int round) {
   }
 }
 
-int RunRounds(const ProductionOptions& options, ChipJob job) {
-  const bool summary = options.ports.size() > 1 || options.repeat || options.serialField;
-  ConsoleRoundView view(options.ports, summary);
-  Rounds rounds(options, std::move(job), view);
-  rounds.SetStopProbe(&StopSignals::Requested);
-  StopSignals stop([&rounds] { rounds.Stop(); });
+// Round after round until the operator, a signal or a failure ends them.
+int RoundAfterRound(const ProductionOptions& options, Rounds& rounds) {
   // Results set aside for the operator to look at end the run with 3.
   const auto ending = [&rounds](int status) { return rounds.ResultsSetAside() ? int(ExitFile) : status; };
   int status = ExitOk;
@@ -100,6 +99,18 @@ int RunRounds(const ProductionOptions& options, ChipJob job) {
     if (result.interrupted) return ending(ExitFailure);
     if (!options.repeat || !NextRound(rounds, round)) return ending(StopSignals::Requested() ? ExitFailure : status);
   }
+}
+
+// However a --repeat run ends, it ends with the count over its rounds.
+int RunRounds(const ProductionOptions& options, ChipJob job) {
+  const bool summary = options.ports.size() > 1 || options.repeat || options.serialField;
+  ConsoleRoundView view(options.ports, summary);
+  Rounds rounds(options, std::move(job), view);
+  rounds.SetStopProbe(&StopSignals::Requested);
+  StopSignals stop([&rounds] { rounds.Stop(); });
+  const int status = RoundAfterRound(options, rounds);
+  if (options.repeat) view.Totals().Print(std::cout);
+  return status;
 }
 
 }  // namespace

@@ -57,4 +57,16 @@ void PrintSummary(std::ostream& out, const std::vector<ChipSummary>& chips) {
       << FormatMessage(text::CliSummaryFailed, std::int64_t(chips.size()) - ok) << std::endl;
 }
 
+void RoundTotals::Add(const std::vector<ChipSummary>& round) {
+  ++m_rounds;
+  const auto ok = std::count_if(round.begin(), round.end(), [](const ChipSummary& c) { return c.ok; });
+  m_ok += ok;
+  m_failed += std::int64_t(round.size()) - ok;
+}
+
+void RoundTotals::Print(std::ostream& out) const {
+  out << FormatMessage(text::CliTotalRounds, m_rounds) << FormatMessage(text::CliSummaryOk, m_ok) << ", "
+      << FormatMessage(text::CliSummaryFailed, m_failed) << std::endl;
+}
+
 }  // namespace yelk::cli

@@ -3,7 +3,9 @@
 #pragma once
 // The table printed after a round on several ports: port, serial number (when
 // the round stamps them), result message and seconds, one row per chip, then
-// the count of chips that succeeded and failed.
+// the count of chips that succeeded and failed; and the count over all the
+// rounds of a --repeat run.
+#include <cstdint>
 #include <iosfwd>
 #include <vector>
 
@@ -12,5 +14,18 @@
 namespace yelk::cli {
 
 void PrintSummary(std::ostream& out, const std::vector<ChipSummary>& chips);
+
+// The chips of every round of a --repeat run, for the line that ends it:
+// "rounds: 3; chips: 11 ok, 1 failed".
+class RoundTotals {
+ public:
+  void Add(const std::vector<ChipSummary>& round);
+  void Print(std::ostream& out) const;
+
+ private:
+  std::int64_t m_rounds = 0;
+  std::int64_t m_ok = 0;
+  std::int64_t m_failed = 0;
+};
 
 }  // namespace yelk::cli

@@ -161,7 +161,8 @@ inline constexpr const char* CliUsageFooterEnd =
     "LINE: --log F appends one JSON line per chip and round (time, port, chip, file, sum, crc,\n"
     "      serial, steps, ok, message, seconds), on the disk as each chip ends.\n"
     "      --repeat: after each round, Enter starts the next one on new chips; q or the end of\n"
-    "      the input ends. Serial numbers go on from round to round.\n"
+    "      the input ends. Serial numbers go on from round to round; the last line counts the\n"
+    "      rounds and the chips that passed and failed.\n"
     "--help (or -h) prints this text; help COMMAND (or COMMAND --help) one command's synopsis,\n"
     "options and an example; --version prints the program's version; all exit with 0.\n"
     "--trace prints every frame sent and every reply received, in hex with the time, on stderr;\n"
@@ -170,11 +171,13 @@ inline constexpr const char* CliUsageFooterEnd =
     "-- ends the options: every argument after it is a file name, even one that starts with -.\n"
     "Ctrl-C (or SIGTERM) stops every chip, says where each one was, and exits with status 1.\n"
     "Exit status: 0 success (of every chip, in every round); 1 the chip or the link reported a\n"
-    "failure, the port cannot be opened or was lost, or an internal error (out of memory); 2 usage\n"
-    "error, also a --serial-start whose numbers do not fit the field or the chip; 3 file error, a\n"
-    "HEX file with checksum errors or a file with no byte for the chip, a log that cannot be\n"
-    "written, a database that cannot be used, a stored next free serial number (serial file or\n"
-    "database) that leaves no room or is damaged.\n";
+    "failure, the port cannot be opened or was lost, a signal stopped the run, or an internal\n"
+    "error (out of memory); 2 usage error, also a serial number that does not fit its field or the\n"
+    "chip, or a --serial-start whose numbers do not fit; 3 file or database error, a HEX file with\n"
+    "checksum errors or a file with no byte for the chip, a log that cannot be written, a serial\n"
+    "file that is no number or stays locked, a database that cannot be used at the start or is\n"
+    "lost during a round, a stored next free serial number (serial file or database) that leaves\n"
+    "no room or is damaged (3 also when a chip failed).\n";
 inline constexpr const char* CliUsageProgram =
     "  program FILE --port P... --chip C [--no-erase] [--no-verify] [LOAD] [SERIAL] [LINE] [FLOOR] [--trace]\n"
     "                                    load FILE, erase the chip, program it up to the file's\n"
@@ -372,6 +375,8 @@ inline constexpr const char* CliSummaryResult = "result";
 inline constexpr const char* CliSummarySeconds = "seconds";
 inline constexpr const char* CliSummaryOk = "%d ok";
 inline constexpr const char* CliSummaryFailed = "%d failed";
+// The line that ends a --repeat run, before the two counts over its rounds.
+inline constexpr const char* CliTotalRounds = "rounds: %d; chips: ";
 // The production floor: the serial file's lock, the database (--db) and the
 // report. Followed by " (FILE)" or " (TARGET)", never with a password.
 inline constexpr const char* CliSerialLockWaiting =

@@ -370,6 +370,7 @@ void TestCliProduction::roundsFollowTheOperator() {
   cli.closeWriteChannel();
   QVERIFY(cli.waitForFinished(RunMs));
   QCOMPARE(cli.exitCode(), 1);
+  QVERIFY(cli.readAllStandardOutput().endsWith("\nrounds: 2; chips: 3 ok, 1 failed\n"));
 
   const QList<QJsonObject> log = LogLines("rounds.jsonl");
   QCOMPARE(log.size(), 4);
@@ -408,6 +409,9 @@ void TestCliProduction::roundAnswers() {
   QCOMPARE(LogLines("answers.jsonl").size(), rounds);
   QCOMPARE(run.out.count("Pamięć układu czysta.\n"), rounds);
   QCOMPARE(run.err.count("Put in new chips"), prompts);
+  const QByteArray total = QByteArray::number(rounds);
+  QVERIFY2(run.out.endsWith("\n1 ok, 0 failed\nrounds: " + total + "; chips: " + total + " ok, 0 failed\n"),
+           run.out);
 }
 
 void TestCliProduction::stopSignalStopsEveryChip_data() {
