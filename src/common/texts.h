@@ -254,7 +254,9 @@ inline constexpr OptionHelp CliOptionHelp[] = {
     {"--station", "NAME", "with --db: the station named in its rows (default: the host name)", ""},
     {"--station", "NAME", "only this station's results", "report"},
     {"--since", "YYYY-MM-DD", "only the results of that day and later", ""},
-    {"--csv", "", "comma-separated values for a spreadsheet", ""},
+    {"--csv", "", "one table of comma-separated values for a spreadsheet", ""},
+    {"--failures", "", "the failures alone (with --csv: the failures' table)", ""},
+    {"--utc", "", "times in UTC, and --since a UTC day (default: local time with its offset)", ""},
 };
 // One command line per command, for its help.
 inline constexpr const char* CliExampleSum = "yelkisp-cli sum app.hex --chip W78E58B --json";
