@@ -226,8 +226,10 @@ void StationWindow::ShowProblem(const QString& text) {
 void StationWindow::ChipEnded(int, bool ok, const QVariant& serial) {
   (ok ? m_passed : m_failed) += 1;
   if (serial.isValid()) {
-    m_lastSerial = serial.toULongLong();
-    m_roundLastSerial = std::max(m_roundLastSerial.value_or(0), *m_lastSerial);
+    // The highest number handed out, whichever chip ended last.
+    const qulonglong number = serial.toULongLong();
+    m_lastSerial = std::max(m_lastSerial.value_or(0), number);
+    m_roundLastSerial = std::max(m_roundLastSerial.value_or(0), number);
   }
   ShowCounts();
 }
