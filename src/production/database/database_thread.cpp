@@ -128,7 +128,7 @@ DatabaseThread::~DatabaseThread() { Abandon({}); }
 
 void DatabaseThread::Start() {
   m_worker = std::make_shared<DatabaseWorker>();
-  std::thread(RunJobs, m_worker).detach();
+  m_thread = std::thread(RunJobs, m_worker);
   m_lost = false;
   m_lostReason.clear();
 }
@@ -142,11 +142,22 @@ void DatabaseThread::Abandon(const std::string& what) {
   if (m_worker->abandoned) return;
   m_worker->closing = true;
   m_worker->changed.notify_all();
-  if (what.empty() && m_worker->changed.wait_for(lock, deadline::AfterStop, [&] { return m_worker->finished; }))
-    return;
-  if (m_worker->finished) return;
-  m_worker->abandoned = true;
-  ++leftBehind;
+  const bool finished =
+      m_worker->finished ||
+      (what.empty() && m_worker->changed.wait_for(lock, deadline::AfterStop, [&] { return m_worker->finished; }));
+  if (!finished) {
+    m_worker->abandoned = true;
+    ++leftBehind;
+  }
+  lock.unlock();
+  // A thread that ended is joined, so that its thread-local state (the TLS
+  // library's, through libpq) is gone before the program is; one still in a
+  // call is let go.
+  if (!m_thread.joinable()) return;
+  if (finished)
+    m_thread.join();
+  else
+    m_thread.detach();
 }
 
 // The connection is made on the thread, like everything else; the

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "production/database/floor_database.h"
 
@@ -91,6 +92,7 @@ class DatabaseThread {
   bool m_trace;
   Notice m_notice;
   std::shared_ptr<DatabaseWorker> m_worker;
+  std::thread m_thread;
   std::string m_identity;
   bool m_lost = false;
   std::string m_lostReason;
