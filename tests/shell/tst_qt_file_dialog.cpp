@@ -76,6 +76,8 @@ void TestQtFileDialog::sizesAndDatesInPolish() {
   QFile file(dir.filePath(QStringLiteral("app.hex")));
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(QByteArray(1536, 'x'));
+  // Written out first: a write left for close() would stamp the file anew.
+  QVERIFY(file.flush());
   QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(10, 30)), QFileDevice::FileModificationTime));
   file.close();
   QStringList seen;
