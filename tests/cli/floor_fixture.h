@@ -46,9 +46,10 @@ inline Sims StartSims(int count, const QStringList& extra = {}) {
   return sims;
 }
 
-inline QStringList PortArgs(const Sims& sims) {
+// --port for `count` of the chips from `from` on (all of them by default).
+inline QStringList PortArgs(const Sims& sims, std::size_t from = 0, std::size_t count = 99) {
   QStringList args;
-  for (const auto& sim : sims) args << "--port" << sim->device();
+  for (std::size_t i = from; i < sims.size() && i < from + count; ++i) args << "--port" << sims[i]->device();
   return args;
 }
 

@@ -24,39 +24,14 @@
 #include <vector>
 
 #include "cli_scratch.h"
+#include "floor_fixture.h"
 #include "sim_process.h"
+
+using namespace yelk::test;
 
 namespace {
 
 constexpr int RunMs = 120000;
-using Sims = std::vector<std::unique_ptr<SimProcess>>;
-
-QString StateFile(const char* name) {
-  QFile file(QString(YELK_PG_STATE) + "/" + name);
-  if (!file.open(QIODevice::ReadOnly)) qFatal("no PostgreSQL test cluster: %s missing (run through ctest)", name);
-  return QString::fromUtf8(file.readAll().trimmed());
-}
-
-Sims StartSims(int count, const QStringList& extra = {}) {
-  Sims sims;
-  for (int i = 0; i < count; ++i) {
-    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
-    if (!sims.back()->start(QStringList{"--chip", "3"} + extra)) qFatal("the simulator did not start");
-  }
-  return sims;
-}
-
-QStringList PortArgs(const Sims& sims, std::size_t from = 0, std::size_t count = 99) {
-  QStringList args;
-  for (std::size_t i = from; i < sims.size() && i < from + count; ++i) args << "--port" << sims[i]->device();
-  return args;
-}
-
-QList<unsigned> FramesSeen(Sims& sims) {
-  QList<unsigned> frames;
-  for (auto& sim : sims) frames << (sim->stop() ? sim->report().value("frames") : 999u);
-  return frames;
-}
 
 bool Cluster(const char* action) { return QProcess::execute(YELK_PG_CLUSTER, {action, YELK_PG_STATE}) == 0; }
 
@@ -121,9 +96,9 @@ class TestCliFloorFaults : public QObject {
 
 void TestCliFloorFaults::initTestCase() {
   QVERIFY(cli_.IsValid());
-  uri_ = StateFile("uri");
-  socket_ = StateFile("socket");
-  password_ = StateFile("password");
+  uri_ = ClusterState("uri");
+  socket_ = ClusterState("socket");
+  password_ = ClusterState("password");
   for (const char* name : {"pg", "holder"}) {
     QSqlDatabase pg = QSqlDatabase::addDatabase("QPSQL", name);
     pg.setHostName(socket_);
