@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "cli/core_names.h"
 #include "production/production_errors.h"
 
 namespace yelk::cli {

@@ -12,7 +12,7 @@ namespace yelk::cli {
 
 // Runs the rounds; returns the exit status of them all: 0 when every chip
 // succeeded, 1 when any failed or a signal stopped the run, 3 when a result
-// could not be recorded. Throws what Rounds throws.
-int RunProduction(const ProductionOptions& options, ChipJob job);
+// could not be recorded. Throws what production::Rounds throws.
+int RunProduction(const production::ProductionOptions& options, production::ChipJob job);
 
 }  // namespace yelk::cli

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "link/engine.h"
+#include "cli/core_names.h"
 
 namespace yelk::cli {
 

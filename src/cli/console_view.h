@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "cli/core_names.h"
 #include "link/engine_seams.h"
 #include "link/progress_text.h"
 

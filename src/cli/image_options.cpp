@@ -52,8 +52,8 @@ std::string ProblemText(LoadChoiceProblem problem) {
 // all above the chip), stops before any output or any byte to the chip.
 void RefuseDoubtfulFile(const std::string& path, const HexReadResult& read, std::uint32_t DataLength, bool force) {
   if (force) return;
-  const char* reason = read.checksumError ? text::CliChecksumRefused
-                       : DataLength == 0    ? text::CliNothingLoaded
+  const char* reason = read.checksumError ? text::CliChecksumRefused.c_str()
+                       : DataLength == 0    ? text::CliNothingLoaded.c_str()
                                             : nullptr;
   if (reason) throw FileError(std::string(text::CliProgram) + ": " + path + ": " + reason);
 }

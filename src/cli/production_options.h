@@ -23,6 +23,6 @@ std::vector<OptionRule> ProductionOptionRules(SerialOptions serial);
 // name, or two names of one device), a malformed --serial or --serial-start,
 // a serial option without --serial, --serial-file with --db, or --station
 // or --serial-name without --db.
-ProductionOptions ParseProductionOptions(const Arguments& arguments);
+production::ProductionOptions ParseProductionOptions(const Arguments& arguments);
 
 }  // namespace yelk::cli

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "common/texts.h"
+#include "cli/core_names.h"
 
 namespace yelk::cli {
 

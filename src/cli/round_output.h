@@ -19,7 +19,7 @@ class RoundOutput {
   explicit RoundOutput(const std::vector<std::string>& ports);
 
   EngineView& View(std::size_t port);
-  TracingPort::LineSink Trace(std::size_t port);
+  production::TracingPort::LineSink Trace(std::size_t port);
   // A line of the tool's own about one chip, on stderr.
   void Error(std::size_t port, const std::string& text);
   // Takes the progress lines off the screen.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "link/stop_signals.h"
+#include "cli/core_names.h"
 
 namespace yelk::cli {
 

@@ -10,6 +10,7 @@
 #include "cli/port_console.h"
 #include "common/number_text.h"
 #include "common/texts.h"
+#include "cli/core_names.h"
 
 namespace yelk::cli {
 

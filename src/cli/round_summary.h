@@ -13,13 +13,13 @@
 
 namespace yelk::cli {
 
-void PrintSummary(std::ostream& out, const std::vector<ChipSummary>& chips);
+void PrintSummary(std::ostream& out, const std::vector<production::ChipSummary>& chips);
 
 // The chips of every round of a --repeat run, for the line that ends it:
 // "rounds: 3; chips: 11 ok, 1 failed".
 class RoundTotals {
  public:
-  void Add(const std::vector<ChipSummary>& round);
+  void Add(const std::vector<production::ChipSummary>& round);
   void Print(std::ostream& out) const;
 
  private:

@@ -6,6 +6,7 @@
 #include "common/texts.h"
 #include "link/frame.h"
 #include "link/run_extent.h"
+#include "cli/core_names.h"
 
 namespace yelk::cli {
 

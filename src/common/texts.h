@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "common/phrase.h"
+
 namespace yelk::text {
 
 // Application shell
@@ -276,7 +278,7 @@ inline constexpr const char* CliMissingValue = "option needs a value";
 inline constexpr const char* CliWrongArgumentCount = "wrong number of arguments";
 inline constexpr const char* CliBadAddress = "not a hex address";
 // Followed by ": NAME", a suggestion, "; " and CliChipsAre with the chips.
-inline constexpr const char* CliBadChip = "not a chip";
+inline constexpr Phrase CliBadChip{"not a chip", "to nie jest układ"};
 inline constexpr const char* CliChipsAre = "the chips: ";
 inline constexpr const char* CliBadFormat = "format must be hex or bin";
 inline constexpr const char* CliBadBank = "bank must be 0 or 1";
@@ -294,17 +296,20 @@ inline constexpr const char* CliDidYouMean = " (did you mean ";
 inline constexpr const char* CliDefaultChip = "yelkisp-cli: no --chip given, using chip ";
 // A program run's closing line: the steps that ran, each verify and program
 // run with the blocks it covered ("program 00000–007FF").
-inline constexpr const char* CliStepsRun = "steps run: ";
+inline constexpr Phrase CliStepsRun{"steps run: ", "wykonane kroki: "};
+inline constexpr Phrase StepErase{"erase", "kasowanie"};
+inline constexpr Phrase StepProgram{"program", "programowanie"};
+inline constexpr Phrase StepVerify{"verify", "sprawdzanie"};
+inline constexpr Phrase StepBlank{"blank", "sprawdzenie czystości"};
+inline constexpr Phrase StepRun{"run", "uruchomienie"};
 // After "Błąd sprawdzenia." in the output, the log and the summary.
-inline constexpr const char* CliFirstDifferingBlock = "first block that differs: ";
-inline constexpr const char* CliStalled =
-    "yelkisp-cli: the chip's reply left the operation without a result; reset the chip and try again";
+inline constexpr Phrase CliFirstDifferingBlock{"first block that differs: ", "pierwszy różniący się blok: "};
+inline constexpr Phrase CliStalled{"yelkisp-cli: the chip's reply left the operation without a result; reset the chip and try again", "odpowiedź układu zostawiła operację bez wyniku; zresetuj układ i spróbuj ponownie"};
 // Followed by the 128 KiB chip's name in parentheses.
 inline constexpr const char* CliBankNeedsBankedChip = "--bank 1 needs the 128 KiB chip";
 // A file the tool will not act on without --force; the GUI shows the checksum
 // warning to a person, a script would go on unseen. Preceded by "yelkisp-cli: FILE: ".
-inline constexpr const char* CliChecksumRefused =
-    "the HEX file has checksum errors; nothing was done (--force to go on)";
+inline constexpr Phrase CliChecksumRefused{"the HEX file has checksum errors; nothing was done (--force to go on)", "plik HEX ma błędy sum kontrolnych"};
 // A damaged HEX record, after "FILE:LINE: " and the record's kind:
 // "checksum DF, the record needs DE", "'G', not a hex digit, in column 10",
 // "the line has 15 characters, the record needs 43".
@@ -321,10 +326,9 @@ inline constexpr const char* CliHexLineHas = "the line has ";
 inline constexpr const char* CliHexRecordNeeds = " characters, the record needs ";
 // After "FILE: " and a count.
 inline constexpr const char* CliHexMoreDamaged = " more damaged records";
-inline constexpr const char* CliNothingLoaded =
-    "no byte of the file falls within the chip; nothing was done (--force to go on)";
+inline constexpr Phrase CliNothingLoaded{"no byte of the file falls within the chip; nothing was done (--force to go on)", "żaden bajt pliku nie mieści się w układzie"};
 // The device vanished mid-run (pty closed, adapter unplugged); %s is its path.
-inline constexpr const char* CliPortLost = "yelkisp-cli: lost the serial port (%s); the operation did not finish";
+inline constexpr Phrase CliPortLost{"yelkisp-cli: lost the serial port (%s); the operation did not finish", "utracono port szeregowy (%s); operacja nie została dokończona"};
 // --trace: a frame is "-> program 00080: 55 87 ..."; one sent again says
 // why; a reply that did not come is a line of its own.
 inline constexpr const char* CliTraceDropped = "<- dropped";
@@ -337,7 +341,7 @@ inline constexpr const char* CliTraceTimeOut = "-- time-out, no reply to ";
 inline constexpr const char* CliPortTwice = "--port names the same device twice";
 inline constexpr const char* CliBadSerialField =
     "--serial takes ADDR:WIDTH:FORMAT (ADDR in hex, WIDTH 1..8, FORMAT be, le or dec)";
-inline constexpr const char* CliBadSerialStart = "--serial-start takes a decimal number";
+inline constexpr Phrase CliBadSerialStart{"--serial-start takes a decimal number", "--serial-start przyjmuje liczbę dziesiętną"};
 inline constexpr const char* CliSerialNeedsField = "--serial-start and --serial-file need --serial";
 // Before a program run that the serial number takes past the image's data:
 // "yelkisp-cli: serial number at 07FF0: the run goes to 07FFF, 256 blocks;
@@ -345,29 +349,26 @@ inline constexpr const char* CliSerialNeedsField = "--serial-start and --serial-
 inline constexpr const char* CliSerialAt = "yelkisp-cli: serial number at ";
 inline constexpr const char* CliSerialRunGoesTo = ": the run goes to ";
 inline constexpr const char* CliSerialBlocksDataEnds = " blocks; the image's data ends at ";
-inline constexpr const char* CliSerialPastChip = "the --serial field reaches past the chip's last address";
+inline constexpr Phrase CliSerialPastChip{"the --serial field reaches past the chip's last address", "pole numeru seryjnego sięga poza ostatni adres układu"};
 // Followed by the numbers and "(at most N)".
-inline constexpr const char* CliSerialTooWide = "serial numbers do not fit the --serial field";
-inline constexpr const char* CliSerialLargest = "at most ";
+inline constexpr Phrase CliSerialTooWide{"serial numbers do not fit the --serial field", "numery seryjne nie mieszczą się w polu numeru"};
+inline constexpr Phrase CliSerialLargest{"at most ", "najwyżej "};
 // After the largest number when a signed 64-bit integer, not the field, sets it.
-inline constexpr const char* CliSerialSigned64 = ", so that the next free number fits a signed 64-bit integer";
+inline constexpr Phrase CliSerialSigned64{", so that the next free number fits a signed 64-bit integer", ", aby następny wolny numer zmieścił się w 64-bitowej liczbie ze znakiem"};
 // A next free number stored in a serial file or the database that leaves no
 // room for the round: followed by " (FILE: NUMBERS)" or " (TARGET, row NAME: ...)".
-inline constexpr const char* CliSerialFileNoRoom =
-    "yelkisp-cli: the serial file's next free number leaves no room for this round's numbers";
-inline constexpr const char* CliSerialRowUnusable =
-    "yelkisp-cli: the database's numbering row cannot give this round's serial numbers";
-inline constexpr const char* CliSerialRowNegative = "a negative number";
-inline constexpr const char* CliSerialRowNotWhole = "not a whole number";
+inline constexpr Phrase CliSerialFileNoRoom{"yelkisp-cli: the serial file's next free number leaves no room for this round's numbers", "następny wolny numer w pliku numerów nie zostawia miejsca na numery tej rundy"};
+inline constexpr Phrase CliSerialRowUnusable{"yelkisp-cli: the database's numbering row cannot give this round's serial numbers", "wiersz numeracji w bazie danych nie może dać numerów tej rundy"};
+inline constexpr Phrase CliSerialRowNegative{"a negative number", "liczba ujemna"};
+inline constexpr Phrase CliSerialRowNotWhole{"not a whole number", "liczba niecałkowita"};
 // Followed by the row's name: another program deleted it during the reservation.
-inline constexpr const char* CliSerialRowVanished = "the numbering row vanished while it was advanced: ";
+inline constexpr Phrase CliSerialRowVanished{"the numbering row vanished while it was advanced: ", "wiersz numeracji zniknął podczas przesuwania: "};
 // A chip whose number could not be written into its image: it gets no byte.
-inline constexpr const char* CliSerialNotStamped = "the serial number does not fit its field; nothing was sent: ";
+inline constexpr Phrase CliSerialNotStamped{"the serial number does not fit its field; nothing was sent: ", "numer seryjny nie mieści się w swoim polu; nic nie wysłano: "};
 // Followed by " (FILE)".
-inline constexpr const char* CliSerialFileBad =
-    "yelkisp-cli: not a serial number; the file holds the next free one, one decimal line";
+inline constexpr Phrase CliSerialFileBad{"yelkisp-cli: not a serial number; the file holds the next free one, one decimal line", "to nie jest numer seryjny; plik zawiera następny wolny numer, jedną linię dziesiętną"};
 // After the port (or "yelkisp-cli: "), before the chip's last message and progress.
-inline constexpr const char* CliStoppedDuring = "stopped by a signal during: ";
+inline constexpr Phrase CliStoppedDuring{"stopped by a signal during: ", "przerwano w trakcie: "};
 inline constexpr const char* CliRoundPrompt =
     "yelkisp-cli: round %d done. Put in new chips and press Enter for the next round, or q to end: ";
 // The summary table's column heads and its closing count.
@@ -381,48 +382,40 @@ inline constexpr const char* CliSummaryFailed = "%d failed";
 inline constexpr const char* CliTotalRounds = "rounds: %d; chips: ";
 // The production floor: the serial file's lock, the database (--db) and the
 // report. Followed by " (FILE)" or " (TARGET)", never with a password.
-inline constexpr const char* CliSerialLockWaiting =
-    "yelkisp-cli: waiting for another process to finish reserving serial numbers";
-inline constexpr const char* CliSerialLockGaveUp =
-    "yelkisp-cli: the serial file stayed locked by another process; no number was reserved";
-inline constexpr const char* CliSerialFileAndDb = "--serial-file and --db are two sources of numbers: give one";
+inline constexpr Phrase CliSerialLockWaiting{"yelkisp-cli: waiting for another process to finish reserving serial numbers", "czekam, aż inny proces skończy rezerwować numery seryjne"};
+inline constexpr Phrase CliSerialLockGaveUp{"yelkisp-cli: the serial file stayed locked by another process; no number was reserved", "plik numerów seryjnych pozostał zablokowany przez inny proces; nie zarezerwowano żadnego numeru"};
+inline constexpr Phrase CliSerialFileAndDb{"--serial-file and --db are two sources of numbers: give one", "--serial-file i --db to dwa źródła numerów: podaj jedno"};
 inline constexpr const char* CliNeedsDb = "the option needs --db";
 inline constexpr const char* CliBadSince = "--since takes a date, YYYY-MM-DD";
 inline constexpr const char* CliDbRequired = "--db is required";
-inline constexpr const char* CliBadDbTarget = "--db takes postgresql://... or the path of a SQLite file";
-inline constexpr const char* CliDbUnavailable = "yelkisp-cli: the database cannot be used";
-inline constexpr const char* CliDbSchemaNewer =
-    "yelkisp-cli: the database's tables are of a newer version than this program knows";
-inline constexpr const char* CliDbSpooled =
-    "yelkisp-cli: the database took no more results; the rest wait in the spool file and go in at the "
-    "next run that reaches it";
-inline constexpr const char* CliDbSpoolFailed =
-    "yelkisp-cli: the database took no more results, and the spool file could not be written either";
+inline constexpr Phrase CliBadDbTarget{"--db takes postgresql://... or the path of a SQLite file", "baza danych: podaj postgresql://... albo ścieżkę pliku SQLite"};
+inline constexpr Phrase CliDbUnavailable{"yelkisp-cli: the database cannot be used", "nie można użyć bazy danych"};
+inline constexpr Phrase CliDbSchemaNewer{"yelkisp-cli: the database's tables are of a newer version than this program knows", "tabele bazy danych są w nowszej wersji, niż zna ten program"};
+inline constexpr Phrase CliDbSpooled{"yelkisp-cli: the database took no more results; the rest wait in the spool file and go in at the "
+    "next run that reaches it", "baza danych nie przyjęła dalszych wyników; pozostałe czekają w pliku kolejki i trafią do bazy przy następnym połączeniu z nią"};
+inline constexpr Phrase CliDbSpoolFailed{"yelkisp-cli: the database took no more results, and the spool file could not be written either", "baza danych nie przyjęła dalszych wyników, a pliku kolejki też nie udało się zapisać"};
 // The report opens the database read-only and creates nothing.
-inline constexpr const char* CliDbNoSuchFile = "no such file";
-inline constexpr const char* CliDbNoTables =
-    "yelkisp-cli: the database holds no results of Yelk ISP (no yelkisp_results table); nothing was created";
+inline constexpr Phrase CliDbNoSuchFile{"no such file", "nie ma takiego pliku"};
+inline constexpr Phrase CliDbNoTables{"yelkisp-cli: the database holds no results of Yelk ISP (no yelkisp_results table); nothing was created", "baza danych nie zawiera wyników Yelk ISP (brak tabeli yelkisp_results); niczego nie utworzono"};
 // The report found nothing; followed by the options that chose (", --since ...").
 inline constexpr const char* CliReportEmpty = "no results in the database";
 inline constexpr const char* CliReportYield = "program runs, per file and chip:";
 inline constexpr const char* CliReportOthers = "other runs (verify, erase, blank, run):";
 inline constexpr const char* CliReportFailures = "failures, by message:";
-inline constexpr const char* CliDbSpoolDelivered = "yelkisp-cli: results from the spool delivered to the database: ";
+inline constexpr Phrase CliDbSpoolDelivered{"yelkisp-cli: results from the spool delivered to the database: ", "wyniki z pliku kolejki dostarczone do bazy danych: "};
 // The database's own thread: what the station waits for, and why it gave up.
-inline constexpr const char* CliDbWaiting = "yelkisp-cli: waiting for the database (";
-inline constexpr const char* CliDbNoAnswer = "no answer in time: ";
-inline constexpr const char* CliDbStoppedWaiting = "stopped while ";
-inline constexpr const char* CliDbNotConnected = "not connected";
-inline constexpr const char* CliDbConnecting = "connecting";
-inline constexpr const char* CliDbChecking = "checking the connection";
-inline constexpr const char* CliDbReserving = "reserving numbers";
-inline constexpr const char* CliDbInserting = "storing a result";
-inline constexpr const char* CliDbProbing = "checking that results may be stored";
-inline constexpr const char* CliDbDelivering = "delivering the spool";
-inline constexpr const char* CliDbSchemaDiffers =
-    "yelkisp-cli: the database's tables differ from what this program writes";
-inline constexpr const char* CliDbRowsRejected =
-    "yelkisp-cli: results the database refused, or spool lines that are not results, were set aside in ";
+inline constexpr Phrase CliDbWaiting{"yelkisp-cli: waiting for the database (", "czekam na bazę danych ("};
+inline constexpr Phrase CliDbNoAnswer{"no answer in time: ", "brak odpowiedzi na czas: "};
+inline constexpr Phrase CliDbStoppedWaiting{"stopped while ", "przerwano w trakcie: "};
+inline constexpr Phrase CliDbNotConnected{"not connected", "brak połączenia"};
+inline constexpr Phrase CliDbConnecting{"connecting", "łączenie"};
+inline constexpr Phrase CliDbChecking{"checking the connection", "sprawdzanie połączenia"};
+inline constexpr Phrase CliDbReserving{"reserving numbers", "rezerwowanie numerów"};
+inline constexpr Phrase CliDbInserting{"storing a result", "zapisywanie wyniku"};
+inline constexpr Phrase CliDbProbing{"checking that results may be stored", "sprawdzanie prawa do zapisu wyników"};
+inline constexpr Phrase CliDbDelivering{"delivering the spool", "dostarczanie kolejki"};
+inline constexpr Phrase CliDbSchemaDiffers{"yelkisp-cli: the database's tables differ from what this program writes", "tabele bazy danych różnią się od tego, co zapisuje ten program"};
+inline constexpr Phrase CliDbRowsRejected{"yelkisp-cli: results the database refused, or spool lines that are not results, were set aside in ", "wyniki odrzucone przez bazę danych albo wiersze kolejki, które nie są wynikami, odłożono do "};
 inline constexpr const char* CliDbDownAtPrompt =
     "yelkisp-cli: the database cannot be reached; Enter tries again, q ends: ";
 // Every program: an exception nothing nearer caught, after "PROGRAM: ".

@@ -8,7 +8,7 @@
 #include "common/json_text.h"
 #include "common/number_text.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 std::string UtcTime(std::chrono::system_clock::time_point time) {
   const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch());
@@ -54,4 +54,4 @@ std::string LogLine(const ChipRecord& record) {
   return line + "}";
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

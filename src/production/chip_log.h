@@ -14,7 +14,7 @@
 #include "production/result_sink.h"
 #include "image/image_sums.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 struct ChipRecord {
   std::chrono::system_clock::time_point time;  // when the chip's run ended
@@ -51,4 +51,4 @@ class ChipLog : public ResultSink {
   LineFile m_file;
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "production/chip_session.h"
 
-#include "common/number_text.h"
-#include "production/production_errors.h"
-#include "common/texts.h"
-#include "link/run_extent.h"
+#include <string_view>
+#include <utility>
 
-namespace yelk::cli {
+#include "common/number_text.h"
+#include "common/texts.h"
+#include "link/port_state_text.h"
+#include "link/run_extent.h"
+#include "production/production_errors.h"
+
+namespace yelk::production {
 
 namespace {
 
@@ -29,6 +33,18 @@ const char* KindWord(PortOpenError::Kind kind) {
     case PortOpenError::Kind::Other: break;
   }
   return "failed";
+}
+
+// A step as the chip's reader sees it: the log's name, or in the window its
+// Polish word, before the blocks it covered.
+std::string ShownStep(const std::string& step) {
+  static constexpr std::pair<std::string_view, text::Phrase> Words[] = {
+      {"erase", text::StepErase}, {"program", text::StepProgram}, {"verify", text::StepVerify},
+      {"blank", text::StepBlank}, {"run", text::StepRun}};
+  const std::string_view name = std::string_view(step).substr(0, step.find(' '));
+  for (const auto& [logName, word] : Words)
+    if (name == logName) return word.str() + step.substr(name.size());
+  return step;
 }
 
 // Program and verify send the image block by block.
@@ -103,6 +119,11 @@ void ChipSession::OpenPort() {
   try {
     m_port.Open();
   } catch (const PortOpenError& error) {
+    // The window's reader gets the reason and what to do about it; scripts
+    // and logs the short kind and the system's words.
+    if (text::CurrentLanguage() == text::Language::Polish)
+      throw PortError(std::string(text::PortUnavailable) + " " +
+                      OpenFailureReason(error.kind(), m_port.DeviceName()).toStdString());
     throw PortError(std::string(text::PortUnavailable) + " (" + KindWord(error.kind()) + ": " + error.what() + ")");
   }
 }
@@ -210,10 +231,10 @@ void ChipSession::End(bool succeeded, const std::string& result) {
   m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
   if (m_steps.size() > 1 && !m_stepsRun.empty()) {
     std::string steps;
-    for (const std::string& step : m_stepsRun) steps += (steps.empty() ? "" : ", ") + step;
+    for (const std::string& step : m_stepsRun) steps += (steps.empty() ? "" : ", ") + ShownStep(step);
     m_view.ShowMessage(text::CliStepsRun + steps);
   }
   if (m_endedListener) m_endedListener();
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -19,7 +19,7 @@
 #include "link/reply_timer.h"
 #include "link/serial_comm.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 // Passes everything on to the chip's view and remembers the message line and
 // the progress, to say where a stopped chip was.
@@ -121,4 +121,4 @@ class ChipSession {
   double m_seconds = 0;
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

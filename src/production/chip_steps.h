@@ -5,7 +5,7 @@
 // place that names the engine's entry points for the command-line tool.
 #include "link/engine.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 using EngineCommand = void (OperationEngine::*)();
 
@@ -27,4 +27,4 @@ inline constexpr ChipStep VerifyDataStep{"verify", &OperationEngine::Verify, tru
 inline constexpr ChipStep BlankStep{"blank", &OperationEngine::BlankCheck, true};
 inline constexpr ChipStep ExecuteStep{"run", &OperationEngine::Execute, false};
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

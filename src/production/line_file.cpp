@@ -13,7 +13,7 @@
 #include "production/production_errors.h"
 #include "common/texts.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::string LineFile::WriteError() const {
   return std::string(text::FileWriteError) + " (" + m_path + ": " + std::strerror(m_error) + ")";
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -7,7 +7,7 @@
 // cut each other's lines, and forced to the disk.
 #include <string>
 
-namespace yelk::cli {
+namespace yelk::production {
 
 class LineFile {
  public:
@@ -35,4 +35,4 @@ class LineFile {
   int m_error = 0;
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

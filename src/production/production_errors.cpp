@@ -6,7 +6,7 @@
 
 #include "common/texts.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 void ThrowUsage(const char* reason, const std::string& what) {
   throw UsageError(what.empty() ? std::string(reason) : std::string(reason) + ": " + what);
@@ -39,4 +39,4 @@ void CheckWrite(FileResult write, const std::string& path) {
   throw NamedFileError(own, path, write.systemError);
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

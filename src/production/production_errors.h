@@ -9,7 +9,7 @@
 
 #include "files/file_status.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 // A value the user gave that cannot be used (numbers too wide for the field,
 // a field past the chip, a target that cannot be read).
@@ -36,4 +36,4 @@ struct PortError : std::runtime_error {
 void CheckRead(FileResult read, FileKind kind, const std::string& path);
 void CheckWrite(FileResult write, const std::string& path);
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

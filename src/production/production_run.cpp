@@ -20,7 +20,7 @@
 #include "production/result_sink.h"
 #include "production/wake_batching.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 namespace {
 
@@ -37,7 +37,7 @@ std::size_t LinesIn(const std::string& path) {
 // sinks: a chip's line is on the disk before its row is tried.
 Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view)
     : m_options(std::move(options)), m_job(std::move(job)), m_view(view) {
-  m_serial = PlanSerials(m_options, m_job.image);
+  m_serial = PlanSerials(m_options, m_job.image, [this](const std::string& line) { m_view.Notice(line); });
   if (m_options.log) m_sinks.push_back(std::make_unique<ChipLog>(*m_options.log));
   if (m_options.db) {
     const auto notice = [this](const std::string& line) { m_view.Notice(line); };
@@ -213,4 +213,4 @@ DatabaseStatus Rounds::Database() const {
   return status;
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

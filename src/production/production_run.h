@@ -20,7 +20,7 @@
 #include "production/round_view.h"
 #include "production/run_options.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 class ChipSession;
 class DatabaseThread;
@@ -104,4 +104,4 @@ class Rounds {
   std::function<void(const RoundOutcome&)> m_roundEnded;
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

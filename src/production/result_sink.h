@@ -5,7 +5,7 @@
 // database (--db), or both. The round does not know which it has.
 #include <string>
 
-namespace yelk::cli {
+namespace yelk::production {
 
 struct ChipRecord;
 
@@ -24,4 +24,4 @@ class ResultSink {
   virtual std::string Problem() const = 0;
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -13,7 +13,7 @@
 #include "link/engine_seams.h"
 #include "production/tracing_port.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 // One chip's end, as the round's table shows it.
 struct ChipSummary {
@@ -65,4 +65,4 @@ class RoundView {
   virtual void DatabaseChanged(const DatabaseStatus& status) = 0;
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

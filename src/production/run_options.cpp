@@ -6,15 +6,16 @@
 #include "production/production_errors.h"
 #include "production/serial_file.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
-std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image) {
+std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image,
+                                      std::function<void(const std::string&)> notice) {
   if (!options.serialField) return std::nullopt;
   if (!SerialFieldFits(*options.serialField, image.LastAddress)) ThrowUsage(text::CliSerialPastChip, "");
   SerialPlan plan{*options.serialField, nullptr};
   if (options.serialFile) {
     FirstFileNumber(*options.serialFile, options.serialStart, plan.field, options.ports.size());
-    plan.source = std::make_unique<SerialFile>(*options.serialFile, options.serialStart);
+    plan.source = std::make_unique<SerialFile>(*options.serialFile, options.serialStart, std::move(notice));
   } else if (!(options.db && options.handsOutNumbers)) {
     CheckRoundNumbers(plan.field, options.serialStart, options.ports.size());
     plan.source = std::make_unique<CountingSerials>(options.serialStart);
@@ -22,4 +23,4 @@ std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const Me
   return plan;
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

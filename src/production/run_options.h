@@ -5,6 +5,7 @@
 // serial numbers and where they come from, the log and the database. The
 // command line fills it from its options, the station from its set-up.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@
 #include "image/serial_stamp.h"
 #include "production/serial_source.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 struct ProductionOptions {
   std::vector<std::string> ports;  // at least one, no device twice
@@ -42,6 +43,8 @@ struct SerialPlan {
 // Checks the field against the chip (a usage error); for a serial file reads
 // it (a file error) and checks that the first round's numbers fit the field.
 // Without --serial: nothing.
-std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image);
+// `notice` hears what the numbering waits for (another process's lock).
+std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image,
+                                      std::function<void(const std::string&)> notice);
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -10,14 +10,13 @@
 #include <charconv>
 #include <cstring>
 #include <chrono>
-#include <iostream>
 #include <thread>
 
 #include "production/production_errors.h"
 #include "common/texts.h"
 #include "files/safe_file_write.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 namespace {
 
@@ -38,7 +37,7 @@ std::optional<std::uint64_t> NumberIn(std::string_view content) {
 // carry it: the safe save replaces it with a new file at every reservation.
 class SerialLock {
  public:
-  explicit SerialLock(const std::string& serialPath) {
+  SerialLock(const std::string& serialPath, const SerialFile::Notice& notice) {
     const std::string path = serialPath + ".lock";
     m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_fd < 0) CheckWrite({FileStatus::CantOpen, errno}, path);
@@ -49,7 +48,7 @@ class SerialLock {
       const auto waited = std::chrono::steady_clock::now() - start;
       if (waited >= std::chrono::milliseconds(SerialLockGiveUpMs)) Fail(text::CliSerialLockGaveUp, serialPath);
       if (!told && waited >= std::chrono::milliseconds(SerialLockNoticeMs)) {
-        std::cerr << text::CliSerialLockWaiting << " (" << serialPath << ")" << std::endl;
+        if (notice) notice(text::CliSerialLockWaiting + (" (" + serialPath + ")"));
         told = true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -107,15 +106,15 @@ void ReserveSerials(const std::string& path, std::uint64_t nextFree) {
   CheckWrite(WriteWholeFileSafely(path, bytes), path);
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production
 
-namespace yelk::cli {
+namespace yelk::production {
 
 std::uint64_t SerialFile::Reserve(const SerialField& field, std::size_t count) {
-  const SerialLock lock(m_path);
+  const SerialLock lock(m_path, m_notice);
   const std::uint64_t first = FirstFileNumber(m_path, m_start, field, count);
   ReserveSerials(m_path, first + count);
   return first;
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

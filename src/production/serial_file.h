@@ -7,12 +7,13 @@
 // Read, advance and write happen under a lock on FILE.lock beside it, so
 // that processes sharing the file never share a number.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "production/serial_source.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 // The number in the file; nothing when there is no such file yet. Throws
 // FileError when it cannot be read or holds anything but a number.
@@ -36,14 +37,17 @@ inline constexpr int SerialLockGiveUpMs = 10000;
 // The numbers of a serial file; a missing file starts at `start`.
 class SerialFile : public SerialSource {
  public:
-  SerialFile(std::string path, std::uint64_t start) : m_path(std::move(path)), m_start(start) {}
-  // Says so on stderr after waiting a second for the lock; throws FileError
+  using Notice = std::function<void(const std::string&)>;
+  SerialFile(std::string path, std::uint64_t start, Notice notice)
+      : m_path(std::move(path)), m_start(start), m_notice(std::move(notice)) {}
+  // Tells `notice` after waiting a second for the lock; throws FileError
   // when it is still held after SerialLockGiveUpMs.
   std::uint64_t Reserve(const SerialField& field, std::size_t count) override;
 
  private:
   std::string m_path;
   std::uint64_t m_start;
+  Notice m_notice;
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

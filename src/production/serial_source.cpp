@@ -8,7 +8,7 @@
 #include "production/production_errors.h"
 #include "common/texts.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 std::uint64_t LargestUsableSerial(const SerialField& field) {
   return std::min<std::uint64_t>(LargestSerial(field), INT64_MAX - 1);
@@ -37,4 +37,4 @@ std::uint64_t CountingSerials::Reserve(const SerialField& field, std::size_t cou
   return first;
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

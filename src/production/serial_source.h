@@ -12,7 +12,7 @@
 
 #include "image/serial_stamp.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 class SerialSource {
  public:
@@ -47,4 +47,4 @@ class CountingSerials : public SerialSource {
   std::uint64_t m_next;
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -9,7 +9,7 @@
 #include "common/texts.h"
 #include "link/frame.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 TracingPort::TracingPort(LinkPort& inner, LineSink writeLine)
     : m_inner(inner), m_writeLine(std::move(writeLine)), m_start(std::chrono::steady_clock::now()) {}
@@ -69,4 +69,4 @@ void TracingPort::Line(const std::string& what, const std::uint8_t* bytes, std::
   m_writeLine(line);
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -15,7 +15,7 @@
 
 #include "link/engine_seams.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 class TracingPort : public LinkPort {
  public:
@@ -49,4 +49,4 @@ class TracingPort : public LinkPort {
   std::vector<std::uint8_t> m_reply;  // taken since the last frame: status, then body
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <thread>
 
-namespace yelk::cli {
+namespace yelk::production {
 
 WakeBatching::WakeBatching(std::function<std::optional<std::size_t>()> fewestBytesMissing) {
   m_connection = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
@@ -20,4 +20,4 @@ WakeBatching::WakeBatching(std::function<std::optional<std::size_t>()> fewestByt
 
 WakeBatching::~WakeBatching() { QObject::disconnect(m_connection); }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

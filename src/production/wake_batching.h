@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-namespace yelk::cli {
+namespace yelk::production {
 
 // At most this long, as an FTDI adapter's latency timer holds bytes anyway. A
 // full reply (134 bytes) cannot begin and end within it, so only a short
@@ -38,4 +38,4 @@ class WakeBatching {
   QMetaObject::Connection m_connection;
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -37,7 +37,7 @@ int RunStation(const yelk::StationArguments& options) {
     QApplication::exec();
   }
   // A database thread stuck in a frozen server's call cannot be joined.
-  if (yelk::cli::DatabaseThread::LeftBehind()) yelk::cli::DatabaseThread::QuickExit(0);
+  if (yelk::production::DatabaseThread::LeftBehind()) yelk::production::DatabaseThread::QuickExit(0);
   return 0;
 }
 
@@ -60,8 +60,8 @@ int RunWindow(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(yelk::text::AppTitle));
   yelk::InstallQtPolish(app);
-  if (arguments.station) return RunStation(*arguments.station);
   try {
+    if (arguments.station) return RunStation(*arguments.station);
     yelk::TFormularz window;
     window.show();
     // Opened from the event loop, as a file chosen in the open dialog is:

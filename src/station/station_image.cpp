@@ -16,11 +16,11 @@ MemoryImage LoadStationImage(const std::string& path, int chip) {
   image.Erase();
   const FileKind kind = FileKindOfPath(path);
   const StagedFile staged = StageFile(path, kind, image.LastAddress);
-  cli::CheckRead({staged.read.status, staged.read.systemError}, kind, path);
-  const char* doubt = staged.read.checksumError ? text::CliChecksumRefused
-                      : staged.dataLength == 0  ? text::CliNothingLoaded
+  production::CheckRead({staged.read.status, staged.read.systemError}, kind, path);
+  const char* doubt = staged.read.checksumError ? text::CliChecksumRefused.c_str()
+                      : staged.dataLength == 0  ? text::CliNothingLoaded.c_str()
                                                 : nullptr;
-  if (doubt) throw cli::FileError(path + ": " + doubt);
+  if (doubt) throw production::FileError(path + ": " + doubt);
   CopyStagedRange(DefaultLoadChoice(staged.dataLength), staged, image);
   return image;
 }

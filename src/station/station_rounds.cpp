@@ -37,23 +37,23 @@ class ChipRelay : public EngineView {
 // Lives on the rounds' thread: owns the core's Rounds and is its view. Its
 // signals are the station's, emitted from this thread; Qt queues them to the
 // window's.
-class RoundsWorker : public QObject, public cli::RoundView {
+class RoundsWorker : public QObject, public production::RoundView {
  public:
   explicit RoundsWorker(StationRounds& station) : m_station(station) {}
 
-  void Begin(cli::ProductionOptions options, cli::ChipJob job, bool fresh) {
+  void Begin(production::ProductionOptions options, production::ChipJob job, bool fresh) {
     try {
       if (fresh || !m_rounds) {
         m_rounds.reset();
         m_relays.clear();
         for (std::size_t port = 0; port < options.ports.size(); ++port)
           m_relays.push_back(std::make_unique<ChipRelay>(m_station, int(port)));
-        m_rounds = std::make_unique<cli::Rounds>(std::move(options), std::move(job), *this);
+        m_rounds = std::make_unique<production::Rounds>(std::move(options), std::move(job), *this);
         DatabaseChanged(m_rounds->Database());
       } else {
         m_rounds->SetImage(job.image);
       }
-      m_rounds->Start([this](const cli::RoundOutcome& outcome) { Ended(outcome); });
+      m_rounds->Start([this](const production::RoundOutcome& outcome) { Ended(outcome); });
     } catch (const std::exception& error) {
       emit m_station.Refused(QString::fromStdString(error.what()));
     }
@@ -68,23 +68,23 @@ class RoundsWorker : public QObject, public cli::RoundView {
 
   void RoundStarted(int) override {}
   EngineView& ChipView(std::size_t port) override { return *m_relays[port]; }
-  cli::TracingPort::LineSink Trace(std::size_t) override { return nullptr; }
+  production::TracingPort::LineSink Trace(std::size_t) override { return nullptr; }
   void PortOpened(std::size_t port, const std::string& error) override {
     emit m_station.PortOpened(int(port), QString::fromStdString(error));
   }
   void ChipStarted(std::size_t port, std::optional<std::uint64_t> serial) override {
     emit m_station.ChipStarted(int(port), Serial(serial));
   }
-  void ChipEnded(std::size_t port, const cli::ChipSummary& chip) override {
+  void ChipEnded(std::size_t port, const production::ChipSummary& chip) override {
     emit m_station.ChipEnded(int(port), chip.ok, QString::fromStdString(chip.result), Serial(chip.serial),
                              chip.seconds);
   }
   void ChipNote(std::size_t port, const std::string& text) override {
     emit m_station.ChipMessage(int(port), QString::fromStdString(text));
   }
-  void RoundEnded(const cli::RoundReport& report) override { m_problems = report.problems; }
+  void RoundEnded(const production::RoundReport& report) override { m_problems = report.problems; }
   void Notice(const std::string& line) override { emit m_station.Notice(QString::fromStdString(line)); }
-  void DatabaseChanged(const cli::DatabaseStatus& status) override {
+  void DatabaseChanged(const production::DatabaseStatus& status) override {
     emit m_station.DatabaseChanged(status.used, status.connected, qulonglong(status.spooled));
   }
 
@@ -92,7 +92,7 @@ class RoundsWorker : public QObject, public cli::RoundView {
   static QVariant Serial(std::optional<std::uint64_t> serial) {
     return serial ? QVariant(qulonglong(*serial)) : QVariant();
   }
-  void Ended(const cli::RoundOutcome& outcome) {
+  void Ended(const production::RoundOutcome& outcome) {
     QStringList problems;
     for (const std::string& problem : m_problems) problems << QString::fromStdString(problem);
     // Results that could not be recorded where asked end these rounds: the
@@ -102,7 +102,7 @@ class RoundsWorker : public QObject, public cli::RoundView {
   }
 
   StationRounds& m_station;
-  std::unique_ptr<cli::Rounds> m_rounds;
+  std::unique_ptr<production::Rounds> m_rounds;
   std::vector<std::unique_ptr<ChipRelay>> m_relays;
   std::vector<std::string> m_problems;
 };
@@ -125,7 +125,7 @@ StationRounds::~StationRounds() {
   delete m_worker;
 }
 
-void StationRounds::Begin(const cli::ProductionOptions& options, const cli::ChipJob& job, bool fresh) {
+void StationRounds::Begin(const production::ProductionOptions& options, const production::ChipJob& job, bool fresh) {
   m_running = true;
   QMetaObject::invokeMethod(m_worker, [worker = m_worker, options, job, fresh] { worker->Begin(options, job, fresh); });
 }

@@ -30,7 +30,7 @@ class StationRounds : public QObject {
   // `options` and `job`, else on the rounds already made, with `job`'s image.
   // The answer comes as RoundEnded, or as Refused when the round could not
   // start (nothing was sent to any chip then).
-  void Begin(const cli::ProductionOptions& options, const cli::ChipJob& job, bool fresh);
+  void Begin(const production::ProductionOptions& options, const production::ChipJob& job, bool fresh);
   // Stops every chip of the running round.
   void Stop();
   bool Running() const { return m_running; }

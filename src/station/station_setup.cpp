@@ -83,7 +83,7 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
   if (arguments.file) setup.file = QString::fromStdString(*arguments.file);
   if (arguments.chip) {
     const std::optional<int> chip = ParseDeviceIndex(*arguments.chip);
-    if (!chip) return QString::fromUtf8(text::CliBadChip) + ": " + QString::fromStdString(*arguments.chip);
+    if (!chip) return QString::fromUtf8(text::CliBadChip.c_str()) + ": " + QString::fromStdString(*arguments.chip);
     setup.chip = *chip;
   }
   if (!arguments.ports.empty()) {
@@ -101,7 +101,7 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
   if (arguments.serialStart) {
     bool number = false;
     setup.serialStart = QString::fromStdString(*arguments.serialStart).toULongLong(&number);
-    if (!number) return QString::fromUtf8(text::CliBadSerialStart) + ": " + QString::fromStdString(*arguments.serialStart);
+    if (!number) return QString::fromUtf8(text::CliBadSerialStart.c_str()) + ": " + QString::fromStdString(*arguments.serialStart);
   }
   if (arguments.serialFile)
     setup.serialSource = SerialSourceKind::File;
@@ -109,16 +109,16 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
     setup.serialSource = SerialSourceKind::Database;
   else if (arguments.serialStart || arguments.serial)
     setup.serialSource = SerialSourceKind::Start;
-  if (arguments.serialFile && arguments.db) return QString::fromUtf8(text::CliSerialFileAndDb);
+  if (arguments.serialFile && arguments.db) return QString::fromUtf8(text::CliSerialFileAndDb.c_str());
   return std::nullopt;
 }
 
 // The same rules as the command line's program: a serial file and the
 // database are two sources of numbers, never both.
-cli::ProductionOptions OptionsOf(const StationSetup& setup) {
-  cli::ProductionOptions options;
+production::ProductionOptions OptionsOf(const StationSetup& setup) {
+  production::ProductionOptions options;
   for (const QString& port : setup.ports) options.ports.push_back(port.toStdString());
-  if (options.ports.empty()) throw cli::UsageError(text::StationNoPort);
+  if (options.ports.empty()) throw production::UsageError(text::StationNoPort);
   // The set-up names the source of the numbers; the database takes the
   // results whatever it is.
   options.handsOutNumbers = setup.serialSource == SerialSourceKind::Database;
@@ -129,13 +129,13 @@ cli::ProductionOptions OptionsOf(const StationSetup& setup) {
   options.serialStart = setup.serialStart;
   if (const auto field = NonEmpty(setup.serialField)) {
     options.serialField = ParseSerialField(*field);
-    if (!options.serialField) throw cli::UsageError(text::StationBadSerialField);
+    if (!options.serialField) throw production::UsageError(text::StationBadSerialField);
     if (setup.serialSource == SerialSourceKind::File) {
       options.serialFile = NonEmpty(setup.serialFile);
-      if (!options.serialFile) throw cli::UsageError(text::StationNoSerialFile);
+      if (!options.serialFile) throw production::UsageError(text::StationNoSerialFile);
     }
     if (setup.serialSource == SerialSourceKind::Database && !options.db)
-      throw cli::UsageError(text::StationNoDatabase);
+      throw production::UsageError(text::StationNoDatabase);
   }
   return options;
 }

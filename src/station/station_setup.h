@@ -47,6 +47,6 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
 // The production core's options for the set-up; throws UsageError (with the
 // command line's texts) for a set-up that cannot run: no port, a serial
 // field that does not parse, a serial file without a field.
-cli::ProductionOptions OptionsOf(const StationSetup& setup);
+production::ProductionOptions OptionsOf(const StationSetup& setup);
 
 }  // namespace yelk

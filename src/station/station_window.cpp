@@ -29,13 +29,13 @@ constexpr double StripScale = 1.3;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-std::vector<cli::ChipStep> StepsOf(const StationSetup& setup) {
-  std::vector<cli::ChipStep> steps;
-  if (setup.erase) steps.push_back(cli::EraseStep);
-  steps.push_back(cli::ProgramStep);
+std::vector<production::ChipStep> StepsOf(const StationSetup& setup) {
+  std::vector<production::ChipStep> steps;
+  if (setup.erase) steps.push_back(production::EraseStep);
+  steps.push_back(production::ProgramStep);
   // After an erase the blocks past the data hold FF; without one only a
   // whole-chip verify shows what else the chip holds.
-  if (setup.verify) steps.push_back(setup.erase ? cli::VerifyDataStep : cli::VerifyStep);
+  if (setup.verify) steps.push_back(setup.erase ? production::VerifyDataStep : production::VerifyStep);
   return steps;
 }
 
@@ -55,6 +55,8 @@ QPushButton* BigButton(const char* name, const char* caption, QWidget* parent) {
 
 StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidget* parent)
     : QWidget(parent, Qt::Window), m_image(std::move(image)) {
+  // The production core's messages reach the bench in the window's Polish.
+  text::SetLanguage(text::Language::Polish);
   setObjectName(QStringLiteral("Stanowisko"));
   setWindowTitle(Utf8(text::StationTitle));
   CreateControls(bool(m_image));
@@ -182,7 +184,7 @@ std::optional<MemoryImage> StationWindow::RoundImage(const StationSetup& setup) 
 void StationWindow::StartRound() {
   if (RoundRunning()) return;
   const StationSetup setup = m_setup->Values();
-  cli::ProductionOptions options;
+  production::ProductionOptions options;
   try {
     options = OptionsOf(setup);
   } catch (const std::exception& error) {

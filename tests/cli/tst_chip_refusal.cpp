@@ -37,11 +37,11 @@ void TestChipRefusal::refusedChipGetsNoByteAndFreesItsPort() {
   QuietView view;
   auto image = std::make_unique<MemoryImage>();
   image->SelectDevice(3);
-  cli::ChipSession session(chip.slavePath().toStdString(), std::move(image), view, nullptr);
+  production::ChipSession session(chip.slavePath().toStdString(), std::move(image), view, nullptr);
   QVERIFY(session.Open());
   session.Refuse("the serial number does not fit its field; nothing was sent: 70000");
   int ended = 0;
-  session.Start({cli::EraseStep, cli::ProgramStep}, [&] { ++ended; });
+  session.Start({production::EraseStep, production::ProgramStep}, [&] { ++ended; });
   QCOMPARE(ended, 1);
   QVERIFY(session.Ended());
   QVERIFY(!session.Succeeded());
@@ -51,7 +51,7 @@ void TestChipRefusal::refusedChipGetsNoByteAndFreesItsPort() {
   QCOMPARE(chip.received(), QByteArray());
   // Closed: another session can open the same device now.
   QuietView otherView;
-  cli::ChipSession other(chip.slavePath().toStdString(), std::make_unique<MemoryImage>(), otherView, nullptr);
+  production::ChipSession other(chip.slavePath().toStdString(), std::make_unique<MemoryImage>(), otherView, nullptr);
   QVERIFY(other.Open());
 }
 

@@ -13,6 +13,7 @@
 #include "cli/cli_errors.h"
 
 using namespace yelk::cli;
+using namespace yelk::production;
 
 using Thrower = std::function<int()>;
 Q_DECLARE_METATYPE(Thrower)

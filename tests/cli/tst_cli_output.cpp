@@ -18,6 +18,7 @@
 
 using namespace yelk;
 using namespace yelk::cli;
+using namespace yelk::production;
 
 class TestCliOutput : public QObject {
   Q_OBJECT

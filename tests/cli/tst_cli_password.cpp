@@ -72,7 +72,7 @@ void TestCliPassword::redaction() {
   QFETCH(QString, text);
   QFETCH(QString, password);
   QFETCH(QString, shown);
-  QCOMPARE(QString::fromStdString(yelk::cli::Redacted(text.toStdString(), password)), shown);
+  QCOMPARE(QString::fromStdString(yelk::production::Redacted(text.toStdString(), password)), shown);
 }
 
 void TestCliPassword::neverPrinted_data() {

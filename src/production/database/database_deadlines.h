@@ -8,7 +8,7 @@
 // engine bounds: a frozen server answers nothing at all.
 #include <chrono>
 
-namespace yelk::cli::deadline {
+namespace yelk::production::deadline {
 
 using std::chrono::milliseconds;
 
@@ -27,4 +27,4 @@ inline constexpr milliseconds Patience{1000};
 // After a stop signal: a row on its way may still land, then the station goes.
 inline constexpr milliseconds AfterStop{400};
 
-}  // namespace yelk::cli::deadline
+}  // namespace yelk::production::deadline

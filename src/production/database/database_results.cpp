@@ -9,7 +9,7 @@
 #include "common/texts.h"
 #include "production/database/database_deadlines.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 struct DatabaseResults::Pending {
   ResultRow row;
@@ -158,4 +158,4 @@ std::string DatabaseResults::Problem() const {
   return problem + text::CliDbSpooled + reason + " (" + m_spoolPath + ")";
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

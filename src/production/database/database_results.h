@@ -19,7 +19,7 @@
 #include "production/line_file.h"
 #include "production/result_sink.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 class DatabaseResults : public ResultSink {
  public:
@@ -56,4 +56,4 @@ class DatabaseResults : public ResultSink {
 // again and the row tried once more; a refusal of a live database is no loss.
 RowDelivery StoreRow(FloorDatabase& database, const ResultRow& row);
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -9,7 +9,7 @@
 
 #include "common/texts.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 namespace {
 
@@ -95,13 +95,13 @@ void DatabaseSerials::Refuse(const SerialField& field, std::size_t count) {
   }
   std::string reason;
   if (!IsWholeNumber(stored))
-    reason = text::CliSerialRowNotWhole;
+    reason = text::CliSerialRowNotWhole.str();
   else if (stored.toLongLong() < 0)
-    reason = text::CliSerialRowNegative;
+    reason = text::CliSerialRowNegative.str();
   else
     reason = RoundNumbersMisfit(field, std::uint64_t(stored.toLongLong()), count).value_or("");
   throw DatabaseError(std::string(text::CliSerialRowUnusable) + " (" + m_database.Target().shown + ", row " +
                       m_name + ": next_free " + stored.toString().toStdString() + ": " + reason + ")");
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

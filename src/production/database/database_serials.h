@@ -11,7 +11,7 @@
 #include "production/database/floor_database.h"
 #include "production/serial_source.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 class DatabaseSerials : public SerialSource {
  public:
@@ -29,4 +29,4 @@ class DatabaseSerials : public SerialSource {
   std::uint64_t m_start;
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

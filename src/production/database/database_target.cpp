@@ -11,7 +11,7 @@
 #include "common/texts.h"
 #include "production/database/target_redaction.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 namespace {
 
@@ -79,4 +79,4 @@ DatabaseTarget ParseDatabaseTarget(const std::string& text) {
   return target;
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -8,7 +8,7 @@
 #include <QString>
 #include <string>
 
-namespace yelk::cli {
+namespace yelk::production {
 
 struct DatabaseTarget {
   bool postgres = false;
@@ -22,4 +22,4 @@ struct DatabaseTarget {
 // Throws a usage error for a URI that cannot be read.
 DatabaseTarget ParseDatabaseTarget(const std::string& text);
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -17,7 +17,7 @@
 #include "link/stop_signals.h"
 #include "production/database/database_deadlines.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 using Clock = std::chrono::steady_clock;
 
@@ -167,7 +167,7 @@ void DatabaseThread::Connect() {
   DatabaseTarget target = m_target;
   const bool trace = m_trace;
   auto job = std::make_shared<DatabaseJob>();
-  job->what = text::CliDbConnecting;
+  job->what = text::CliDbConnecting.str();
   job->deadline = deadline::Connect;
   job->worker = m_worker;
   job->work = [identity, target, trace](std::unique_ptr<FloorDatabase>& database) {
@@ -283,4 +283,4 @@ void DatabaseThread::QuickExit(int status) {
   ::_exit(status);
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

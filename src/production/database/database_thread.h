@@ -22,7 +22,7 @@
 
 #include "production/database/floor_database.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 struct DatabaseWorker;
 struct DatabaseJob;
@@ -98,4 +98,4 @@ class DatabaseThread {
   std::string m_lostReason;
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -14,7 +14,7 @@
 #include "production/database/database_deadlines.h"
 #include "production/database/schema_check.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 namespace {
 
@@ -87,7 +87,7 @@ void FloorDatabase::Open() {
   } else {
     // SQLite would make a missing file, even when opened read-only.
     if (m_access == DatabaseAccess::ReadOnly && !QFileInfo(m_target.database).isFile())
-      Fail(QString::fromUtf8(text::CliDbNoSuchFile));
+      Fail(QString::fromUtf8(text::CliDbNoSuchFile.c_str()));
     connection.setConnectOptions(QString(m_access == DatabaseAccess::ReadOnly ? "QSQLITE_OPEN_READONLY;" : "") +
                                  "QSQLITE_BUSY_TIMEOUT=" + QString::number(deadline::EngineStatement.count()));
   }
@@ -249,4 +249,4 @@ void FloorDatabase::Fail(const QString& reason) {
   throw DatabaseError(Failure(m_lastError));
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -17,7 +17,7 @@
 #include "production/database/database_target.h"
 #include "production/database/target_redaction.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 // The database could not be used: exit status 3, as for a file.
 struct DatabaseError : FileError {
@@ -96,4 +96,4 @@ class FloorDatabase {
   QString m_lastCode;  // SQLSTATE (PostgreSQL) or result code (SQLite)
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -8,7 +8,7 @@
 
 #include "common/number_text.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 namespace {
 
@@ -57,4 +57,4 @@ void InsertResultRow(FloorDatabase& database, const ResultRow& row) {
                 f["ok"].toBool(), f["message"].toString(), f["seconds"].toDouble()});
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

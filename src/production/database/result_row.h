@@ -13,7 +13,7 @@
 #include "production/database/floor_database.h"
 #include "production/chip_log.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 struct ResultRow {
   QJsonObject fields;  // by column name; file and serial may be null
@@ -23,4 +23,4 @@ ResultRow MakeResultRow(const ChipRecord& record, const std::string& station);
 // Inserts the row unless its id is there already; throws DatabaseError.
 void InsertResultRow(FloorDatabase& database, const ResultRow& row);
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -17,7 +17,7 @@
 #include "production/production_errors.h"
 #include "production/line_file.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 namespace {
 
@@ -153,4 +153,4 @@ SpoolDelivery DeliverSpool(const std::string& path, const std::function<RowDeliv
   return result;
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

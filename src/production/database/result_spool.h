@@ -17,7 +17,7 @@
 
 #include "production/database/database_target.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 // The spool of the database that `identity` names (DatabaseThread::Identity).
 std::string SpoolPath(const std::string& identity);
@@ -46,4 +46,4 @@ struct SpoolDelivery {
 // spool cannot be read or written back.
 SpoolDelivery DeliverSpool(const std::string& path, const std::function<RowDelivery(const QJsonObject&)>& deliver);
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -8,7 +8,7 @@
 
 #include "production/database/floor_database.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::string FirstSchemaDifference(FloorDatabase& database, bool postgres) {
   return {};
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

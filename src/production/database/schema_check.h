@@ -7,7 +7,7 @@
 // any chip gets a byte, instead of with a chip's row.
 #include <string>
 
-namespace yelk::cli {
+namespace yelk::production {
 
 class FloorDatabase;
 
@@ -15,4 +15,4 @@ class FloorDatabase;
 // empty when every column is as written.
 std::string FirstSchemaDifference(FloorDatabase& database, bool postgres);
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace yelk::cli {
+namespace yelk::production {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::string Redacted(const std::string& text, const QString& password) {
   return WithoutLiteral(redacted, password).toStdString();
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -7,7 +7,7 @@
 #include <QString>
 #include <string>
 
-namespace yelk::cli {
+namespace yelk::production {
 
 // `text` without a password:
 // - a URI's ":PASSWORD" before "@" is left out, in any scheme and its case,
@@ -20,4 +20,4 @@ namespace yelk::cli {
 //   (the server's or libpq's words may quote it back), becomes ***.
 std::string Redacted(const std::string& text, const QString& password = {});
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -6,7 +6,7 @@
 #include "production/database/database_deadlines.h"
 #include "production/database/database_serials.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 ThreadedSerials::Connection::~Connection() = default;
 ThreadedSerials::~ThreadedSerials() = default;
@@ -51,4 +51,4 @@ std::uint64_t ThreadedSerials::Reserve(const SerialField& field, std::size_t cou
   return *first;
 }
 
-}  // namespace yelk::cli
+}  // namespace yelk::production

@@ -13,7 +13,7 @@
 #include "production/database/database_thread.h"
 #include "production/serial_source.h"
 
-namespace yelk::cli {
+namespace yelk::production {
 
 class DatabaseSerials;
 
@@ -40,4 +40,4 @@ class ThreadedSerials : public SerialSource {
   std::shared_ptr<Connection> m_connection;
 };
 
-}  // namespace yelk::cli
+}  // namespace yelk::production
