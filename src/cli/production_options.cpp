@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/production_options.h"
 
-#include <sys/stat.h>
-
+#include <QString>
 #include <QSysInfo>
 #include <algorithm>
 #include <charconv>
@@ -11,7 +10,7 @@
 
 #include "cli/cli_errors.h"
 #include "common/texts.h"
-#include "link/port_naming.h"
+#include "production/port_identity.h"
 
 namespace yelk::cli {
 
@@ -26,35 +25,12 @@ std::string PortPath(const std::string& port) {
   return error ? port : absolute.lexically_normal().string();
 }
 
-// The device a port name opens: COM1..COM4 as the serial adapter maps them.
-std::string DevicePath(const std::string& port) {
-  if (port.size() == 4 && (port.rfind("COM", 0) == 0 || port.rfind("com", 0) == 0) && port[3] >= '1' &&
-      port[3] <= '4')
-    return DeviceForPort(unsigned(port[3] - '0')).toStdString();
-  return port;
-}
-
-// Two names of one device (a link in /dev/serial/by-id and the tty it points
-// to, a copy of the device node) open one chip twice: the device number of a
-// character device, else the file itself, tells them apart. A name that
-// cannot be looked at is only the same as itself.
-bool SameDevice(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
-  if (::stat(DevicePath(a).c_str(), &first) != 0 || ::stat(DevicePath(b).c_str(), &second) != 0) return false;
-  if (S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode)) return first.st_rdev == second.st_rdev;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 std::vector<std::string> RequiredPorts(const Arguments& arguments) {
   std::vector<std::string> ports = arguments.Values("--port");
   for (std::string& port : ports) port = PortPath(port);
   if (ports.empty() || std::any_of(ports.begin(), ports.end(), [](const std::string& p) { return p.empty(); }))
     ThrowUsage(text::CliPortRequired, "");
-  for (auto port = ports.begin(); port != ports.end(); ++port) {
-    if (std::find(ports.begin(), port, *port) != port) ThrowUsage(text::CliPortTwice, *port);
-    for (auto earlier = ports.begin(); earlier != port; ++earlier)
-      if (SameDevice(*earlier, *port)) ThrowUsage(text::CliPortTwice, *earlier + " = " + *port);
-  }
+  RefuseSharedDevice(ports);
   return ports;
 }
 

@@ -80,6 +80,7 @@ inline constexpr const char* StationNoPort = "Zaznacz co najmniej jeden port.";
 inline constexpr const char* StationNoFile = "Wybierz plik do zaprogramowania.";
 inline constexpr const char* StationBadSerialField =
     "Pole numeru seryjnego: ADRES:BAJTY:be|le|dec, np. 7FF0:4:be.";
+inline constexpr const char* StationBadSerialStart = "Numer początkowy: podaj liczbę dziesiętną.";
 inline constexpr const char* StationNoSerialFile = "Podaj plik z następnym numerem seryjnym.";
 inline constexpr const char* StationNoDatabase = "Numery z bazy danych: podaj bazę danych.";
 inline constexpr const char* StationCannotStart = "Runda nie ruszyła: ";
@@ -338,7 +339,7 @@ inline constexpr const char* CliTraceStatus3 = "status 3";
 inline constexpr const char* CliTraceNoReply = "no reply";
 inline constexpr const char* CliTraceTimeOut = "-- time-out, no reply to ";
 // Production-line options of the chip commands.
-inline constexpr const char* CliPortTwice = "--port names the same device twice";
+inline constexpr Phrase CliPortTwice{"--port names the same device twice", "dwa porty prowadzą do tego samego urządzenia"};
 inline constexpr const char* CliBadSerialField =
     "--serial takes ADDR:WIDTH:FORMAT (ADDR in hex, WIDTH 1..8, FORMAT be, le or dec)";
 inline constexpr Phrase CliBadSerialStart{"--serial-start takes a decimal number", "--serial-start przyjmuje liczbę dziesiętną"};

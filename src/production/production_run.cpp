@@ -16,6 +16,7 @@
 #include "production/database/database_thread.h"
 #include "production/database/result_spool.h"
 #include "production/database/threaded_serials.h"
+#include "production/port_identity.h"
 #include "production/production_errors.h"
 #include "production/result_sink.h"
 #include "production/wake_batching.h"
@@ -35,13 +36,15 @@ std::size_t LinesIn(const std::string& path) {
 // The database is reached, its spool delivered and its rights checked before
 // any port is opened; so is the log opened. The log comes first among the
 // sinks: a chip's line is on the disk before its row is tried.
-Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view)
-    : m_options(std::move(options)), m_job(std::move(job)), m_view(view) {
+Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::function<bool()> stopProbe)
+    : m_options(std::move(options)), m_job(std::move(job)), m_view(view), m_stopProbe(stopProbe) {
+  RefuseSharedDevice(m_options.ports);
   m_serial = PlanSerials(m_options, m_job.image, [this](const std::string& line) { m_view.Notice(line); });
   if (m_options.log) m_sinks.push_back(std::make_unique<ChipLog>(*m_options.log));
   if (m_options.db) {
     const auto notice = [this](const std::string& line) { m_view.Notice(line); };
-    m_database = std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, notice);
+    m_database =
+        std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, notice, stopProbe);
     if (m_serial && !m_serial->source)
       m_serial->source = std::make_unique<ThreadedSerials>(*m_database, m_options.serialName, m_options.serialStart);
     m_sinks.push_back(std::make_unique<DatabaseResults>(*m_database, m_options.station, notice));

@@ -45,8 +45,10 @@ class Rounds {
   // Checks the serial numbers, opens the log and reaches the database
   // (delivering what earlier runs spooled) before any port is opened.
   // Throws UsageError, FileError or DatabaseError. The thread that makes
-  // the object runs its rounds; it needs an event loop.
-  Rounds(ProductionOptions options, ChipJob job, RoundView& view);
+  // the object runs its rounds; it needs an event loop. `stopProbe`, when
+  // given, is asked as SetStopProbe's is, and also ends a wait for the
+  // database (from another thread: it must be safe to call from any).
+  Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::function<bool()> stopProbe = {});
   ~Rounds();
   Rounds(const Rounds&) = delete;
   Rounds& operator=(const Rounds&) = delete;

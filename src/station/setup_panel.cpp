@@ -4,14 +4,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <algorithm>
 
 #include "common/texts.h"
 #include "image/device_table.h"
+#include "station/port_choices.h"
 
 namespace yelk {
 
@@ -62,7 +65,8 @@ SetupPanel::SetupPanel(bool fromWindow, QWidget* parent) : QWidget(parent), m_fr
   sourceRow->setContentsMargins(0, 0, 0, 0);
   m_start = new QLineEdit(source);
   m_start->setObjectName(QStringLiteral("StationSerialStart"));
-  m_start->setValidator(nullptr);
+  // Up to 19 digits: every such number fits the 64 bits of a serial.
+  m_start->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,19}")), m_start));
   sourceRow->addWidget(m_source);
   sourceRow->addWidget(m_start);
   grid->addWidget(source, 1, 3);
@@ -88,27 +92,37 @@ QLineEdit* SetupPanel::AddLine(const char* name, const char* label, int row, int
   return line;
 }
 
-QStringList SetupPanel::FoundPorts() {
-  QStringList ports;
-  const QDir byId(QStringLiteral("/dev/serial/by-id"));
-  for (const QString& name : byId.entryList(QDir::System | QDir::Files, QDir::Name)) ports << byId.filePath(name);
-  for (int com = 1; com <= 4; ++com) ports << QStringLiteral("COM%1").arg(com);
-  return ports;
-}
-
-// The set-up's own ports come first, checked, also when they are not found
-// now (an adapter not plugged in yet fails its tile, as on the command line).
+// The checked ports come first, in their order, also when they are not
+// found now (an adapter not plugged in yet fails its tile, as on the
+// command line); then every other port found. Each item holds its port.
 void SetupPanel::ListPorts(const QStringList& checked) {
   const QSignalBlocker quiet(m_ports);
   m_ports->clear();
-  QStringList all = checked;
-  for (const QString& port : FoundPorts())
-    if (!all.contains(port)) all << port;
-  for (const QString& port : all) {
-    auto* item = new QListWidgetItem(port, m_ports);
+  const std::vector<PortChoice> found = FoundPortChoices();
+  const auto add = [this](const QString& port, const QString& caption, bool on) {
+    auto* item = new QListWidgetItem(caption, m_ports);
+    item->setData(Qt::UserRole, port);
+    item->setToolTip(port);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    item->setCheckState(checked.contains(port) ? Qt::Checked : Qt::Unchecked);
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  };
+  for (const QString& port : checked) {
+    const auto choice = std::find_if(found.begin(), found.end(), [&port](const PortChoice& c) { return c.port == port; });
+    add(port, choice != found.end() ? choice->caption : OwnPortCaption(port), true);
   }
+  for (const PortChoice& choice : found)
+    if (!checked.contains(choice.port)) add(choice.port, choice.caption, false);
+}
+
+// Between rounds the checklist is surveyed again: an adapter plugged in
+// during the shift shows up, one pulled out says so.
+void SetupPanel::RefreshPorts() { ListPorts(CheckedPorts()); }
+
+QStringList SetupPanel::CheckedPorts() const {
+  QStringList ports;
+  for (int row = 0; row < m_ports->count(); ++row)
+    if (m_ports->item(row)->checkState() == Qt::Checked) ports << m_ports->item(row)->data(Qt::UserRole).toString();
+  return ports;
 }
 
 void SetupPanel::Show(const StationSetup& setup) {
@@ -134,13 +148,11 @@ StationSetup SetupPanel::Values() const {
   if (m_chip) setup.chip = m_chip->currentData().toInt();
   setup.erase = m_erase->isChecked();
   setup.verify = m_verify->isChecked();
-  for (int row = 0; row < m_ports->count(); ++row)
-    if (m_ports->item(row)->checkState() == Qt::Checked) setup.ports << m_ports->item(row)->text();
+  setup.ports = CheckedPorts();
   setup.serialField = m_serial->text().trimmed();
   setup.serialSource = SerialSourceKind(m_source->currentData().toInt());
-  bool number = false;
-  const qulonglong start = m_start->text().trimmed().toULongLong(&number);
-  setup.serialStart = number ? start : 1;
+  // An empty start is refused by Problem(); it never becomes a number.
+  setup.serialStart = m_start->text().trimmed().toULongLong();
   setup.serialFile = m_serialFile->text().trimmed();
   setup.serialName = m_serialName->text().trimmed();
   setup.log = m_log->text().trimmed();
@@ -149,7 +161,18 @@ StationSetup SetupPanel::Values() const {
   return setup;
 }
 
-void SetupPanel::SetLocked(bool locked) { setEnabled(!locked); }
+std::optional<QString> SetupPanel::Problem() const {
+  const bool counts = SerialSourceKind(m_source->currentData().toInt()) == SerialSourceKind::Start ||
+                      SerialSourceKind(m_source->currentData().toInt()) == SerialSourceKind::File;
+  if (counts && !m_serial->text().trimmed().isEmpty() && m_start->text().trimmed().isEmpty())
+    return Utf8(text::StationBadSerialStart);
+  return std::nullopt;
+}
+
+void SetupPanel::SetLocked(bool locked) {
+  setEnabled(!locked);
+  if (!locked) RefreshPorts();
+}
 
 void SetupPanel::SetSerialStart(std::uint64_t next) { m_start->setText(QString::number(qulonglong(next))); }
 

@@ -6,6 +6,7 @@
 // its numbers, the log and the database. Asked for its values; locked while
 // a round runs.
 #include <QWidget>
+#include <optional>
 
 #include "station/station_setup.h"
 
@@ -26,12 +27,15 @@ class SetupPanel : public QWidget {
 
   void Show(const StationSetup& setup);
   StationSetup Values() const;
+  // Why the values cannot make a round, for what they cannot hold (a
+  // serial start left empty); none when they can.
+  std::optional<QString> Problem() const;
   void SetLocked(bool locked);
   // The next number of a set-up that counts from a start.
   void SetSerialStart(std::uint64_t next);
 
-  // The serial devices by their stable names, then COM1..COM4.
-  static QStringList FoundPorts();
+  // Surveys the ports again, keeping the checked ones.
+  void RefreshPorts();
 
  signals:
   void Changed();
@@ -39,6 +43,7 @@ class SetupPanel : public QWidget {
  private:
   QLineEdit* AddLine(const char* name, const char* label, int row, int column);
   void ListPorts(const QStringList& checked);
+  QStringList CheckedPorts() const;
 
   bool m_fromWindow;
   QLineEdit* m_file = nullptr;

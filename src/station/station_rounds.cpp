@@ -48,13 +48,17 @@ class RoundsWorker : public QObject, public production::RoundView {
         m_relays.clear();
         for (std::size_t port = 0; port < options.ports.size(); ++port)
           m_relays.push_back(std::make_unique<ChipRelay>(m_station, int(port)));
-        m_rounds = std::make_unique<production::Rounds>(std::move(options), std::move(job), *this);
+        m_rounds = std::make_unique<production::Rounds>(std::move(options), std::move(job), *this,
+                                                        [&station = m_station] { return station.StopAsked(); });
         DatabaseChanged(m_rounds->Database());
       } else {
         m_rounds->SetImage(job.image);
       }
       m_rounds->Start([this](const production::RoundOutcome& outcome) { Ended(outcome); });
     } catch (const std::exception& error) {
+      // Nothing half-made stays for the next Start: it makes new rounds,
+      // which reach the database afresh.
+      m_rounds.reset();
       emit m_station.Refused(QString::fromStdString(error.what()));
     }
   }
@@ -127,10 +131,12 @@ StationRounds::~StationRounds() {
 
 void StationRounds::Begin(const production::ProductionOptions& options, const production::ChipJob& job, bool fresh) {
   m_running = true;
+  m_stopAsked = false;
   QMetaObject::invokeMethod(m_worker, [worker = m_worker, options, job, fresh] { worker->Begin(options, job, fresh); });
 }
 
 void StationRounds::Stop() {
+  m_stopAsked = true;
   QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->Stop(); });
 }
 

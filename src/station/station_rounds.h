@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QThread>
 #include <QVariant>
+#include <atomic>
 #include <memory>
 
 #include "production/production_run.h"
@@ -31,9 +32,12 @@ class StationRounds : public QObject {
   // The answer comes as RoundEnded, or as Refused when the round could not
   // start (nothing was sent to any chip then).
   void Begin(const production::ProductionOptions& options, const production::ChipJob& job, bool fresh);
-  // Stops every chip of the running round.
+  // Stops every chip of the running round; a round still waiting for its
+  // numbers or the database ends that wait and starts no chip.
   void Stop();
   bool Running() const { return m_running; }
+  // Asked from the rounds' thread, also while it waits.
+  bool StopAsked() const { return m_stopAsked.load(); }
 
  signals:
   void PortOpened(int port, const QString& error);
@@ -50,6 +54,7 @@ class StationRounds : public QObject {
   QThread m_thread;
   RoundsWorker* m_worker = nullptr;  // lives on m_thread
   bool m_running = false;
+  std::atomic<bool> m_stopAsked{false};
 };
 
 }  // namespace yelk

@@ -183,6 +183,7 @@ std::optional<MemoryImage> StationWindow::RoundImage(const StationSetup& setup) 
 // a new connection); an unchanged one goes on with the same numbers.
 void StationWindow::StartRound() {
   if (RoundRunning()) return;
+  if (const auto problem = m_setup->Problem()) return ShowProblem(*problem);
   const StationSetup setup = m_setup->Values();
   production::ProductionOptions options;
   try {

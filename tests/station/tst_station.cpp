@@ -3,22 +3,31 @@
 // The production station, the real window offscreen, against four simulated
 // chips on ptys: numbers in the chips and the log, a silent chip's red tile,
 // rounds that go on numbering, the keyboard, and the floor's database.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
+#include <QMessageBox>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/texts.h"
+#include "production/database/database_thread.h"
 #include "sim_process.h"
 #include "station/port_tile.h"
 #include "station/station_window.h"
@@ -44,6 +53,23 @@ QByteArray BigEndian(quint32 number) {
 }
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString Polish(const yelk::text::Phrase& phrase) { return QString::fromUtf8(phrase.polish); }
+
+QString Notice(const yelk::StationWindow& station) { return station.findChild<QLabel*>("StationMessage")->text(); }
+
+// The answer to the next question box, given once it is up; its text is
+// kept for the test.
+void AnswerNextQuestion(QMessageBox::StandardButton answer, QString* text) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, answer, text] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    *text = box->text();
+    poll->deleteLater();
+    box->button(answer)->click();
+  });
+  poll->start(50);
+}
 
 }  // namespace
 
@@ -54,12 +80,19 @@ class TestStation : public QObject {
   void roundsNumberEveryChipInTurn();
   void silentChipTurnsItsTileRed();
   void roundWithTheFloorDatabase();
+  void refusedRoundsSayWhy_data();
+  void refusedRoundsSayWhy();
+  void checklistOffersTheDevicesFound();
+  void portLostMidShiftFailsOnlyItsTile();
+  void closingDuringARoundAsksFirst();
+  void stopEndsAWaitForAFrozenDatabase();
 
  private:
   Sims StartSims(const QList<QStringList>& arguments);
   yelk::StationSetup SetupFor(const Sims& sims);
   bool RunRound(yelk::StationWindow& station, bool byKey);
   QList<QJsonObject> LogLines();
+  std::optional<QString> ClusterUri();
 
   QTemporaryDir m_dir;
   QString m_file;
@@ -94,6 +127,14 @@ yelk::StationSetup TestStation::SetupFor(const Sims& sims) {
   setup.log = m_dir.filePath("line.jsonl");
   QFile::remove(setup.log);
   return setup;
+}
+
+// The test run's PostgreSQL server; the spool goes to the scratch directory.
+std::optional<QString> TestStation::ClusterUri() {
+  QFile uriFile(QStringLiteral(YELK_PG_STATE) + "/uri");
+  if (!uriFile.open(QIODevice::ReadOnly)) return std::nullopt;
+  qputenv("XDG_STATE_HOME", m_dir.filePath("state").toLocal8Bit());
+  return QString::fromUtf8(uriFile.readAll().trimmed());
 }
 
 // Start as the operator gives it, then wait for the round's end.
@@ -179,10 +220,9 @@ void TestStation::silentChipTurnsItsTileRed() {
 
 // Numbers reserved in the database and one row per chip in its table.
 void TestStation::roundWithTheFloorDatabase() {
-  QFile uriFile(QStringLiteral(YELK_PG_STATE) + "/uri");
-  if (!uriFile.open(QIODevice::ReadOnly)) QSKIP("no PostgreSQL cluster (run with CTest's pg_cluster fixture)");
-  const QString uri = QString::fromUtf8(uriFile.readAll().trimmed());
-  qputenv("XDG_STATE_HOME", m_dir.filePath("state").toLocal8Bit());
+  const std::optional<QString> cluster = ClusterUri();
+  if (!cluster) QSKIP("no PostgreSQL cluster (run with CTest's pg_cluster fixture)");
+  const QString uri = *cluster;
   Sims sims = StartSims({{}, {}});
   yelk::StationSetup setup = SetupFor(sims);
   setup.database = uri;
@@ -216,6 +256,205 @@ void TestStation::roundWithTheFloorDatabase() {
   QCOMPARE(serials, (QList<qlonglong>{700, 701}));
   QVERIFY(rows.exec("SELECT next_free FROM yelkisp_serials WHERE name = 'station-test'") && rows.next());
   QCOMPARE(rows.value(0).toLongLong(), 702);
+}
+
+// A round that cannot start says why in Polish, before any byte reaches a
+// chip and before any number is taken.
+void TestStation::refusedRoundsSayWhy_data() {
+  QTest::addColumn<QString>("serial");
+  QTest::addColumn<bool>("twoNames");
+  QTest::addColumn<bool>("emptyStart");
+  QTest::addColumn<QString>("database");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("one device under two names")
+      << "7FF0:4:be" << true << false << QString() << Polish(yelk::text::CliPortTwice);
+  QTest::newRow("field past the chip")
+      << "7FFE:4:be" << false << false << QString() << Polish(yelk::text::CliSerialPastChip);
+  QTest::newRow("numbers too wide for the field")
+      << "7FF0:1:dec" << false << false << QString() << Polish(yelk::text::CliSerialTooWide);
+  QTest::newRow("serial start left empty")
+      << "7FF0:4:be" << false << true << QString() << Utf8(yelk::text::StationBadSerialStart);
+  QTest::newRow("database that cannot be opened")
+      << "7FF0:4:be" << false << false << "no-such-dir/floor.sqlite" << Polish(yelk::text::CliDbUnavailable);
+}
+
+void TestStation::refusedRoundsSayWhy() {
+  QFETCH(QString, serial);
+  QFETCH(bool, twoNames);
+  QFETCH(bool, emptyStart);
+  QFETCH(QString, database);
+  QFETCH(QString, expected);
+  Sims sims = StartSims({{}});
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.serialField = serial;
+  if (twoNames) {
+    const QString alias = m_dir.filePath("socket-a");
+    QFile::remove(alias);
+    QVERIFY(QFile::link(sims[0]->device(), alias));
+    setup.ports << alias;
+  }
+  if (!database.isEmpty()) setup.database = m_dir.filePath(database);
+  yelk::StationWindow station(setup);
+  station.show();
+  if (emptyStart) station.findChild<QLineEdit*>("StationSerialStart")->clear();
+  station.StartRound();
+  QTRY_VERIFY_WITH_TIMEOUT(Notice(station).contains(expected), 15000);
+  QVERIFY2(!Notice(station).contains("yelkisp-cli"), qPrintable(Notice(station)));
+  QVERIFY(!station.RoundRunning());
+  for (const yelk::PortTile* tile : station.Tiles()) QCOMPARE(tile->CurrentState(), yelk::PortTile::State::Waiting);
+  QVERIFY(sims[0]->stop());
+  QCOMPARE(sims[0]->report().value("frames"), 0u);
+  QVERIFY(LogLines().isEmpty());
+}
+
+// The checklist names each adapter by its stable name with its maker and
+// state; a port of the set-up that is gone says so. A checked adapter gets
+// a tile by its serial and a programmed chip.
+void TestStation::checklistOffersTheDevicesFound() {
+  Sims sims = StartSims({{}});
+  QTemporaryDir byId;
+  const QString stable = byId.filePath("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0");
+  QVERIFY(QFile::link(sims[0]->device(), stable));
+  qputenv("YELKISP_SERIAL_BY_ID", QFile::encodeName(byId.path()));
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.ports = QStringList{m_dir.filePath("ttyUSB-unplugged")};
+  yelk::StationWindow station(setup);
+  qunsetenv("YELKISP_SERIAL_BY_ID");
+  station.show();
+  auto* list = station.findChild<QListWidget*>("StationPorts");
+  QListWidgetItem* adapter = nullptr;
+  QStringList captions;
+  for (int row = 0; row < list->count(); ++row) {
+    QListWidgetItem* item = list->item(row);
+    captions << item->text();
+    if (item->data(Qt::UserRole).toString() == stable) adapter = item;
+    if (row == 0) {
+      QCOMPARE(item->checkState(), Qt::Checked);
+      QCOMPARE(item->text(), m_dir.filePath("ttyUSB-unplugged") + " (nie znaleziono)");
+    }
+  }
+  QVERIFY2(adapter, qPrintable(captions.join('\n')));
+  QVERIFY2(adapter->text().contains("FTDI FT232R USB UART") && adapter->text().contains(Utf8(yelk::text::PortStateReady)),
+           qPrintable(adapter->text()));
+  QVERIFY(captions.filter(QRegularExpression("^COM1 — ")).size() == 1);
+  list->item(0)->setCheckState(Qt::Unchecked);
+  adapter->setCheckState(Qt::Checked);
+  QCOMPARE(station.Tiles().size(), std::size_t(1));
+  QVERIFY(RunRound(station, false));
+  const yelk::PortTile& tile = *station.Tiles()[0];
+  QCOMPARE(tile.findChild<QLabel*>("TileName")->text(), QStringLiteral("A1B2C3"));
+  QCOMPARE(tile.CurrentState(), yelk::PortTile::State::Passed);
+  QCOMPARE(LogLines().value(0)["port"].toString(), stable);
+}
+
+// A chip pulled out mid-round fails its own tile, in Polish, while the other
+// passes; at the next round its port fails to open and takes no number, and
+// the numbers of the others go on without a gap.
+void TestStation::portLostMidShiftFailsOnlyItsTile() {
+  Sims sims = StartSims({{"--baud", "38400"}, {"--baud", "38400"}});
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.serialField = "17F0:4:be";  // within the data: the runs end there
+  yelk::StationWindow station(setup);
+  station.show();
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  const yelk::PortTile& lost = *station.Tiles()[1];
+  QTRY_VERIFY_WITH_TIMEOUT(lost.CurrentState() == yelk::PortTile::State::Working && !lost.ProgressText().isEmpty(),
+                           RoundMs);
+  sims[1]->kill();
+  QVERIFY(finished.wait(RoundMs));
+  QCOMPARE(lost.CurrentState(), yelk::PortTile::State::Failed);
+  const QString lostText = Polish(yelk::text::CliPortLost).section("(%s)", 0, 0);
+  QVERIFY2(lost.MessageText().startsWith(lostText), qPrintable(lost.MessageText()));
+  QCOMPARE(station.Tiles()[0]->CurrentState(), yelk::PortTile::State::Passed);
+
+  QVERIFY(RunRound(station, false));
+  QCOMPARE(lost.CurrentState(), yelk::PortTile::State::Failed);
+  QVERIFY2(lost.MessageText().startsWith(Utf8(yelk::text::PortUnavailable)), qPrintable(lost.MessageText()));
+  QVERIFY2(lost.MessageText().contains("Nie ma urządzenia"), qPrintable(lost.MessageText()));
+  QCOMPARE(lost.SerialText(), QString());
+  QCOMPARE(station.Tiles()[0]->SerialText(), QStringLiteral("Nr 43"));
+
+  const QList<QJsonObject> log = LogLines();
+  QCOMPARE(log.size(), 4);
+  QList<QJsonObject> lostLines;  // in the order the chips ended
+  for (const QJsonObject& line : log)
+    if (line["port"].toString() == sims[1]->device()) lostLines << line;
+  QCOMPARE(lostLines.size(), 2);
+  QVERIFY(!lostLines[0]["ok"].toBool());
+  QCOMPARE(lostLines[0]["serial"].toInteger(), 42);
+  QVERIFY(lostLines[0]["message"].toString().startsWith(lostText));
+  QVERIFY(!lostLines[1]["ok"].toBool());
+  QVERIFY(lostLines[1]["serial"].isNull() || lostLines[1]["serial"].isUndefined());
+}
+
+// Closing during a round asks first: No keeps the round going, Yes stops it
+// and closes; the stopped chip's result is in the log.
+void TestStation::closingDuringARoundAsksFirst() {
+  Sims sims = StartSims({{"--baud", "9600"}});
+  yelk::StationWindow station(SetupFor(sims));
+  station.show();
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  const yelk::PortTile& tile = *station.Tiles()[0];
+  QTRY_VERIFY_WITH_TIMEOUT(tile.CurrentState() == yelk::PortTile::State::Working, RoundMs);
+
+  QString question;
+  AnswerNextQuestion(QMessageBox::No, &question);
+  QVERIFY(!station.close());
+  QCOMPARE(question, Utf8(yelk::text::StationRoundRunning));
+  QVERIFY(station.isVisible());
+  QVERIFY(station.RoundRunning());
+  QTest::qWait(300);
+  QCOMPARE(tile.CurrentState(), yelk::PortTile::State::Working);
+
+  question.clear();
+  AnswerNextQuestion(QMessageBox::Yes, &question);
+  QVERIFY(station.close());
+  QCOMPARE(question, Utf8(yelk::text::StationRoundRunning));
+  QVERIFY(finished.wait(RoundMs));
+  QCOMPARE(tile.CurrentState(), yelk::PortTile::State::Failed);
+  const QList<QJsonObject> log = LogLines();
+  QCOMPARE(log.size(), 1);
+  QVERIFY(!log[0]["ok"].toBool());
+  QCOMPARE(log[0]["serial"].toInteger(), 41);
+  QCOMPARE(log[0]["message"].toString(), Utf8(yelk::text::Aborted));
+}
+
+// A frozen server answers nothing: the station says what it waits for, and
+// Przerwij (Esc) ends the wait long before its deadline; no chip is touched.
+void TestStation::stopEndsAWaitForAFrozenDatabase() {
+  const std::optional<QString> uri = ClusterUri();
+  if (!uri) QSKIP("no PostgreSQL cluster (run with CTest's pg_cluster fixture)");
+  Sims sims = StartSims({{}});
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.database = *uri;
+  setup.serialSource = yelk::SerialSourceKind::Database;
+  setup.serialName = "frozen-test";
+  yelk::StationWindow station(setup);
+  station.show();
+  station.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&station));
+  const auto cluster = [](const char* action) {
+    return QProcess::execute(YELK_PG_CLUSTER, {action, YELK_PG_STATE}) == 0;
+  };
+  QVERIFY(cluster("freeze"));
+  const std::unique_ptr<void, void (*)(void*)> thaw(&station, [](void*) {
+    QProcess::execute(YELK_PG_CLUSTER, {"thaw", YELK_PG_STATE});
+  });
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  QTRY_VERIFY_WITH_TIMEOUT(Notice(station).contains(Polish(yelk::text::CliDbWaiting)), 8000);
+  QTest::keyClick(&station, Qt::Key_Escape);
+  // Well within the connection's deadline (12 s), which would end it anyway.
+  QVERIFY(finished.wait(5000));
+  QVERIFY2(Notice(station).contains(Polish(yelk::text::CliDbStoppedWaiting)), qPrintable(Notice(station)));
+  QVERIFY(!Notice(station).contains(uri->section('@', 0, 0).section(':', -1)));  // no password
+  QCOMPARE(station.Tiles()[0]->CurrentState(), yelk::PortTile::State::Waiting);
+  QVERIFY(cluster("thaw"));
+  QTRY_VERIFY_WITH_TIMEOUT(!yelk::production::DatabaseThread::LeftBehind(), 20000);
+  QVERIFY(sims[0]->stop());
+  QCOMPARE(sims[0]->report().value("frames"), 0u);
 }
 
 QTEST_MAIN(TestStation)

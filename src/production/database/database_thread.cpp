@@ -109,8 +109,8 @@ std::string Seconds(std::chrono::milliseconds time) { return std::to_string((tim
 
 }  // namespace
 
-DatabaseThread::DatabaseThread(DatabaseTarget target, bool trace, Notice notice)
-    : m_target(std::move(target)), m_trace(trace), m_notice(std::move(notice)) {
+DatabaseThread::DatabaseThread(DatabaseTarget target, bool trace, Notice notice, std::function<bool()> stopAsked)
+    : m_target(std::move(target)), m_trace(trace), m_notice(std::move(notice)), m_stopAsked(std::move(stopAsked)) {
   InstallQuietHandler();
   traceSql = trace;
   Start();
@@ -223,7 +223,7 @@ DatabaseWait DatabaseThread::Wait(const std::shared_ptr<DatabaseJob>& job) {
       Abandon(what);
       return DatabaseWait::Lost;
     }
-    if (StopSignals::Requested()) {
+    if (StopSignals::Requested() || (m_stopAsked && m_stopAsked())) {
       if (!stopLimit) stopLimit = now + deadline::AfterStop;
       if (now > *stopLimit) return DatabaseWait::Stopped;
     }

@@ -41,8 +41,10 @@ class DatabaseThread {
 
   // Starts the thread, which connects and checks the tables; `notice` gets
   // the lines the operator should see (what the station waits for). Throws
-  // DatabaseError when that fails or passes its deadline.
-  DatabaseThread(DatabaseTarget target, bool trace, Notice notice);
+  // DatabaseError when that fails or passes its deadline. A wait ends as
+  // stopped when a stop signal came or `stopAsked` says so (the window's
+  // Przerwij).
+  DatabaseThread(DatabaseTarget target, bool trace, Notice notice, std::function<bool()> stopAsked = {});
   // Ends the thread, or leaves it behind when it is stuck in a call.
   ~DatabaseThread();
   DatabaseThread(const DatabaseThread&) = delete;
@@ -58,7 +60,7 @@ class DatabaseThread {
   // The job's error, rethrown; nothing when it succeeded.
   static void Rethrow(const DatabaseJob& job);
   // Post, Wait and Rethrow: a DatabaseError when the database was lost
-  // (the deadline) or a stop signal came.
+  // (the deadline) or a stop was asked for.
   void Call(std::string what, std::chrono::milliseconds deadline, Work work);
 
   // Between rounds: checks that the database answers, opening a connection
@@ -91,6 +93,7 @@ class DatabaseThread {
   DatabaseTarget m_target;
   bool m_trace;
   Notice m_notice;
+  std::function<bool()> m_stopAsked;
   std::shared_ptr<DatabaseWorker> m_worker;
   std::thread m_thread;
   std::string m_identity;

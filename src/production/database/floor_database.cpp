@@ -8,7 +8,9 @@
 #include <QSqlError>
 #include <QStringList>
 #include <QUuid>
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "common/texts.h"
 #include "production/database/database_deadlines.h"
@@ -109,8 +111,22 @@ void FloorDatabase::Configure() {
     Run("SET statement_timeout = " + bound);
     Run("SET lock_timeout = " + QString::number(deadline::EngineLock.count()));
   } else if (m_access == DatabaseAccess::Write) {
-    Run("PRAGMA journal_mode=WAL");
+    UseWriteAheadLog();
     Run("PRAGMA synchronous=FULL");
+  }
+}
+
+// Turning a new file to the write-ahead log needs it alone, and SQLite
+// answers "database is locked" at once instead of through the busy time-out:
+// stations that open a new file together try again within the same bound.
+void FloorDatabase::UseWriteAheadLog() {
+  const auto giveUp = std::chrono::steady_clock::now() + deadline::EngineStatement;
+  for (;;) {
+    m_plain = QSqlQuery(Connection());
+    if (m_plain.exec("PRAGMA journal_mode=WAL")) return;
+    m_lastCode = m_plain.lastError().nativeErrorCode();
+    if (!LastErrorTransient() || std::chrono::steady_clock::now() > giveUp) Fail(Reason(m_plain.lastError()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 

@@ -83,6 +83,7 @@ class FloorDatabase {
   QSqlDatabase Connection() const;
   void Open();
   void Configure();
+  void UseWriteAheadLog();
   void CreateTables();
   [[noreturn]] void Fail(const QString& reason);
 

@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "production/port_identity.h"
+
+#include <sys/stat.h>
+
+#include "common/texts.h"
+#include "link/port_naming.h"
+#include "production/production_errors.h"
+
+namespace yelk::production {
+
+std::string DevicePathOf(const std::string& port) {
+  if (port.size() == 4 && (port.rfind("COM", 0) == 0 || port.rfind("com", 0) == 0) && port[3] >= '1' &&
+      port[3] <= '4')
+    return DeviceForPort(unsigned(port[3] - '0')).toStdString();
+  return port;
+}
+
+bool SameDevice(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  if (::stat(DevicePathOf(a).c_str(), &first) != 0 || ::stat(DevicePathOf(b).c_str(), &second) != 0) return false;
+  if (S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode)) return first.st_rdev == second.st_rdev;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::optional<std::pair<std::string, std::string>> FirstSharedDevice(const std::vector<std::string>& ports) {
+  for (std::size_t later = 1; later < ports.size(); ++later)
+    for (std::size_t earlier = 0; earlier < later; ++earlier)
+      if (ports[earlier] == ports[later] || SameDevice(ports[earlier], ports[later]))
+        return std::pair(ports[earlier], ports[later]);
+  return std::nullopt;
+}
+
+void RefuseSharedDevice(const std::vector<std::string>& ports) {
+  const auto shared = FirstSharedDevice(ports);
+  if (!shared) return;
+  ThrowUsage(text::CliPortTwice,
+             shared->first == shared->second ? shared->first : shared->first + " = " + shared->second);
+}
+
+}  // namespace yelk::production
