@@ -179,12 +179,11 @@ void ChipSession::OnPortLost() {
   EndWithError(message);
 }
 
-// The engine's own rule: after status 11 the short body, after any other
-// status the full one. Only a hint for when to look again: a wrong guess
-// costs a wake, never a byte.
+// The reply's length by the engine's own rule (ReplyBodySizeAfter). Only a
+// hint for when to look again: a wrong guess costs a wake, never a byte.
 std::optional<std::size_t> ChipSession::ReplyBytesMissing() {
   if (!m_running || m_engine.StatusTaken() == 0) return std::nullopt;
-  const std::size_t body = m_engine.ReplyStatus() == StatusShortOk ? ShortReplyBodySize : FullReplyBodySize;
+  const std::size_t body = ReplyBodySizeAfter(m_engine.ReplyStatus());
   const std::size_t waiting = m_port.ReadBufUsed();
   return waiting < body ? body - waiting : 0;
 }
