@@ -26,6 +26,21 @@ struct Phrase {
   std::string str() const { return c_str(); }
 };
 
+// A message twice: as its reader sees it, and as the log and the stations'
+// database keep it, in English whichever face wrote it, so that one failure
+// is one line of a report.
+struct Message {
+  std::string shown;
+  std::string recorded;
+};
+
+// The phrase followed by `rest` (a number, a path: the same in both).
+inline Message Compose(const Phrase& phrase, const std::string& rest = {}) {
+  return {phrase.str() + rest, phrase.english + rest};
+}
+// A text that reads the same in both (the chip's own messages).
+inline Message Verbatim(const std::string& text) { return {text, text}; }
+
 inline std::string operator+(const Phrase& phrase, const std::string& rest) { return phrase.str() + rest; }
 inline std::string operator+(const std::string& start, const Phrase& phrase) { return start + phrase.c_str(); }
 inline std::string operator+(const Phrase& phrase, const char* rest) { return phrase.str() + rest; }

@@ -36,6 +36,10 @@ inline constexpr const char* PortWhyAbsent =
     "Nie ma urządzenia %1. Podłącz adapter albo przypisz port innemu urządzeniu (Konfiguracja → Ustaw port szeregowy).";
 inline constexpr const char* PortWhyBusy =
     "Urządzenie %1 jest zajęte przez inny program (terminal, ModemManager): zamknij go i wybierz port ponownie.";
+// The same in the production station, which is tried again with Start.
+inline constexpr const char* PortWhyAbsentStart = "Nie ma urządzenia %1. Podłącz adapter i naciśnij Start.";
+inline constexpr const char* PortWhyBusyStart =
+    "Urządzenie %1 jest zajęte przez inny program (terminal, ModemManager): zamknij go i naciśnij Start.";
 inline constexpr const char* PortWhyNotInDialout =
     "Brak uprawnień do %1: dodaj się do grupy dialout (sudo adduser $USER dialout) i zaloguj się ponownie.";
 inline constexpr const char* PortWhyNoPermission = "Brak uprawnień do odczytu i zapisu %1.";
@@ -84,6 +88,7 @@ inline constexpr const char* StationBadSerialStart = "Numer początkowy: podaj l
 inline constexpr const char* StationNoSerialFile = "Podaj plik z następnym numerem seryjnym.";
 inline constexpr const char* StationNoDatabase = "Numery z bazy danych: podaj bazę danych.";
 inline constexpr const char* StationCannotStart = "Runda nie ruszyła: ";
+inline constexpr const char* StationStoppedBeforeChips = "Runda przerwana, zanim ruszył którykolwiek układ.";
 inline constexpr const char* StationFromWindow = "obraz z okna głównego";
 inline constexpr const char* StationFile = "Plik:";
 inline constexpr const char* StationChip = "Układ:";
@@ -305,12 +310,15 @@ inline constexpr Phrase StepBlank{"blank", "sprawdzenie czystości"};
 inline constexpr Phrase StepRun{"run", "uruchomienie"};
 // After "Błąd sprawdzenia." in the output, the log and the summary.
 inline constexpr Phrase CliFirstDifferingBlock{"first block that differs: ", "pierwszy różniący się blok: "};
-inline constexpr Phrase CliStalled{"yelkisp-cli: the chip's reply left the operation without a result; reset the chip and try again", "odpowiedź układu zostawiła operację bez wyniku; zresetuj układ i spróbuj ponownie"};
+inline constexpr Phrase CliStalled{
+    "yelkisp-cli: the chip's reply left the operation without a result; reset the chip and try again",
+    "odpowiedź układu zostawiła operację bez wyniku; zresetuj układ i spróbuj ponownie"};
 // Followed by the 128 KiB chip's name in parentheses.
 inline constexpr const char* CliBankNeedsBankedChip = "--bank 1 needs the 128 KiB chip";
 // A file the tool will not act on without --force; the GUI shows the checksum
 // warning to a person, a script would go on unseen. Preceded by "yelkisp-cli: FILE: ".
-inline constexpr Phrase CliChecksumRefused{"the HEX file has checksum errors; nothing was done (--force to go on)", "plik HEX ma błędy sum kontrolnych"};
+inline constexpr Phrase CliChecksumRefused{"the HEX file has checksum errors; nothing was done (--force to go on)",
+                                           "plik HEX ma błędy sum kontrolnych"};
 // A damaged HEX record, after "FILE:LINE: " and the record's kind:
 // "checksum DF, the record needs DE", "'G', not a hex digit, in column 10",
 // "the line has 15 characters, the record needs 43".
@@ -327,9 +335,12 @@ inline constexpr const char* CliHexLineHas = "the line has ";
 inline constexpr const char* CliHexRecordNeeds = " characters, the record needs ";
 // After "FILE: " and a count.
 inline constexpr const char* CliHexMoreDamaged = " more damaged records";
-inline constexpr Phrase CliNothingLoaded{"no byte of the file falls within the chip; nothing was done (--force to go on)", "żaden bajt pliku nie mieści się w układzie"};
+inline constexpr Phrase CliNothingLoaded{
+    "no byte of the file falls within the chip; nothing was done (--force to go on)",
+    "żaden bajt pliku nie mieści się w układzie"};
 // The device vanished mid-run (pty closed, adapter unplugged); %s is its path.
-inline constexpr Phrase CliPortLost{"yelkisp-cli: lost the serial port (%s); the operation did not finish", "utracono port szeregowy (%s); operacja nie została dokończona"};
+inline constexpr Phrase CliPortLost{"yelkisp-cli: lost the serial port (%s); the operation did not finish",
+                                    "utracono port szeregowy (%s); operacja nie została dokończona"};
 // --trace: a frame is "-> program 00080: 55 87 ..."; one sent again says
 // why; a reply that did not come is a line of its own.
 inline constexpr const char* CliTraceDropped = "<- dropped";
@@ -339,10 +350,12 @@ inline constexpr const char* CliTraceStatus3 = "status 3";
 inline constexpr const char* CliTraceNoReply = "no reply";
 inline constexpr const char* CliTraceTimeOut = "-- time-out, no reply to ";
 // Production-line options of the chip commands.
-inline constexpr Phrase CliPortTwice{"--port names the same device twice", "dwa porty prowadzą do tego samego urządzenia"};
+inline constexpr Phrase CliPortTwice{"--port names the same device twice",
+                                     "dwa porty prowadzą do tego samego urządzenia"};
 inline constexpr const char* CliBadSerialField =
     "--serial takes ADDR:WIDTH:FORMAT (ADDR in hex, WIDTH 1..8, FORMAT be, le or dec)";
-inline constexpr Phrase CliBadSerialStart{"--serial-start takes a decimal number", "--serial-start przyjmuje liczbę dziesiętną"};
+inline constexpr Phrase CliBadSerialStart{"--serial-start takes a decimal number",
+                                          "--serial-start przyjmuje liczbę dziesiętną"};
 inline constexpr const char* CliSerialNeedsField = "--serial-start and --serial-file need --serial";
 // Before a program run that the serial number takes past the image's data:
 // "yelkisp-cli: serial number at 07FF0: the run goes to 07FFF, 256 blocks;
@@ -350,24 +363,35 @@ inline constexpr const char* CliSerialNeedsField = "--serial-start and --serial-
 inline constexpr const char* CliSerialAt = "yelkisp-cli: serial number at ";
 inline constexpr const char* CliSerialRunGoesTo = ": the run goes to ";
 inline constexpr const char* CliSerialBlocksDataEnds = " blocks; the image's data ends at ";
-inline constexpr Phrase CliSerialPastChip{"the --serial field reaches past the chip's last address", "pole numeru seryjnego sięga poza ostatni adres układu"};
+inline constexpr Phrase CliSerialPastChip{"the --serial field reaches past the chip's last address",
+                                          "pole numeru seryjnego sięga poza ostatni adres układu"};
 // Followed by the numbers and "(at most N)".
-inline constexpr Phrase CliSerialTooWide{"serial numbers do not fit the --serial field", "numery seryjne nie mieszczą się w polu numeru"};
+inline constexpr Phrase CliSerialTooWide{"serial numbers do not fit the --serial field",
+                                         "numery seryjne nie mieszczą się w polu numeru"};
 inline constexpr Phrase CliSerialLargest{"at most ", "najwyżej "};
 // After the largest number when a signed 64-bit integer, not the field, sets it.
-inline constexpr Phrase CliSerialSigned64{", so that the next free number fits a signed 64-bit integer", ", aby następny wolny numer zmieścił się w 64-bitowej liczbie ze znakiem"};
+inline constexpr Phrase CliSerialSigned64{", so that the next free number fits a signed 64-bit integer",
+                                          ", aby następny wolny numer zmieścił się w 64-bitowej liczbie ze znakiem"};
 // A next free number stored in a serial file or the database that leaves no
 // room for the round: followed by " (FILE: NUMBERS)" or " (TARGET, row NAME: ...)".
-inline constexpr Phrase CliSerialFileNoRoom{"yelkisp-cli: the serial file's next free number leaves no room for this round's numbers", "następny wolny numer w pliku numerów nie zostawia miejsca na numery tej rundy"};
-inline constexpr Phrase CliSerialRowUnusable{"yelkisp-cli: the database's numbering row cannot give this round's serial numbers", "wiersz numeracji w bazie danych nie może dać numerów tej rundy"};
+inline constexpr Phrase CliSerialFileNoRoom{
+    "yelkisp-cli: the serial file's next free number leaves no room for this round's numbers",
+    "następny wolny numer w pliku numerów nie zostawia miejsca na numery tej rundy"};
+inline constexpr Phrase CliSerialRowUnusable{
+    "yelkisp-cli: the database's numbering row cannot give this round's serial numbers",
+    "wiersz numeracji w bazie danych nie może dać numerów tej rundy"};
 inline constexpr Phrase CliSerialRowNegative{"a negative number", "liczba ujemna"};
 inline constexpr Phrase CliSerialRowNotWhole{"not a whole number", "liczba niecałkowita"};
 // Followed by the row's name: another program deleted it during the reservation.
-inline constexpr Phrase CliSerialRowVanished{"the numbering row vanished while it was advanced: ", "wiersz numeracji zniknął podczas przesuwania: "};
+inline constexpr Phrase CliSerialRowVanished{"the numbering row vanished while it was advanced: ",
+                                             "wiersz numeracji zniknął podczas przesuwania: "};
 // A chip whose number could not be written into its image: it gets no byte.
-inline constexpr Phrase CliSerialNotStamped{"the serial number does not fit its field; nothing was sent: ", "numer seryjny nie mieści się w swoim polu; nic nie wysłano: "};
+inline constexpr Phrase CliSerialNotStamped{"the serial number does not fit its field; nothing was sent: ",
+                                            "numer seryjny nie mieści się w swoim polu; nic nie wysłano: "};
 // Followed by " (FILE)".
-inline constexpr Phrase CliSerialFileBad{"yelkisp-cli: not a serial number; the file holds the next free one, one decimal line", "to nie jest numer seryjny; plik zawiera następny wolny numer, jedną linię dziesiętną"};
+inline constexpr Phrase CliSerialFileBad{
+    "yelkisp-cli: not a serial number; the file holds the next free one, one decimal line",
+    "to nie jest numer seryjny; plik zawiera następny wolny numer, jedną linię dziesiętną"};
 // After the port (or "yelkisp-cli: "), before the chip's last message and progress.
 inline constexpr Phrase CliStoppedDuring{"stopped by a signal during: ", "przerwano w trakcie: "};
 inline constexpr const char* CliRoundPrompt =
@@ -383,27 +407,46 @@ inline constexpr const char* CliSummaryFailed = "%d failed";
 inline constexpr const char* CliTotalRounds = "rounds: %d; chips: ";
 // The production floor: the serial file's lock, the database (--db) and the
 // report. Followed by " (FILE)" or " (TARGET)", never with a password.
-inline constexpr Phrase CliSerialLockWaiting{"yelkisp-cli: waiting for another process to finish reserving serial numbers", "czekam, aż inny proces skończy rezerwować numery seryjne"};
-inline constexpr Phrase CliSerialLockGaveUp{"yelkisp-cli: the serial file stayed locked by another process; no number was reserved", "plik numerów seryjnych pozostał zablokowany przez inny proces; nie zarezerwowano żadnego numeru"};
-inline constexpr Phrase CliSerialFileAndDb{"--serial-file and --db are two sources of numbers: give one", "--serial-file i --db to dwa źródła numerów: podaj jedno"};
+inline constexpr Phrase CliSerialLockWaiting{
+    "yelkisp-cli: waiting for another process to finish reserving serial numbers",
+    "czekam, aż inny proces skończy rezerwować numery seryjne"};
+inline constexpr Phrase CliSerialLockGaveUp{
+    "yelkisp-cli: the serial file stayed locked by another process; no number was reserved",
+    "plik numerów seryjnych pozostał zablokowany przez inny proces; nie zarezerwowano żadnego numeru"};
+inline constexpr Phrase CliSerialLockStopped{
+    "yelkisp-cli: stopped while waiting for the serial file's lock; no number was reserved",
+    "przerwano czekanie na plik numerów seryjnych; nie zarezerwowano żadnego numeru"};
+inline constexpr Phrase CliSerialFileAndDb{"--serial-file and --db are two sources of numbers: give one",
+                                           "--serial-file i --db to dwa źródła numerów: podaj jedno"};
 inline constexpr const char* CliNeedsDb = "the option needs --db";
 inline constexpr const char* CliBadSince = "--since takes a date, YYYY-MM-DD";
 inline constexpr const char* CliDbRequired = "--db is required";
-inline constexpr Phrase CliBadDbTarget{"--db takes postgresql://... or the path of a SQLite file", "baza danych: podaj postgresql://... albo ścieżkę pliku SQLite"};
+inline constexpr Phrase CliBadDbTarget{"--db takes postgresql://... or the path of a SQLite file",
+                                       "baza danych: podaj postgresql://... albo ścieżkę pliku SQLite"};
 inline constexpr Phrase CliDbUnavailable{"yelkisp-cli: the database cannot be used", "nie można użyć bazy danych"};
-inline constexpr Phrase CliDbSchemaNewer{"yelkisp-cli: the database's tables are of a newer version than this program knows", "tabele bazy danych są w nowszej wersji, niż zna ten program"};
-inline constexpr Phrase CliDbSpooled{"yelkisp-cli: the database took no more results; the rest wait in the spool file and go in at the "
-    "next run that reaches it", "baza danych nie przyjęła dalszych wyników; pozostałe czekają w pliku kolejki i trafią do bazy przy następnym połączeniu z nią"};
-inline constexpr Phrase CliDbSpoolFailed{"yelkisp-cli: the database took no more results, and the spool file could not be written either", "baza danych nie przyjęła dalszych wyników, a pliku kolejki też nie udało się zapisać"};
+inline constexpr Phrase CliDbSchemaNewer{
+    "yelkisp-cli: the database's tables are of a newer version than this program knows",
+    "tabele bazy danych są w nowszej wersji, niż zna ten program"};
+inline constexpr Phrase CliDbSpooled{
+    "yelkisp-cli: the database took no more results; the rest wait in the spool file and go in at the "
+    "next run that reaches it",
+    "baza danych nie przyjęła dalszych wyników; pozostałe czekają w pliku kolejki i trafią do bazy przy następnym "
+    "połączeniu z nią"};
+inline constexpr Phrase CliDbSpoolFailed{
+    "yelkisp-cli: the database took no more results, and the spool file could not be written either",
+    "baza danych nie przyjęła dalszych wyników, a pliku kolejki też nie udało się zapisać"};
 // The report opens the database read-only and creates nothing.
 inline constexpr Phrase CliDbNoSuchFile{"no such file", "nie ma takiego pliku"};
-inline constexpr Phrase CliDbNoTables{"yelkisp-cli: the database holds no results of Yelk ISP (no yelkisp_results table); nothing was created", "baza danych nie zawiera wyników Yelk ISP (brak tabeli yelkisp_results); niczego nie utworzono"};
+inline constexpr Phrase CliDbNoTables{
+    "yelkisp-cli: the database holds no results of Yelk ISP (no yelkisp_results table); nothing was created",
+    "baza danych nie zawiera wyników Yelk ISP (brak tabeli yelkisp_results); niczego nie utworzono"};
 // The report found nothing; followed by the options that chose (", --since ...").
 inline constexpr const char* CliReportEmpty = "no results in the database";
 inline constexpr const char* CliReportYield = "program runs, per file and chip:";
 inline constexpr const char* CliReportOthers = "other runs (verify, erase, blank, run):";
 inline constexpr const char* CliReportFailures = "failures, by message:";
-inline constexpr Phrase CliDbSpoolDelivered{"yelkisp-cli: results from the spool delivered to the database: ", "wyniki z pliku kolejki dostarczone do bazy danych: "};
+inline constexpr Phrase CliDbSpoolDelivered{"yelkisp-cli: results from the spool delivered to the database: ",
+                                            "wyniki z pliku kolejki dostarczone do bazy danych: "};
 // The database's own thread: what the station waits for, and why it gave up.
 inline constexpr Phrase CliDbWaiting{"yelkisp-cli: waiting for the database (", "czekam na bazę danych ("};
 inline constexpr Phrase CliDbNoAnswer{"no answer in time: ", "brak odpowiedzi na czas: "};
@@ -415,8 +458,11 @@ inline constexpr Phrase CliDbReserving{"reserving numbers", "rezerwowanie numer�
 inline constexpr Phrase CliDbInserting{"storing a result", "zapisywanie wyniku"};
 inline constexpr Phrase CliDbProbing{"checking that results may be stored", "sprawdzanie prawa do zapisu wyników"};
 inline constexpr Phrase CliDbDelivering{"delivering the spool", "dostarczanie kolejki"};
-inline constexpr Phrase CliDbSchemaDiffers{"yelkisp-cli: the database's tables differ from what this program writes", "tabele bazy danych różnią się od tego, co zapisuje ten program"};
-inline constexpr Phrase CliDbRowsRejected{"yelkisp-cli: results the database refused, or spool lines that are not results, were set aside in ", "wyniki odrzucone przez bazę danych albo wiersze kolejki, które nie są wynikami, odłożono do "};
+inline constexpr Phrase CliDbSchemaDiffers{"yelkisp-cli: the database's tables differ from what this program writes",
+                                           "tabele bazy danych różnią się od tego, co zapisuje ten program"};
+inline constexpr Phrase CliDbRowsRejected{
+    "yelkisp-cli: results the database refused, or spool lines that are not results, were set aside in ",
+    "wyniki odrzucone przez bazę danych albo wiersze kolejki, które nie są wynikami, odłożono do "};
 inline constexpr const char* CliDbDownAtPrompt =
     "yelkisp-cli: the database cannot be reached; Enter tries again, q ends: ";
 // Every program: an exception nothing nearer caught, after "PROGRAM: ".

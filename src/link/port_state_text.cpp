@@ -12,11 +12,12 @@ QString Text(const char* text, const QString& device) { return QString::fromUtf8
 
 }  // namespace
 
-QString OpenFailureReason(PortOpenError::Kind kind, const QString& device) {
+QString OpenFailureReason(PortOpenError::Kind kind, const QString& device, PortRetry retry) {
+  const bool start = retry == PortRetry::Start;
   switch (kind) {
     case PortOpenError::Kind::NoDevice: return QString::fromUtf8(text::PortWhyNoneChosen);
-    case PortOpenError::Kind::Absent: return Text(text::PortWhyAbsent, device);
-    case PortOpenError::Kind::Busy: return Text(text::PortWhyBusy, device);
+    case PortOpenError::Kind::Absent: return Text(start ? text::PortWhyAbsentStart : text::PortWhyAbsent, device);
+    case PortOpenError::Kind::Busy: return Text(start ? text::PortWhyBusyStart : text::PortWhyBusy, device);
     case PortOpenError::Kind::NoPermission:
       return Text(InDialoutGroup() ? text::PortWhyNoPermission : text::PortWhyNotInDialout, device);
     case PortOpenError::Kind::Other: break;

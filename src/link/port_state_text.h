@@ -11,8 +11,13 @@
 
 namespace yelk {
 
+// How the person at the window tries again: by choosing the port anew in
+// the port dialog (the main window), or by pressing Start (the station,
+// which may have no main window at all).
+enum class PortRetry { PortDialog, Start };
+
 // The reason and remedy for an open of `device` that failed with `kind`.
-QString OpenFailureReason(PortOpenError::Kind kind, const QString& device);
+QString OpenFailureReason(PortOpenError::Kind kind, const QString& device, PortRetry retry = PortRetry::PortDialog);
 // The same for whatever Open threw.
 QString OpenFailureReason(const std::exception& error, const QString& device);
 

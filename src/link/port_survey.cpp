@@ -57,9 +57,12 @@ QStringList StableNames(const QString& path) {
   return names;
 }
 
+// getgrnam_r: the station's rounds ask from a thread of their own.
 bool InDialoutGroup() {
-  const group* dialout = ::getgrnam("dialout");
-  if (!dialout) return true;
+  group entry {};
+  group* dialout = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getgrnam_r("dialout", &entry, buffer.data(), buffer.size(), &dialout) != 0 || !dialout) return true;
   if (::getegid() == dialout->gr_gid) return true;
   std::vector<gid_t> groups(std::size_t(::getgroups(0, nullptr)));
   const int count = ::getgroups(int(groups.size()), groups.data());

@@ -90,15 +90,11 @@ ChipSession::~ChipSession() {
 
 bool ChipSession::Open() {
   m_started = std::chrono::steady_clock::now();
-  try {
-    OpenPort();
-  } catch (const PortError& error) {
-    m_openError = error.what();
-  }
+  OpenPort();
   return IsOpen();
 }
 
-void ChipSession::Refuse(const std::string& reason) {
+void ChipSession::Refuse(const text::Message& reason) {
   m_port.Close();
   m_openError = reason;
 }
@@ -120,18 +116,20 @@ void ChipSession::OpenPort() {
     m_port.Open();
   } catch (const PortOpenError& error) {
     // The window's reader gets the reason and what to do about it; scripts
-    // and logs the short kind and the system's words.
-    if (text::CurrentLanguage() == text::Language::Polish)
-      throw PortError(std::string(text::PortUnavailable) + " " +
-                      OpenFailureReason(error.kind(), m_port.DeviceName()).toStdString());
-    throw PortError(std::string(text::PortUnavailable) + " (" + KindWord(error.kind()) + ": " + error.what() + ")");
+    // and the records the short kind and the system's words.
+    const std::string unavailable = text::PortUnavailable;
+    m_openError.recorded = unavailable + " (" + KindWord(error.kind()) + ": " + error.what() + ")";
+    m_openError.shown = text::CurrentLanguage() == text::Language::Polish
+                            ? unavailable + " " + OpenFailureReason(error.kind(), m_port.DeviceName(),
+                                                                    PortRetry::Start).toStdString()
+                            : m_openError.recorded;
   }
 }
 
 // A step that did not succeed ends the chip's run; the others go on.
 void ChipSession::RunStep(std::size_t index) {
   m_step = index;
-  if (index == m_steps.size()) return End(true, m_view.Message());
+  if (index == m_steps.size()) return End(true, text::Verbatim(m_view.Message()));
   if (m_portLost) return OnPortLost();
   if (m_trace) m_trace->StepStarted();
   if (!m_steps[index].awaitsReply) return Execute();
@@ -153,7 +151,7 @@ void ChipSession::Execute() {
   (m_engine.*m_steps[m_step].command)();
   const bool sent = m_port.Flush(FlushMs);
   if (m_portLost) return OnPortLost();
-  if (!sent) return End(false, m_view.Message());
+  if (!sent) return End(false, text::Verbatim(m_view.Message()));
   RunStep(m_step + 1);
 }
 
@@ -162,7 +160,7 @@ void ChipSession::Execute() {
 void ChipSession::OnOperationEnded(OperationOutcome outcome) {
   if (m_ended || !m_running) return;
   m_running = false;
-  if (outcome == OperationOutcome::Stalled) return EndWithError(text::CliStalled);
+  if (outcome == OperationOutcome::Stalled) return EndWithError(text::Compose(text::CliStalled));
   if (outcome == OperationOutcome::Failure) return End(false, FailureResult());
   RunStep(m_step + 1);
 }
@@ -174,8 +172,9 @@ void ChipSession::OnPortLost() {
   m_portLost = true;
   if (m_ended) return;
   m_timer.SetEnabled(false);
-  std::string message = text::CliPortLost;
-  message.replace(message.find("%s"), 2, m_port.DeviceName().toStdString());
+  text::Message message = text::Compose(text::CliPortLost);
+  for (std::string* words : {&message.shown, &message.recorded})
+    words->replace(words->find("%s"), 2, m_port.DeviceName().toStdString());
   EndWithError(message);
 }
 
@@ -202,25 +201,27 @@ void ChipSession::Interrupt() {
   m_stoppedAt = m_view.Message();
   if (m_view.Progress() > 0) m_stoppedAt += " " + std::to_string(m_view.Progress() * 100 / ProgressFull) + "%";
   m_engine.Abort();
-  if (!m_ended) End(false, m_view.Message());
+  if (!m_ended) End(false, text::Verbatim(m_view.Message()));
 }
 
 // A verify stops at the first block the chip holds otherwise: the block
 // last sent, which the engine's TransferAddress has just passed. A chip may
 // answer a program frame with the same status; its block is named alike.
-std::string ChipSession::FailureResult() {
-  if (!IsBlockRun(m_steps[m_step]) || m_view.Message() != text::VerifyFailed) return m_view.Message();
-  const std::string where = text::CliFirstDifferingBlock + BlockRangeText(m_engine.TransferAddress() - BlockSize);
-  m_view.ShowMessage(where);
-  return m_view.Message() + " (" + where + ")";
+text::Message ChipSession::FailureResult() {
+  if (!IsBlockRun(m_steps[m_step]) || m_view.Message() != text::VerifyFailed) return text::Verbatim(m_view.Message());
+  const text::Message where =
+      text::Compose(text::CliFirstDifferingBlock, BlockRangeText(m_engine.TransferAddress() - BlockSize));
+  m_view.ShowMessage(where.shown);
+  const std::string failed = m_view.Message();
+  return {failed + " (" + where.shown + ")", failed + " (" + where.recorded + ")"};
 }
 
-void ChipSession::EndWithError(const std::string& text) {
-  m_view.ShowError(text);
+void ChipSession::EndWithError(const text::Message& text) {
+  m_view.ShowError(text.shown);
   End(false, text);
 }
 
-void ChipSession::End(bool succeeded, const std::string& result) {
+void ChipSession::End(bool succeeded, const text::Message& result) {
   if (m_ended) return;
   m_ended = true;
   m_running = false;

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "production/chip_steps.h"
-#include "production/tracing_port.h"
+#include "common/phrase.h"
 #include "image/memory_image.h"
 #include "link/engine.h"
 #include "link/reply_timer.h"
 #include "link/serial_comm.h"
+#include "production/chip_steps.h"
+#include "production/tracing_port.h"
 
 namespace yelk::production {
 
@@ -55,12 +56,12 @@ class ChipSession {
   // Opens the port (COM1..COM4, any case, or a device path); false when it
   // cannot be opened, which Start then reports as the chip's end.
   bool Open();
-  bool IsOpen() const { return m_openError.empty(); }
+  bool IsOpen() const { return m_openError.shown.empty(); }
   // Before Start: the chip takes no part in the round. Its port is closed
   // and Start reports `reason` as the chip's end, sending nothing.
-  void Refuse(const std::string& reason);
+  void Refuse(const text::Message& reason);
   // Why the port did not open; empty when it did.
-  const std::string& OpenError() const { return m_openError; }
+  const std::string& OpenError() const { return m_openError.shown; }
   // Runs the steps in order until one does not succeed. `ended` is called
   // once, when the run is over, which may be before Start returns (a port
   // that could not be opened).
@@ -72,8 +73,10 @@ class ChipSession {
   bool Ended() const { return m_ended; }
   bool Succeeded() const { return m_succeeded; }
   bool Interrupted() const { return !m_stoppedAt.empty(); }
-  // The last message of the run: the engine's, or why the tool ended it.
-  const std::string& Result() const { return m_result; }
+  // The last message of the run: the engine's, or why the tool ended it;
+  // as the chip's reader saw it, and as the log and the database keep it.
+  const std::string& Result() const { return m_result.shown; }
+  const std::string& RecordedResult() const { return m_result.recorded; }
   // "Programowanie... 42%": where an interrupted chip was.
   const std::string& StoppedAt() const { return m_stoppedAt; }
   double Seconds() const { return m_seconds; }
@@ -92,10 +95,10 @@ class ChipSession {
   void Execute();
   void OnOperationEnded(OperationOutcome outcome);
   void OnPortLost();
-  std::string FailureResult();
+  text::Message FailureResult();
   std::string FrameLabel() const;
-  void EndWithError(const std::string& text);
-  void End(bool succeeded, const std::string& result);
+  void EndWithError(const text::Message& text);
+  void End(bool succeeded, const text::Message& result);
 
   std::string m_portName;
   std::unique_ptr<MemoryImage> m_image;
@@ -113,8 +116,8 @@ class ChipSession {
   bool m_portLost = false;
   bool m_ended = false;
   bool m_succeeded = false;
-  std::string m_result;
-  std::string m_openError;
+  text::Message m_result;
+  text::Message m_openError;
   std::string m_stoppedAt;
   std::vector<std::string> m_stepsRun;  // "erase", "program 00000–007FF", ...
   std::vector<std::string> m_stepNames;

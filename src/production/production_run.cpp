@@ -39,7 +39,9 @@ std::size_t LinesIn(const std::string& path) {
 Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::function<bool()> stopProbe)
     : m_options(std::move(options)), m_job(std::move(job)), m_view(view), m_stopProbe(stopProbe) {
   RefuseSharedDevice(m_options.ports);
-  m_serial = PlanSerials(m_options, m_job.image, [this](const std::string& line) { m_view.Notice(line); });
+  m_serial = PlanSerials(
+      m_options, m_job.image, [this](const std::string& line) { m_view.Notice(line); },
+      [this] { return StopAsked(); });
   if (m_options.log) m_sinks.push_back(std::make_unique<ChipLog>(*m_options.log));
   if (m_options.db) {
     const auto notice = [this](const std::string& line) { m_view.Notice(line); };
@@ -105,7 +107,7 @@ std::vector<std::optional<std::uint64_t>> Rounds::TakeSerials() {
 void Rounds::StampSerials() {
   for (std::size_t port = 0; port < m_serials.size(); ++port)
     if (m_serials[port] && !StampSerial(m_serial->field, *m_serials[port], m_sessions[port]->Image()))
-      m_sessions[port]->Refuse(text::CliSerialNotStamped + std::to_string(*m_serials[port]));
+      m_sessions[port]->Refuse(text::Compose(text::CliSerialNotStamped, std::to_string(*m_serials[port])));
 }
 
 // Every chip starts before the loop runs; the round ends when the last one
@@ -158,7 +160,7 @@ void Rounds::Record(std::size_t port) {
                       serial,
                       {},
                       session.Succeeded(),
-                      session.Result(),
+                      session.RecordedResult(),
                       session.Seconds()};
     record.steps = session.StepsStarted();
     for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)

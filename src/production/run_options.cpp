@@ -9,13 +9,15 @@
 namespace yelk::production {
 
 std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image,
-                                      std::function<void(const std::string&)> notice) {
+                                      std::function<void(const std::string&)> notice,
+                                      std::function<bool()> stopAsked) {
   if (!options.serialField) return std::nullopt;
   if (!SerialFieldFits(*options.serialField, image.LastAddress)) ThrowUsage(text::CliSerialPastChip, "");
   SerialPlan plan{*options.serialField, nullptr};
   if (options.serialFile) {
     FirstFileNumber(*options.serialFile, options.serialStart, plan.field, options.ports.size());
-    plan.source = std::make_unique<SerialFile>(*options.serialFile, options.serialStart, std::move(notice));
+    plan.source = std::make_unique<SerialFile>(*options.serialFile, options.serialStart, std::move(notice),
+                                               std::move(stopAsked));
   } else if (!(options.db && options.handsOutNumbers)) {
     CheckRoundNumbers(plan.field, options.serialStart, options.ports.size());
     plan.source = std::make_unique<CountingSerials>(options.serialStart);

@@ -43,8 +43,10 @@ struct SerialPlan {
 // Checks the field against the chip (a usage error); for a serial file reads
 // it (a file error) and checks that the first round's numbers fit the field.
 // Without --serial: nothing.
-// `notice` hears what the numbering waits for (another process's lock).
+// `notice` hears what the numbering waits for (another process's lock);
+// `stopAsked` ends that wait.
 std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image,
-                                      std::function<void(const std::string&)> notice);
+                                      std::function<void(const std::string&)> notice,
+                                      std::function<bool()> stopAsked);
 
 }  // namespace yelk::production

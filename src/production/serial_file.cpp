@@ -37,7 +37,7 @@ std::optional<std::uint64_t> NumberIn(std::string_view content) {
 // carry it: the safe save replaces it with a new file at every reservation.
 class SerialLock {
  public:
-  SerialLock(const std::string& serialPath, const SerialFile::Notice& notice) {
+  SerialLock(const std::string& serialPath, const SerialFile::Notice& notice, const SerialFile::StopProbe& stopAsked) {
     const std::string path = serialPath + ".lock";
     m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_fd < 0) CheckWrite({FileStatus::CantOpen, errno}, path);
@@ -47,6 +47,7 @@ class SerialLock {
       if (errno != EWOULDBLOCK && errno != EINTR) Fail(text::FileCantOpen, path + ": " + std::strerror(errno));
       const auto waited = std::chrono::steady_clock::now() - start;
       if (waited >= std::chrono::milliseconds(SerialLockGiveUpMs)) Fail(text::CliSerialLockGaveUp, serialPath);
+      if (stopAsked && stopAsked()) Fail(text::CliSerialLockStopped, serialPath);
       if (!told && waited >= std::chrono::milliseconds(SerialLockNoticeMs)) {
         if (notice) notice(text::CliSerialLockWaiting + (" (" + serialPath + ")"));
         told = true;
@@ -111,7 +112,7 @@ void ReserveSerials(const std::string& path, std::uint64_t nextFree) {
 namespace yelk::production {
 
 std::uint64_t SerialFile::Reserve(const SerialField& field, std::size_t count) {
-  const SerialLock lock(m_path, m_notice);
+  const SerialLock lock(m_path, m_notice, m_stopAsked);
   const std::uint64_t first = FirstFileNumber(m_path, m_start, field, count);
   ReserveSerials(m_path, first + count);
   return first;

@@ -38,16 +38,19 @@ inline constexpr int SerialLockGiveUpMs = 10000;
 class SerialFile : public SerialSource {
  public:
   using Notice = std::function<void(const std::string&)>;
-  SerialFile(std::string path, std::uint64_t start, Notice notice)
-      : m_path(std::move(path)), m_start(start), m_notice(std::move(notice)) {}
+  using StopProbe = std::function<bool()>;
+  SerialFile(std::string path, std::uint64_t start, Notice notice, StopProbe stopAsked)
+      : m_path(std::move(path)), m_start(start), m_notice(std::move(notice)), m_stopAsked(std::move(stopAsked)) {}
   // Tells `notice` after waiting a second for the lock; throws FileError
-  // when it is still held after SerialLockGiveUpMs.
+  // when it is still held after SerialLockGiveUpMs, or when `stopAsked`
+  // says so while it waits.
   std::uint64_t Reserve(const SerialField& field, std::size_t count) override;
 
  private:
   std::string m_path;
   std::uint64_t m_start;
   Notice m_notice;
+  StopProbe m_stopAsked;
 };
 
 }  // namespace yelk::production

@@ -161,10 +161,10 @@ StationSetup SetupPanel::Values() const {
   return setup;
 }
 
+// Every source starts from it where it has no number yet (no serial file,
+// no numbering row in the database).
 std::optional<QString> SetupPanel::Problem() const {
-  const bool counts = SerialSourceKind(m_source->currentData().toInt()) == SerialSourceKind::Start ||
-                      SerialSourceKind(m_source->currentData().toInt()) == SerialSourceKind::File;
-  if (counts && !m_serial->text().trimmed().isEmpty() && m_start->text().trimmed().isEmpty())
+  if (!m_serial->text().trimmed().isEmpty() && m_start->text().trimmed().isEmpty())
     return Utf8(text::StationBadSerialStart);
   return std::nullopt;
 }

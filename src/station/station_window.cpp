@@ -29,6 +29,13 @@ constexpr double StripScale = 1.3;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
+// The lines that say what a round waits for: the database, another
+// station's hold on the serial file.
+bool IsWaitNotice(const QString& line) {
+  return line.startsWith(QString::fromUtf8(text::CliDbWaiting.c_str())) ||
+         line.startsWith(QString::fromUtf8(text::CliSerialLockWaiting.c_str()));
+}
+
 std::vector<production::ChipStep> StepsOf(const StationSetup& setup) {
   std::vector<production::ChipStep> steps;
   if (setup.erase) steps.push_back(production::EraseStep);
@@ -117,7 +124,8 @@ void StationWindow::ConnectRounds() {
   connect(m_rounds, &StationRounds::PortOpened, this, [tile](int port, const QString& error) {
     if (PortTile* t = tile(port); t && !error.isEmpty()) t->PortFailed(error);
   });
-  connect(m_rounds, &StationRounds::ChipStarted, this, [tile](int port, const QVariant& serial) {
+  connect(m_rounds, &StationRounds::ChipStarted, this, [this, tile](int port, const QVariant& serial) {
+    ClearWaitNotice();
     if (PortTile* t = tile(port)) t->Started(serial);
   });
   connect(m_rounds, &StationRounds::ChipMessage, this, [tile](int port, const QString& text) {
@@ -136,10 +144,21 @@ void StationWindow::ConnectRounds() {
   connect(m_rounds, &StationRounds::Refused, this, [this](const QString& reason) {
     m_started.reset();
     Lock(false);
-    ShowProblem(Utf8(text::StationCannotStart) + reason);
+    m_waitShown = false;
+    // Przerwij during a wait ends it with an error of its own: what the
+    // operator asked for is no fault.
+    if (m_rounds->StopAsked()) {
+      m_notice->setStyleSheet({});
+      m_notice->setText(Utf8(text::StationStoppedBeforeChips));
+    } else {
+      ShowProblem(Utf8(text::StationCannotStart) + reason);
+    }
     emit RoundFinished();
   });
-  connect(m_rounds, &StationRounds::Notice, this, [this](const QString& line) { m_notice->setText(line); });
+  connect(m_rounds, &StationRounds::Notice, this, [this](const QString& line) {
+    m_waitShown = IsWaitNotice(line);
+    m_notice->setText(line);
+  });
   connect(m_rounds, &StationRounds::DatabaseChanged, this, [this](bool used, bool connected, qulonglong spooled) {
     QString state = Utf8(!used ? text::StationDbUnused : connected ? text::StationDbConnected : text::StationDbLost);
     if (used && spooled > 0) state += Utf8(text::StationDbSpooled) + QString::number(spooled);
@@ -201,6 +220,8 @@ void StationWindow::StartRound() {
   MakeTiles(setup.ports);
   for (PortTile* tile : m_tiles) tile->Reset();
   m_notice->clear();
+  m_notice->setStyleSheet({});
+  m_waitShown = false;
   m_roundLastSerial.reset();
   if (!m_shift.isValid()) m_shift.start();
   Lock(true);
@@ -219,6 +240,13 @@ void StationWindow::Lock(bool running) {
   m_setup->SetLocked(running);
   m_start->setEnabled(!running);
   m_stop->setEnabled(running);
+}
+
+// What the round waited for is over once a chip starts or the round ends.
+void StationWindow::ClearWaitNotice() {
+  if (!m_waitShown) return;
+  m_waitShown = false;
+  m_notice->clear();
 }
 
 void StationWindow::ShowProblem(const QString& text) {
@@ -241,6 +269,7 @@ void StationWindow::ChipEnded(int, bool ok, const QVariant& serial) {
 // set-up, so that the numbers go on after the set-up changes or a restart.
 void StationWindow::RoundEnded(const QStringList& problems) {
   Lock(false);
+  ClearWaitNotice();
   m_notice->setStyleSheet({});
   if (!problems.isEmpty()) ShowProblem(problems.join('\n'));
   if (m_started && m_roundLastSerial && m_started->serialSource == SerialSourceKind::Start &&

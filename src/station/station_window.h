@@ -60,6 +60,7 @@ class StationWindow : public QWidget {
   std::optional<MemoryImage> RoundImage(const StationSetup& setup);
   void Lock(bool running);
   void ShowProblem(const QString& text);
+  void ClearWaitNotice();
   void ChipEnded(int port, bool ok, const QVariant& serial);
   void RoundEnded(const QStringList& problems);
   void ShowCounts();
@@ -84,6 +85,7 @@ class StationWindow : public QWidget {
   std::optional<qulonglong> m_lastSerial;
   std::optional<qulonglong> m_roundLastSerial;
   QElapsedTimer m_shift;  // from the first round's start
+  bool m_waitShown = false;  // the message line says what the round waits for
 };
 
 }  // namespace yelk

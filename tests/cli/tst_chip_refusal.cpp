@@ -39,7 +39,7 @@ void TestChipRefusal::refusedChipGetsNoByteAndFreesItsPort() {
   image->SelectDevice(3);
   production::ChipSession session(chip.slavePath().toStdString(), std::move(image), view, nullptr);
   QVERIFY(session.Open());
-  session.Refuse("the serial number does not fit its field; nothing was sent: 70000");
+  session.Refuse(text::Verbatim("the serial number does not fit its field; nothing was sent: 70000"));
   int ended = 0;
   session.Start({production::EraseStep, production::ProgramStep}, [&] { ++ended; });
   QCOMPARE(ended, 1);

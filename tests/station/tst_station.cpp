@@ -3,6 +3,10 @@
 // The production station, the real window offscreen, against four simulated
 // chips on ptys: numbers in the chips and the log, a silent chip's red tile,
 // rounds that go on numbering, the keyboard, and the floor's database.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -57,10 +61,10 @@ QString Polish(const yelk::text::Phrase& phrase) { return QString::fromUtf8(phra
 
 QString Notice(const yelk::StationWindow& station) { return station.findChild<QLabel*>("StationMessage")->text(); }
 
-// The answer to the next question box, given once it is up; its text is
-// kept for the test.
-void AnswerNextQuestion(QMessageBox::StandardButton answer, QString* text) {
-  auto* poll = new QTimer;
+// The answer to the next question box over `owner`, given once it is up;
+// its text is kept for the test. The watch ends with the owner at the latest.
+void AnswerNextQuestion(QWidget& owner, QMessageBox::StandardButton answer, QString* text) {
+  auto* poll = new QTimer(&owner);
   QObject::connect(poll, &QTimer::timeout, [poll, answer, text] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
@@ -86,6 +90,7 @@ class TestStation : public QObject {
   void portLostMidShiftFailsOnlyItsTile();
   void closingDuringARoundAsksFirst();
   void stopEndsAWaitForAFrozenDatabase();
+  void serialFileHeldByAnotherStation();
 
  private:
   Sims StartSims(const QList<QStringList>& arguments);
@@ -383,9 +388,13 @@ void TestStation::portLostMidShiftFailsOnlyItsTile() {
   QCOMPARE(lostLines.size(), 2);
   QVERIFY(!lostLines[0]["ok"].toBool());
   QCOMPARE(lostLines[0]["serial"].toInteger(), 42);
-  QVERIFY(lostLines[0]["message"].toString().startsWith(lostText));
+  // The log keeps the command line's words, whichever face wrote it.
+  const QString recordedLost = QString::fromUtf8(yelk::text::CliPortLost.english).section("(%s)", 0, 0);
+  QVERIFY2(lostLines[0]["message"].toString().startsWith(recordedLost), qPrintable(lostLines[0]["message"].toString()));
   QVERIFY(!lostLines[1]["ok"].toBool());
   QVERIFY(lostLines[1]["serial"].isNull() || lostLines[1]["serial"].isUndefined());
+  QVERIFY2(lostLines[1]["message"].toString().startsWith(Utf8(yelk::text::PortUnavailable) + " (absent: "),
+           qPrintable(lostLines[1]["message"].toString()));
 }
 
 // Closing during a round asks first: No keeps the round going, Yes stops it
@@ -400,7 +409,7 @@ void TestStation::closingDuringARoundAsksFirst() {
   QTRY_VERIFY_WITH_TIMEOUT(tile.CurrentState() == yelk::PortTile::State::Working, RoundMs);
 
   QString question;
-  AnswerNextQuestion(QMessageBox::No, &question);
+  AnswerNextQuestion(station, QMessageBox::No, &question);
   QVERIFY(!station.close());
   QCOMPARE(question, Utf8(yelk::text::StationRoundRunning));
   QVERIFY(station.isVisible());
@@ -409,7 +418,7 @@ void TestStation::closingDuringARoundAsksFirst() {
   QCOMPARE(tile.CurrentState(), yelk::PortTile::State::Working);
 
   question.clear();
-  AnswerNextQuestion(QMessageBox::Yes, &question);
+  AnswerNextQuestion(station, QMessageBox::Yes, &question);
   QVERIFY(station.close());
   QCOMPARE(question, Utf8(yelk::text::StationRoundRunning));
   QVERIFY(finished.wait(RoundMs));
@@ -448,13 +457,52 @@ void TestStation::stopEndsAWaitForAFrozenDatabase() {
   QTest::keyClick(&station, Qt::Key_Escape);
   // Well within the connection's deadline (12 s), which would end it anyway.
   QVERIFY(finished.wait(5000));
-  QVERIFY2(Notice(station).contains(Polish(yelk::text::CliDbStoppedWaiting)), qPrintable(Notice(station)));
-  QVERIFY(!Notice(station).contains(uri->section('@', 0, 0).section(':', -1)));  // no password
+  QCOMPARE(Notice(station), Utf8(yelk::text::StationStoppedBeforeChips));
   QCOMPARE(station.Tiles()[0]->CurrentState(), yelk::PortTile::State::Waiting);
   QVERIFY(cluster("thaw"));
   QTRY_VERIFY_WITH_TIMEOUT(!yelk::production::DatabaseThread::LeftBehind(), 20000);
   QVERIFY(sims[0]->stop());
   QCOMPARE(sims[0]->report().value("frames"), 0u);
+}
+
+// Another station holds the serial file: the station says so, Przerwij ends
+// the wait before its give-up time and takes no number; once the other
+// lets go, the round starts and the waiting line goes away.
+void TestStation::serialFileHeldByAnotherStation() {
+  Sims sims = StartSims({{}});
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.serialSource = yelk::SerialSourceKind::File;
+  setup.serialFile = m_dir.filePath("next-serial.txt");
+  QFile serialFile(setup.serialFile);
+  QVERIFY(serialFile.open(QIODevice::WriteOnly) && serialFile.write("500\n") == 4);
+  serialFile.close();
+  const QByteArray lockPath = QFile::encodeName(setup.serialFile + ".lock");
+  const int holder = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX) == 0);
+  const std::unique_ptr<const int, void (*)(const int*)> letGo(&holder, [](const int* fd) { ::close(*fd); });
+
+  yelk::StationWindow station(setup);
+  station.show();
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  const QString waiting = Polish(yelk::text::CliSerialLockWaiting);
+  QTRY_VERIFY_WITH_TIMEOUT(Notice(station).startsWith(waiting), 5000);
+  station.StopRound();
+  QVERIFY(finished.wait(5000));  // the give-up time is 10 s
+  QCOMPARE(Notice(station), Utf8(yelk::text::StationStoppedBeforeChips));
+  QCOMPARE(station.Tiles()[0]->CurrentState(), yelk::PortTile::State::Waiting);
+
+  station.StartRound();
+  QTRY_VERIFY_WITH_TIMEOUT(Notice(station).startsWith(waiting), 5000);
+  QVERIFY(::flock(holder, LOCK_UN) == 0);
+  QVERIFY(finished.wait(RoundMs));
+  QCOMPARE(station.Tiles()[0]->CurrentState(), yelk::PortTile::State::Passed);
+  QCOMPARE(station.Tiles()[0]->SerialText(), QStringLiteral("Nr 500"));
+  QCOMPARE(Notice(station), QString());
+  QVERIFY(serialFile.open(QIODevice::ReadOnly));
+  QCOMPARE(serialFile.readAll(), QByteArray("501\n"));
+  QVERIFY(sims[0]->stop());
+  QCOMPARE(sims[0]->dump().mid(FieldAddress, 4), BigEndian(500));
 }
 
 QTEST_MAIN(TestStation)

@@ -8,6 +8,8 @@ import re
 
 _STRING = r'"((?:[^"\\]|\\.)*)"'
 _CONSTANT = re.compile(r"inline constexpr const char\*\s+(\w+)\s*=\s*((?:" + _STRING + r"\s*)+);")
+# A text in both languages: the command line's English is the first.
+_PHRASE = re.compile(r"inline constexpr Phrase\s+(\w+)\s*\{\s*((?:" + _STRING + r"\s*)+),")
 _ESCAPES = {"n": "\n", "t": "\t"}
 _ARRAY = re.compile(r"inline constexpr const char\*\s+(\w+)\[\d*\]\s*=\s*\{(.*?)\};", re.S)
 
@@ -26,6 +28,7 @@ class Texts:
         with open(os.path.join(top, "src", "common", "texts.h"), encoding="utf-8") as f:
             source = f.read()
         self._all = {m.group(1): _unquote(m.group(2)) for m in _CONSTANT.finditer(source)}
+        self._all.update({m.group(1): _unquote(m.group(2)) for m in _PHRASE.finditer(source)})
         arrays = {m.group(1): [_unquote(s.group(0)) for s in re.finditer(_STRING, m.group(2))]
                   for m in _ARRAY.finditer(source)}
         self.counter_formats = arrays["CounterFormats"]
