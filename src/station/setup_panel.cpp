@@ -106,7 +106,10 @@ void SetupPanel::ListPorts(const QStringList& checked) {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   };
+  QStringList listed;
   for (const QString& port : checked) {
+    if (listed.contains(port)) continue;  // a set-up saved with a port twice
+    listed << port;
     const auto choice = std::find_if(found.begin(), found.end(), [&port](const PortChoice& c) { return c.port == port; });
     add(port, choice != found.end() ? choice->caption : OwnPortCaption(port), true);
   }

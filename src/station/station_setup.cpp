@@ -7,6 +7,7 @@
 
 #include "common/texts.h"
 #include "image/device_table.h"
+#include "production/port_identity.h"
 #include "production/production_errors.h"
 
 namespace yelk {
@@ -87,6 +88,12 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
     setup.chip = *chip;
   }
   if (!arguments.ports.empty()) {
+    // One device under two names, as yelkisp-cli refuses it: a usage error.
+    try {
+      production::RefuseSharedDevice(arguments.ports);
+    } catch (const production::UsageError& error) {
+      return QString::fromUtf8(error.what());
+    }
     setup.ports.clear();
     for (const std::string& port : arguments.ports) setup.ports << QString::fromStdString(port);
   }

@@ -91,6 +91,8 @@ class TestStation : public QObject {
   void closingDuringARoundAsksFirst();
   void stopEndsAWaitForAFrozenDatabase();
   void serialFileHeldByAnotherStation();
+  void productionOptionsRefuseOneDeviceTwice_data();
+  void productionOptionsRefuseOneDeviceTwice();
 
  private:
   Sims StartSims(const QList<QStringList>& arguments);
@@ -503,6 +505,35 @@ void TestStation::serialFileHeldByAnotherStation() {
   QCOMPARE(serialFile.readAll(), QByteArray("501\n"));
   QVERIFY(sims[0]->stop());
   QCOMPARE(sims[0]->dump().mid(FieldAddress, 4), BigEndian(500));
+}
+
+// `yelkisp --production` refuses one device under two names as yelkisp-cli
+// does, before any window; the set-up keeps its own ports.
+void TestStation::productionOptionsRefuseOneDeviceTwice_data() {
+  QTest::addColumn<bool>("byLink");
+  QTest::newRow("one name twice") << false;
+  QTest::newRow("a link and its device") << true;
+}
+
+void TestStation::productionOptionsRefuseOneDeviceTwice() {
+  QFETCH(bool, byLink);
+  Sims sims = StartSims({{}});
+  const std::string device = sims[0]->device().toStdString();
+  std::string second = device;
+  if (byLink) {
+    const QString alias = m_dir.filePath("socket-b");
+    QFile::remove(alias);
+    QVERIFY(QFile::link(sims[0]->device(), alias));
+    second = alias.toStdString();
+  }
+  yelk::StationArguments arguments;
+  arguments.ports = {device, second};
+  yelk::StationSetup setup;
+  setup.ports = QStringList{"COM2"};
+  const std::optional<QString> error = yelk::ApplyStationArguments(arguments, setup);
+  QVERIFY(error);
+  QVERIFY2(error->endsWith(QString::fromStdString(byLink ? device + " = " + second : device)), qPrintable(*error));
+  QCOMPARE(setup.ports, QStringList{"COM2"});
 }
 
 QTEST_MAIN(TestStation)
