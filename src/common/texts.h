@@ -44,6 +44,7 @@ inline constexpr const char* PortWhyNotInDialout =
     "Brak uprawnień do %1: dodaj się do grupy dialout (sudo adduser $USER dialout) i zaloguj się ponownie.";
 inline constexpr const char* PortWhyNoPermission = "Brak uprawnień do odczytu i zapisu %1.";
 inline constexpr const char* PortWhyOther = "Nie można otworzyć %1.";
+inline constexpr const char* PortLentToStation = "%1: w użyciu przez stanowisko produkcyjne na czas rundy.";
 inline constexpr const char* PortStateReady = "dostępny";
 inline constexpr const char* PortStateAbsent = "brak urządzenia";
 inline constexpr const char* PortStateBusy = "zajęty (proces %1)";

@@ -188,6 +188,8 @@ void TFormularz::StationCommand() {
   if (!m_station) {
     const StationSetup setup = ReadStationSetup(*OpenUserConfig());
     m_station = new StationWindow(setup, [this] { return m_document->Image(); }, this);
+    connect(m_station, &StationWindow::RoundStarting, this, &TFormularz::LendPortTo);
+    connect(m_station, &StationWindow::RoundFinished, this, &TFormularz::TakePortBack);
   }
   m_station->show();
   m_station->raise();

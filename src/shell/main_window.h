@@ -137,6 +137,8 @@ class TFormularz : public QMainWindow {
   void SetUpFileDialogs();
   void OpenPortAtStart(std::uint8_t portNum);
   void ClosePort();
+  void LendPortTo(const QStringList& stationPorts);
+  void TakePortBack();
   std::uint8_t PortNumber() const;
   void Trace(const char* handler);
   FileChoice ChooseFile(FileDialogState& state, FileDialogMode mode);
@@ -173,6 +175,7 @@ class TFormularz : public QMainWindow {
   TDeviceDialog* m_deviceDialog = nullptr;
   TAboutBox* m_aboutBox = nullptr;
   StationWindow* m_station = nullptr;  // made when first opened
+  bool m_portLent = false;             // closed for the station's round
 
   bool m_sizedToFrame = false;
 };

@@ -4,12 +4,14 @@
 // port opened at start-up from the settings, chosen again with the port
 // dialog, and closed at the end.
 #include <QLabel>
+#include <utility>
 
 #include "common/texts.h"
 #include "link/reply_timer.h"
 #include "link/serial_comm.h"
 #include "link/serial_dialog.h"
 #include "link/port_state_text.h"
+#include "production/port_identity.h"
 #include "shell/main_window.h"
 #include "ui/message_box.h"
 
@@ -44,6 +46,32 @@ void TFormularz::OpenPortAtStart(std::uint8_t portNum) {
 
 void TFormularz::ClosePort() {
   if (m_port->Active()) m_port->Close();
+}
+
+// One device has one owner: a station round on this window's device has it
+// to itself until the round ends, when the window opens it again.
+void TFormularz::LendPortTo(const QStringList& stationPorts) {
+  if (!m_port->Active()) return;
+  const std::string own = m_port->DeviceName().toStdString();
+  for (const QString& port : stationPorts) {
+    if (!production::SameDevice(own, port.toStdString())) continue;
+    m_port->Close();
+    m_portLent = true;
+    m_panels[3]->setToolTip(QString::fromUtf8(text::PortLentToStation).arg(m_port->DeviceName()));
+    return;
+  }
+}
+
+void TFormularz::TakePortBack() {
+  if (!std::exchange(m_portLent, false)) return;
+  const QString device = m_port->DeviceName();
+  try {
+    m_port->Open();
+    m_panels[3]->setToolTip(device);
+  } catch (const std::exception& error) {
+    m_panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
+    m_panels[3]->setToolTip(OpenFailureReason(error, device));
+  }
 }
 
 namespace {

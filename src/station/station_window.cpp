@@ -227,6 +227,7 @@ void StationWindow::StartRound() {
   Lock(true);
   std::optional<std::string> file;
   if (!setup.file.isEmpty() && !m_image) file = setup.file.toStdString();
+  emit RoundStarting(setup.ports);
   m_rounds->Begin(options, {*image, file, StepsOf(setup)}, fresh);
 }
 

@@ -46,6 +46,9 @@ class StationWindow : public QWidget {
   const std::vector<PortTile*>& Tiles() const { return m_tiles; }
 
  signals:
+  // A round is about to open `ports` (the owner of one of them lets go of it
+  // until RoundFinished).
+  void RoundStarting(const QStringList& ports);
   // Every chip of the round has ended and its result is recorded (or the
   // round could not start).
   void RoundFinished();

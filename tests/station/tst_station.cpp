@@ -35,6 +35,7 @@
 #include "sim_process.h"
 #include "station/port_tile.h"
 #include "station/station_window.h"
+#include "window_session.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ class TestStation : public QObject {
   void serialFileHeldByAnotherStation();
   void productionOptionsRefuseOneDeviceTwice_data();
   void productionOptionsRefuseOneDeviceTwice();
+  void stationFromTheMenuBorrowsTheWindowsPort();
 
  private:
   Sims StartSims(const QList<QStringList>& arguments);
@@ -534,6 +536,42 @@ void TestStation::productionOptionsRefuseOneDeviceTwice() {
   QVERIFY(error);
   QVERIFY2(error->endsWith(QString::fromStdString(byLink ? device + " = " + second : device)), qPrintable(*error));
   QCOMPARE(setup.ports, QStringList{"COM2"});
+}
+
+// From the menu, on the port the main window holds: the window lets go of
+// it for the round, the chip gets the window's image, and the window has
+// its port again afterwards.
+void TestStation::stationFromTheMenuBorrowsTheWindowsPort() {
+  Sims sims = StartSims({{}});
+  // COM1 is the chip's for the window and the station alike.
+  qputenv("YELKISP_COM1", QFile::encodeName(sims[0]->device()));
+  const std::unique_ptr<const char, void (*)(const char*)> unset("YELKISP_COM1", [](const char* name) { qunsetenv(name); });
+  const QByteArray settings = "DORWANE ISP Configuration File\r\n1\r\n3\r\n";
+  yelk::test::WindowSession session(&settings);
+  yelk::TFormularz& window = *session.window;
+  window.Document().Fill(0x0000, 0x00FF, 0xA5);
+  auto* windowPort = yelk::test::Find<yelk::SerialComm>(window, "CommPort");
+  QVERIFY(windowPort->Active());
+
+  window.StationCommand();
+  auto* station = window.findChild<yelk::StationWindow*>();
+  QVERIFY(station);
+  auto* list = station->findChild<QListWidget*>("StationPorts");
+  for (int row = 0; row < list->count(); ++row)
+    list->item(row)->setCheckState(list->item(row)->data(Qt::UserRole).toString() == "COM1" ? Qt::Checked
+                                                                                           : Qt::Unchecked);
+  station->findChild<QLineEdit*>("StationSerial")->clear();
+  station->findChild<QLineEdit*>("StationLog")->clear();
+  bool windowLetGo = false;
+  connect(station, &yelk::StationWindow::RoundStarting, this, [&] { windowLetGo = !windowPort->Active(); });
+  QVERIFY(RunRound(*station, false));
+  QVERIFY(windowLetGo);
+  QVERIFY2(station->Tiles()[0]->CurrentState() == yelk::PortTile::State::Passed,
+           qPrintable(station->Tiles()[0]->MessageText()));
+  QVERIFY(windowPort->Active());
+  QVERIFY(sims[0]->stop());
+  QCOMPARE(sims[0]->dump().left(0x100), QByteArray(0x100, '\xA5'));
+  QCOMPARE(sims[0]->dump().mid(0x100, 0x100), QByteArray(0x100, '\xFF'));
 }
 
 QTEST_MAIN(TestStation)
