@@ -108,7 +108,14 @@ int RunRounds(const ProductionOptions& options, ChipJob job) {
   Rounds rounds(options, std::move(job), view);
   rounds.SetStopProbe(&StopSignals::Requested);
   StopSignals stop([&rounds] { rounds.Stop(); });
-  const int status = RoundAfterRound(options, rounds);
+  // The rounds' total however the run ends, a round that could not start too.
+  int status = ExitOk;
+  try {
+    status = RoundAfterRound(options, rounds);
+  } catch (...) {
+    if (options.repeat) view.Totals().Print(std::cout);
+    throw;
+  }
   if (options.repeat) view.Totals().Print(std::cout);
   return status;
 }

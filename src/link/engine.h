@@ -111,6 +111,8 @@ class OperationEngine {
   std::uint32_t ReplyAddress() const { return replyAddress_; }
   // A command given while a reply was due, not yet sent.
   bool CommandWaiting() const { return waitingCommand_ != nullptr; }
+  // A frame is out and its reply not yet in: an operation is on the line.
+  bool ReplyDue() const { return replyDue_; }
 
  private:
   using Ending = std::optional<OperationOutcome>;

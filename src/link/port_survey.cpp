@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <vector>
 
 #include "link/serial_devices.h"
@@ -62,7 +63,12 @@ bool InDialoutGroup() {
   group entry {};
   group* dialout = nullptr;
   std::vector<char> buffer(16384);
-  if (::getgrnam_r("dialout", &entry, buffer.data(), buffer.size(), &dialout) != 0 || !dialout) return true;
+  int error = 0;
+  // A group of many members (a directory service's) needs more room.
+  while ((error = ::getgrnam_r("dialout", &entry, buffer.data(), buffer.size(), &dialout)) == ERANGE &&
+         buffer.size() < (std::size_t(1) << 24))
+    buffer.resize(buffer.size() * 2);
+  if (error != 0 || !dialout) return true;
   if (::getegid() == dialout->gr_gid) return true;
   std::vector<gid_t> groups(std::size_t(::getgroups(0, nullptr)));
   const int count = ::getgroups(int(groups.size()), groups.data());

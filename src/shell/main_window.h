@@ -139,6 +139,8 @@ class TFormularz : public QMainWindow {
   void ClosePort();
   void LendPortTo(const QStringList& stationPorts);
   void TakePortBack();
+  // True, after saying so, while a station round has this window's port.
+  bool PortLent();
   std::uint8_t PortNumber() const;
   void Trace(const char* handler);
   FileChoice ChooseFile(FileDialogState& state, FileDialogMode mode);

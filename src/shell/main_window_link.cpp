@@ -39,12 +39,22 @@ void TFormularz::CreateEngine() {
   m_engine->SetRunToImageData(dataBlocksOnly);
 }
 
-void TFormularz::ProgramCommand() { m_engine->Program(); }
-void TFormularz::VerifyCommand() { m_engine->Verify(); }
-void TFormularz::EraseCommand() { m_engine->Erase(); }
-void TFormularz::BlankCheckCommand() { m_engine->BlankCheck(); }
+void TFormularz::ProgramCommand() {
+  if (!PortLent()) m_engine->Program();
+}
+void TFormularz::VerifyCommand() {
+  if (!PortLent()) m_engine->Verify();
+}
+void TFormularz::EraseCommand() {
+  if (!PortLent()) m_engine->Erase();
+}
+void TFormularz::BlankCheckCommand() {
+  if (!PortLent()) m_engine->BlankCheck();
+}
 void TFormularz::AbortCommand() { m_engine->Abort(); }
-void TFormularz::ExecuteCommand() { m_engine->Execute(); }
+void TFormularz::ExecuteCommand() {
+  if (!PortLent()) m_engine->Execute();
+}
 
 // The menu item has checked or cleared itself; a run already going keeps the
 // extent it began with.

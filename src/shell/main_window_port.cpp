@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/texts.h"
+#include "link/engine.h"
 #include "link/reply_timer.h"
 #include "link/serial_comm.h"
 #include "link/serial_dialog.h"
@@ -50,8 +51,10 @@ void TFormularz::ClosePort() {
 
 // One device has one owner: a station round on this window's device has it
 // to itself until the round ends, when the window opens it again.
+// An operation of the window's own on the line keeps the port: the station
+// then finds the device in use, as it is.
 void TFormularz::LendPortTo(const QStringList& stationPorts) {
-  if (!m_port->Active()) return;
+  if (!m_port->Active() || m_engine->ReplyDue()) return;
   const std::string own = m_port->DeviceName().toStdString();
   for (const QString& port : stationPorts) {
     if (!production::SameDevice(own, port.toStdString())) continue;
@@ -60,6 +63,12 @@ void TFormularz::LendPortTo(const QStringList& stationPorts) {
     m_panels[3]->setToolTip(QString::fromUtf8(text::PortLentToStation).arg(m_port->DeviceName()));
     return;
   }
+}
+
+bool TFormularz::PortLent() {
+  if (!m_portLent) return false;
+  ShowMessage(nullptr, text::PortUnavailable, QString::fromUtf8(text::PortLentToStation).arg(m_port->DeviceName()));
+  return true;
 }
 
 void TFormularz::TakePortBack() {
@@ -84,6 +93,7 @@ bool IsComPort(unsigned portNum) { return portNum >= 1 && portNum <= 4; }
 // tells the two failures apart: no full stop after a failed choice, a full
 // stop after a failed reopen on Cancel.
 void TFormularz::ChoosePortCommand() {
+  if (PortLent()) return;
   unsigned previous = 0;
   if (m_port->Active()) {
     previous = m_port->PortNum();

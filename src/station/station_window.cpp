@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "common/texts.h"
@@ -34,6 +35,12 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 bool IsWaitNotice(const QString& line) {
   return line.startsWith(QString::fromUtf8(text::CliDbWaiting.c_str())) ||
          line.startsWith(QString::fromUtf8(text::CliSerialLockWaiting.c_str()));
+}
+
+// A refusal that is only the end of a wait Przerwij cut short.
+bool IsStoppedWait(const QString& reason) {
+  return reason.contains(QString::fromUtf8(text::CliDbStoppedWaiting.c_str())) ||
+         reason.contains(QString::fromUtf8(text::CliSerialLockStopped.c_str()));
 }
 
 std::vector<production::ChipStep> StepsOf(const StationSetup& setup) {
@@ -136,7 +143,10 @@ void StationWindow::ConnectRounds() {
   });
   connect(m_rounds, &StationRounds::ChipEnded, this,
           [this, tile](int port, bool ok, const QString& result, const QVariant& serial, double) {
-            if (PortTile* t = tile(port)) t->Ended(ok, result, serial);
+            PortTile* t = tile(port);
+            // A chip the stop kept from starting: nothing happened to it.
+            if (t && t->CurrentState() == PortTile::State::Waiting && !ok && result.isEmpty()) return;
+            if (t) t->Ended(ok, result, serial);
             ChipEnded(port, ok, serial);
           });
   connect(m_rounds, &StationRounds::RoundEnded, this,
@@ -146,8 +156,8 @@ void StationWindow::ConnectRounds() {
     Lock(false);
     m_waitShown = false;
     // Przerwij during a wait ends it with an error of its own: what the
-    // operator asked for is no fault.
-    if (m_rounds->StopAsked()) {
+    // operator asked for is no fault. Any other refusal is shown as it is.
+    if (m_rounds->StopAsked() && IsStoppedWait(reason)) {
       m_notice->setStyleSheet({});
       m_notice->setText(Utf8(text::StationStoppedBeforeChips));
     } else {
@@ -272,6 +282,10 @@ void StationWindow::RoundEnded(const QStringList& problems) {
   Lock(false);
   ClearWaitNotice();
   m_notice->setStyleSheet({});
+  const bool noneStarted = std::all_of(m_tiles.begin(), m_tiles.end(), [](const PortTile* tile) {
+    return tile->CurrentState() == PortTile::State::Waiting;
+  });
+  if (noneStarted && m_rounds->StopAsked()) m_notice->setText(Utf8(text::StationStoppedBeforeChips));
   if (!problems.isEmpty()) ShowProblem(problems.join('\n'));
   if (m_started && m_roundLastSerial && m_started->serialSource == SerialSourceKind::Start &&
       !m_started->serialField.isEmpty()) {

@@ -74,9 +74,14 @@ void TestCliStation::initTestCase() { QVERIFY(cli_.IsValid()); }
 
 void TestCliStation::serialFileLockIsWaitedForWithinABound_data() {
   QTest::addColumn<int>("holdMs");  // how long another process holds the lock
+  QTest::addColumn<bool>("interrupt");  // SIGINT while the run waits
   QTest::addColumn<int>("exitCode");
-  QTest::newRow("released after 1.5 s: the run goes on") << 1500 << 0;
-  QTest::newRow("never released: gives up, touches no chip") << -1 << 3;
+  QTest::addColumn<QByteArray>("reason");
+  QTest::newRow("released after 1.5 s: the run goes on") << 1500 << false << 0 << QByteArray();
+  QTest::newRow("never released: gives up, touches no chip")
+      << -1 << false << 3 << QByteArray("stayed locked by another process; no number was reserved");
+  QTest::newRow("Ctrl-C while waiting: stops at once, touches no chip")
+      << -1 << true << 3 << QByteArray("stopped while waiting for the serial file's lock; no number was reserved");
 }
 
 // Another process holding the lock (as one reserving its numbers does): the
@@ -84,7 +89,9 @@ void TestCliStation::serialFileLockIsWaitedForWithinABound_data() {
 // gives up after its bound, with no number used and no byte sent.
 void TestCliStation::serialFileLockIsWaitedForWithinABound() {
   QFETCH(int, holdMs);
+  QFETCH(bool, interrupt);
   QFETCH(int, exitCode);
+  QFETCH(QByteArray, reason);
   cli_.Write("next.txt", "40\n");
   const int lock = ::open(QFile::encodeName(cli_.Path("next.txt.lock")).constData(), O_RDWR | O_CREAT, 0666);
   QVERIFY(lock >= 0);
@@ -100,7 +107,8 @@ void TestCliStation::serialFileLockIsWaitedForWithinABound() {
     QTest::qWait(holdMs - 1000);
     ::flock(lock, LOCK_UN);
   }
-  QVERIFY(run.waitForFinished(20000));
+  if (interrupt) QCOMPARE(::kill(pid_t(run.processId()), SIGINT), 0);
+  QVERIFY(run.waitForFinished(interrupt ? 5000 : 20000));  // the give-up comes at 10 s
   ::close(lock);
   err += run.readAllStandardError();
   QCOMPARE(run.exitCode(), exitCode);
@@ -108,7 +116,7 @@ void TestCliStation::serialFileLockIsWaitedForWithinABound() {
     QCOMPARE(cli_.Read("next.txt"), "42\n");
     QVERIFY(!FramesSeen(sims).contains(0u));
   } else {
-    QVERIFY2(err.contains("stayed locked by another process; no number was reserved"), err);
+    QVERIFY2(err.contains(reason), err);
     QCOMPARE(cli_.Read("next.txt"), "40\n");
     QCOMPARE(FramesSeen(sims), QList<unsigned>({0u, 0u}));
   }

@@ -35,6 +35,7 @@
 #include "sim_process.h"
 #include "station/port_tile.h"
 #include "station/station_window.h"
+#include "message_box_closer.h"
 #include "window_session.h"
 
 namespace {
@@ -274,17 +275,20 @@ void TestStation::refusedRoundsSayWhy_data() {
   QTest::addColumn<bool>("twoNames");
   QTest::addColumn<bool>("emptyStart");
   QTest::addColumn<QString>("database");
+  QTest::addColumn<bool>("numbersFromDatabase");
   QTest::addColumn<QString>("expected");
   QTest::newRow("one device under two names")
-      << "7FF0:4:be" << true << false << QString() << Polish(yelk::text::CliPortTwice);
+      << "7FF0:4:be" << true << false << QString() << false << Polish(yelk::text::CliPortTwice);
   QTest::newRow("field past the chip")
-      << "7FFE:4:be" << false << false << QString() << Polish(yelk::text::CliSerialPastChip);
+      << "7FFE:4:be" << false << false << QString() << false << Polish(yelk::text::CliSerialPastChip);
   QTest::newRow("numbers too wide for the field")
-      << "7FF0:1:dec" << false << false << QString() << Polish(yelk::text::CliSerialTooWide);
+      << "7FF0:1:dec" << false << false << QString() << false << Polish(yelk::text::CliSerialTooWide);
   QTest::newRow("serial start left empty")
-      << "7FF0:4:be" << false << true << QString() << Utf8(yelk::text::StationBadSerialStart);
+      << "7FF0:4:be" << false << true << QString() << false << Utf8(yelk::text::StationBadSerialStart);
   QTest::newRow("database that cannot be opened")
-      << "7FF0:4:be" << false << false << "no-such-dir/floor.sqlite" << Polish(yelk::text::CliDbUnavailable);
+      << "7FF0:4:be" << false << false << "no-such-dir/floor.sqlite" << false << Polish(yelk::text::CliDbUnavailable);
+  QTest::newRow("serial start left empty, numbers from the database")
+      << "7FF0:4:be" << false << true << "floor.sqlite" << true << Utf8(yelk::text::StationBadSerialStart);
 }
 
 void TestStation::refusedRoundsSayWhy() {
@@ -292,6 +296,7 @@ void TestStation::refusedRoundsSayWhy() {
   QFETCH(bool, twoNames);
   QFETCH(bool, emptyStart);
   QFETCH(QString, database);
+  QFETCH(bool, numbersFromDatabase);
   QFETCH(QString, expected);
   Sims sims = StartSims({{}});
   yelk::StationSetup setup = SetupFor(sims);
@@ -303,6 +308,7 @@ void TestStation::refusedRoundsSayWhy() {
     setup.ports << alias;
   }
   if (!database.isEmpty()) setup.database = m_dir.filePath(database);
+  if (numbersFromDatabase) setup.serialSource = yelk::SerialSourceKind::Database;
   yelk::StationWindow station(setup);
   station.show();
   if (emptyStart) station.findChild<QLineEdit*>("StationSerialStart")->clear();
@@ -380,7 +386,8 @@ void TestStation::portLostMidShiftFailsOnlyItsTile() {
   QVERIFY(RunRound(station, false));
   QCOMPARE(lost.CurrentState(), yelk::PortTile::State::Failed);
   QVERIFY2(lost.MessageText().startsWith(Utf8(yelk::text::PortUnavailable)), qPrintable(lost.MessageText()));
-  QVERIFY2(lost.MessageText().contains("Nie ma urządzenia"), qPrintable(lost.MessageText()));
+  QCOMPARE(lost.MessageText(),
+           Utf8(yelk::text::PortUnavailable) + " " + Utf8(yelk::text::PortWhyAbsentStart).arg(sims[1]->device()));
   QCOMPARE(lost.SerialText(), QString());
   QCOMPARE(station.Tiles()[0]->SerialText(), QStringLiteral("Nr 43"));
 
@@ -487,11 +494,13 @@ void TestStation::serialFileHeldByAnotherStation() {
 
   yelk::StationWindow station(setup);
   station.show();
+  station.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&station));
   QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
   station.StartRound();
   const QString waiting = Polish(yelk::text::CliSerialLockWaiting);
   QTRY_VERIFY_WITH_TIMEOUT(Notice(station).startsWith(waiting), 5000);
-  station.StopRound();
+  QTest::keyClick(&station, Qt::Key_Escape);
   QVERIFY(finished.wait(5000));  // the give-up time is 10 s
   QCOMPARE(Notice(station), Utf8(yelk::text::StationStoppedBeforeChips));
   QCOMPARE(station.Tiles()[0]->CurrentState(), yelk::PortTile::State::Waiting);
@@ -539,10 +548,11 @@ void TestStation::productionOptionsRefuseOneDeviceTwice() {
 }
 
 // From the menu, on the port the main window holds: the window lets go of
-// it for the round, the chip gets the window's image, and the window has
-// its port again afterwards.
+// it for the round (choosing another port meanwhile is refused, as are its
+// chip commands), the chip gets the window's image, and the window has its
+// port again afterwards.
 void TestStation::stationFromTheMenuBorrowsTheWindowsPort() {
-  Sims sims = StartSims({{}});
+  Sims sims = StartSims({{"--baud", "9600"}});
   // COM1 is the chip's for the window and the station alike.
   qputenv("YELKISP_COM1", QFile::encodeName(sims[0]->device()));
   const std::unique_ptr<const char, void (*)(const char*)> unset("YELKISP_COM1", [](const char* name) { qunsetenv(name); });
@@ -564,11 +574,21 @@ void TestStation::stationFromTheMenuBorrowsTheWindowsPort() {
   station->findChild<QLineEdit*>("StationLog")->clear();
   bool windowLetGo = false;
   connect(station, &yelk::StationWindow::RoundStarting, this, [&] { windowLetGo = !windowPort->Active(); });
-  QVERIFY(RunRound(*station, false));
+  QSignalSpy finished(station, &yelk::StationWindow::RoundFinished);
+  station->StartRound();
   QVERIFY(windowLetGo);
+  QTRY_VERIFY_WITH_TIMEOUT(station->Tiles()[0]->CurrentState() == yelk::PortTile::State::Working, RoundMs);
+  {
+    yelk::test::MessageBoxCloser closer;
+    window.ChoosePortCommand();
+    window.EraseCommand();
+    QCOMPARE(closer.Texts(), QStringList(2, Utf8(yelk::text::PortUnavailable)));
+  }
+  QVERIFY(finished.wait(RoundMs));
   QVERIFY2(station->Tiles()[0]->CurrentState() == yelk::PortTile::State::Passed,
            qPrintable(station->Tiles()[0]->MessageText()));
   QVERIFY(windowPort->Active());
+  QCOMPARE(windowPort->PortNum(), 1u);
   QVERIFY(sims[0]->stop());
   QCOMPARE(sims[0]->dump().left(0x100), QByteArray(0x100, '\xA5'));
   QCOMPARE(sims[0]->dump().mid(0x100, 0x100), QByteArray(0x100, '\xFF'));
