@@ -54,8 +54,15 @@ Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::fun
   m_sinkFailed.assign(m_sinks.size(), false);
 }
 
-// The sessions go before the sinks and the database they record into.
+// The sessions go before the sinks and the database they record into. A
+// round cut short here (the station's window closed during it) is stopped,
+// and its rows are stored or spooled before the database's thread goes,
+// which would drop the ones still queued.
 Rounds::~Rounds() {
+  if (!m_sessions.empty()) {
+    Stop();
+    for (const auto& sink : m_sinks) sink->Finish();
+  }
   m_batching.reset();
   m_sessions.clear();
 }

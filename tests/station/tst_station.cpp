@@ -26,8 +26,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "common/texts.h"
@@ -96,6 +99,7 @@ class TestStation : public QObject {
   void productionOptionsRefuseOneDeviceTwice_data();
   void productionOptionsRefuseOneDeviceTwice();
   void stationFromTheMenuBorrowsTheWindowsPort();
+  void stationEndedMidRoundKeepsTheRows();
 
  private:
   Sims StartSims(const QList<QStringList>& arguments);
@@ -592,6 +596,72 @@ void TestStation::stationFromTheMenuBorrowsTheWindowsPort() {
   QVERIFY(sims[0]->stop());
   QCOMPARE(sims[0]->dump().left(0x100), QByteArray(0x100, '\xA5'));
   QCOMPARE(sims[0]->dump().mid(0x100, 0x100), QByteArray(0x100, '\xFF'));
+}
+
+// The station's window going away during a round (`yelkisp --production`
+// closed with Yes ends the program at once) while the database is slow (a
+// table lock held for a moment by another session): the stopped chips' rows
+// still reach it, as their lines reach the log.
+void TestStation::stationEndedMidRoundKeepsTheRows() {
+  const std::optional<QString> uri = ClusterUri();
+  if (!uri) QSKIP("no PostgreSQL cluster (run with CTest's pg_cluster fixture)");
+  const QStringList paced{"--baud", "9600"};
+  Sims sims = StartSims({paced, paced, paced, paced});
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.database = *uri;
+  setup.station = "ended-mid-round";
+  auto station = std::make_unique<yelk::StationWindow>(setup);
+  station->show();
+  station->StartRound();
+  for (const yelk::PortTile* tile : station->Tiles())
+    QTRY_VERIFY_WITH_TIMEOUT(tile->CurrentState() == yelk::PortTile::State::Working, RoundMs);
+
+  // Another session holds the table for 1.5 s, from a thread of its own: the
+  // window's thread is busy ending the station meanwhile.
+  const auto connect = [&uri](const QString& name) {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
+    db.setHostName(QUrl(*uri).query().section("host=", 1));
+    db.setDatabaseName("yelk_floor");
+    db.setUserName("yelk_station");
+    db.setPassword(QUrl(*uri).password());
+    return db;
+  };
+  std::atomic<int> held{0};
+  std::thread holder([&] {
+    {
+      QSqlDatabase db = connect("holder");
+      QSqlQuery lock(db);
+      const bool locked = db.open() && lock.exec("BEGIN") &&
+                          lock.exec("LOCK TABLE yelkisp_results IN EXCLUSIVE MODE");
+      held = locked ? 1 : -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      lock.exec("COMMIT");
+    }
+    QSqlDatabase::removeDatabase("holder");
+  });
+  QTRY_VERIFY(held != 0);
+  const bool locked = held == 1;
+  station.reset();
+  holder.join();
+  QVERIFY(locked);
+
+  QCOMPARE(LogLines().size(), 4);
+  {
+    QSqlDatabase db = connect("ended");
+    QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+    QSqlQuery rows(db);
+    QVERIFY(rows.exec("SELECT serial, ok, message FROM yelkisp_results WHERE station = 'ended-mid-round' "
+                      "ORDER BY serial"));
+    QList<qlonglong> serials;
+    while (rows.next()) {
+      serials << rows.value(0).toLongLong();
+      QCOMPARE(rows.value(1).toBool(), false);
+      QCOMPARE(rows.value(2).toString(), Utf8(yelk::text::Aborted));
+    }
+    QCOMPARE(serials, (QList<qlonglong>{41, 42, 43, 44}));
+  }
+  QSqlDatabase::removeDatabase("ended");
+  QTRY_VERIFY_WITH_TIMEOUT(!yelk::production::DatabaseThread::LeftBehind(), 10000);
 }
 
 QTEST_MAIN(TestStation)
