@@ -46,6 +46,8 @@ inline constexpr const char* PortWhyNoPermission = "Brak uprawnień do odczytu i
 inline constexpr const char* PortWhyOther = "Nie można otworzyć %1.";
 inline constexpr const char* PortLentToStation = "%1: w użyciu przez stanowisko produkcyjne na czas rundy.";
 inline constexpr const char* PortStateReady = "dostępny";
+// The station's checklist: the main window's own port, which a round borrows.
+inline constexpr const char* PortStateOwnWindow = "otwarty w oknie głównym";
 inline constexpr const char* PortStateAbsent = "brak urządzenia";
 inline constexpr const char* PortStateBusy = "zajęty (proces %1)";
 inline constexpr const char* PortStateNoPermission = "brak uprawnień";

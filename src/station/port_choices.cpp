@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/port_choices.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "common/texts.h"
@@ -14,10 +15,19 @@ namespace yelk {
 
 namespace {
 
+// A device this very program holds is the main window's port, which a round
+// on it borrows: not "busy" to the operator.
+QString StateOf(const QString& device) {
+  const DeviceAccess access = SurveyDevice(device);
+  if (access.lockHolder != 0 && access.lockHolder == QCoreApplication::applicationPid())
+    return QString::fromUtf8(text::PortStateOwnWindow);
+  return DeviceStateText(access);
+}
+
 QString Caption(const QString& name, const QString& detail, const QString& device) {
   QString caption = name;
   if (!detail.isEmpty()) caption += QStringLiteral(" — ") + detail;
-  return caption + QStringLiteral(" (") + DeviceStateText(SurveyDevice(device)) + QLatin1Char(')');
+  return caption + QStringLiteral(" (") + StateOf(device) + QLatin1Char(')');
 }
 
 }  // namespace

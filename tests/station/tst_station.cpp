@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -558,7 +559,7 @@ void TestStation::productionOptionsRefuseOneDeviceTwice() {
 void TestStation::stationFromTheMenuBorrowsTheWindowsPort() {
   Sims sims = StartSims({{"--baud", "9600"}});
   // COM1 is the chip's for the window and the station alike.
-  qputenv("YELKISP_COM1", QFile::encodeName(sims[0]->device()));
+  qputenv("YELKISP_COM1", QFile::encodeName(QFileInfo(sims[0]->device()).canonicalFilePath()));
   const std::unique_ptr<const char, void (*)(const char*)> unset("YELKISP_COM1", [](const char* name) { qunsetenv(name); });
   const QByteArray settings = "DORWANE ISP Configuration File\r\n1\r\n3\r\n";
   yelk::test::WindowSession session(&settings);
@@ -571,6 +572,9 @@ void TestStation::stationFromTheMenuBorrowsTheWindowsPort() {
   auto* station = window.findChild<yelk::StationWindow*>();
   QVERIFY(station);
   auto* list = station->findChild<QListWidget*>("StationPorts");
+  const QList<QListWidgetItem*> com1 = list->findItems("COM1 — ", Qt::MatchStartsWith);
+  QCOMPARE(com1.size(), 1);
+  QVERIFY2(com1[0]->text().endsWith("(" + Utf8(yelk::text::PortStateOwnWindow) + ")"), qPrintable(com1[0]->text()));
   for (int row = 0; row < list->count(); ++row)
     list->item(row)->setCheckState(list->item(row)->data(Qt::UserRole).toString() == "COM1" ? Qt::Checked
                                                                                            : Qt::Unchecked);
