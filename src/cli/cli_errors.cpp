@@ -22,9 +22,6 @@ int TranslateErrors(const std::function<int()>& command) {
     } catch (const UsageError& error) {
       std::cerr << text::CliProgram << ": " << error.what() << '\n' << text::CliTryHelp << std::endl;
       return int(ExitUsage);
-    } catch (const PortError& error) {
-      std::cerr << error.what() << std::endl;
-      return int(ExitFailure);
     } catch (const FileError& error) {
       std::cerr << error.what() << std::endl;
       return int(ExitFile);

@@ -9,6 +9,7 @@
 #include "common/texts.h"
 #include "link/port_state_text.h"
 #include "link/run_extent.h"
+#include "production/port_identity.h"
 #include "production/production_errors.h"
 
 namespace yelk::production {
@@ -16,13 +17,6 @@ namespace yelk::production {
 namespace {
 
 constexpr int FlushMs = 5000;  // 136 bytes take 0.15 s at 9600 baud
-
-std::optional<unsigned> ComPortNumber(const std::string& port) {
-  if (port.size() != 4) return std::nullopt;
-  const std::string prefix = port.substr(0, 3);
-  if ((prefix != "COM" && prefix != "com") || port[3] < '1' || port[3] > '4') return std::nullopt;
-  return unsigned(port[3] - '0');
-}
 
 const char* KindWord(PortOpenError::Kind kind) {
   switch (kind) {

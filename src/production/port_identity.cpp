@@ -10,10 +10,14 @@
 
 namespace yelk::production {
 
+std::optional<unsigned> ComPortNumber(const std::string& port) {
+  if (port.size() != 4 || (port.rfind("COM", 0) != 0 && port.rfind("com", 0) != 0)) return std::nullopt;
+  if (port[3] < '1' || port[3] > '4') return std::nullopt;
+  return unsigned(port[3] - '0');
+}
+
 std::string DevicePathOf(const std::string& port) {
-  if (port.size() == 4 && (port.rfind("COM", 0) == 0 || port.rfind("com", 0) == 0) && port[3] >= '1' &&
-      port[3] <= '4')
-    return DeviceForPort(unsigned(port[3] - '0')).toStdString();
+  if (const auto number = ComPortNumber(port)) return DeviceForPort(*number).toStdString();
   return port;
 }
 

@@ -11,6 +11,9 @@
 
 namespace yelk::production {
 
+// 1..4 for "COM1".."COM4" (or "com1".."com4"); none for any other name,
+// which is a device path.
+std::optional<unsigned> ComPortNumber(const std::string& port);
 // The device a port name opens: COM1..COM4 as the user's bindings map them,
 // any other name as it is.
 std::string DevicePathOf(const std::string& port);

@@ -23,10 +23,15 @@ struct FileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The serial port could not be opened, or it vanished during a run; the
-// message says which (absent, busy, no permission, lost).
-struct PortError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// Mixed into an error that only says a wait was cut short on request (a
+// stop signal, the station's Przerwij): a face may tell it from a fault.
+struct StoppedWaiting {
+  virtual ~StoppedWaiting() = default;
+};
+
+// The serial file's lock was waited for when the stop came.
+struct LockWaitStopped : FileError, StoppedWaiting {
+  using FileError::FileError;
 };
 
 [[noreturn]] void ThrowUsage(const char* reason, const std::string& what);

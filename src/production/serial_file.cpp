@@ -47,7 +47,7 @@ class SerialLock {
       if (errno != EWOULDBLOCK && errno != EINTR) Fail(text::FileCantOpen, path + ": " + std::strerror(errno));
       const auto waited = std::chrono::steady_clock::now() - start;
       if (waited >= std::chrono::milliseconds(SerialLockGiveUpMs)) Fail(text::CliSerialLockGaveUp, serialPath);
-      if (stopAsked && stopAsked()) Fail(text::CliSerialLockStopped, serialPath);
+      if (stopAsked && stopAsked()) Fail<LockWaitStopped>(text::CliSerialLockStopped, serialPath);
       if (!told && waited >= std::chrono::milliseconds(SerialLockNoticeMs)) {
         if (notice) notice(text::CliSerialLockWaiting + (" (" + serialPath + ")"));
         told = true;
@@ -60,9 +60,10 @@ class SerialLock {
   SerialLock& operator=(const SerialLock&) = delete;
 
  private:
+  template <class Error = FileError>
   [[noreturn]] void Fail(const char* text, const std::string& what) {
     ::close(m_fd);
-    throw FileError(std::string(text) + " (" + what + ")");
+    throw Error(std::string(text) + " (" + what + ")");
   }
   int m_fd = -1;
 };

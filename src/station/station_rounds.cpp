@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/engine_seams.h"
+#include "production/production_errors.h"
 #include "production/round_view.h"
 
 namespace yelk {
@@ -59,7 +60,8 @@ class RoundsWorker : public QObject, public production::RoundView {
       // Nothing half-made stays for the next Start: it makes new rounds,
       // which reach the database afresh.
       m_rounds.reset();
-      emit m_station.Refused(QString::fromStdString(error.what()));
+      emit m_station.Refused(QString::fromStdString(error.what()),
+                             dynamic_cast<const production::StoppedWaiting*>(&error) != nullptr);
     }
   }
   void Stop() {

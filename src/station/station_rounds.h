@@ -46,7 +46,8 @@ class StationRounds : public QObject {
   void ChipProgress(int port, int position);
   void ChipEnded(int port, bool ok, const QString& result, const QVariant& serial, double seconds);
   void RoundEnded(bool allOk, const QStringList& problems);
-  void Refused(const QString& reason);
+  // `stopped`: the reason is only a wait that Stop cut short.
+  void Refused(const QString& reason, bool stopped);
   void Notice(const QString& line);
   void DatabaseChanged(bool used, bool connected, qulonglong spooled);
 

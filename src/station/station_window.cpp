@@ -37,12 +37,6 @@ bool IsWaitNotice(const QString& line) {
          line.startsWith(QString::fromUtf8(text::CliSerialLockWaiting.c_str()));
 }
 
-// A refusal that is only the end of a wait Przerwij cut short.
-bool IsStoppedWait(const QString& reason) {
-  return reason.contains(QString::fromUtf8(text::CliDbStoppedWaiting.c_str())) ||
-         reason.contains(QString::fromUtf8(text::CliSerialLockStopped.c_str()));
-}
-
 std::vector<production::ChipStep> StepsOf(const StationSetup& setup) {
   std::vector<production::ChipStep> steps;
   if (setup.erase) steps.push_back(production::EraseStep);
@@ -151,13 +145,13 @@ void StationWindow::ConnectRounds() {
           });
   connect(m_rounds, &StationRounds::RoundEnded, this,
           [this](bool, const QStringList& problems) { RoundEnded(problems); });
-  connect(m_rounds, &StationRounds::Refused, this, [this](const QString& reason) {
+  connect(m_rounds, &StationRounds::Refused, this, [this](const QString& reason, bool stopped) {
     m_started.reset();
     Lock(false);
     m_waitShown = false;
     // Przerwij during a wait ends it with an error of its own: what the
     // operator asked for is no fault. Any other refusal is shown as it is.
-    if (m_rounds->StopAsked() && IsStoppedWait(reason)) {
+    if (stopped) {
       m_notice->setStyleSheet({});
       m_notice->setText(Utf8(text::StationStoppedBeforeChips));
     } else {

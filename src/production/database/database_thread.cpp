@@ -182,7 +182,7 @@ void DatabaseThread::Connect() {
   m_worker->changed.notify_all();
   const DatabaseWait end = Wait(job);
   if (end == DatabaseWait::Lost) throw DatabaseError(Failure(m_lostReason));
-  if (end == DatabaseWait::Stopped) throw DatabaseError(Failure(text::CliDbStoppedWaiting + job->what));
+  if (end == DatabaseWait::Stopped) throw DatabaseWaitStopped(Failure(text::CliDbStoppedWaiting + job->what));
   Rethrow(*job);
   m_identity = *identity;
 }
@@ -247,7 +247,7 @@ void DatabaseThread::Call(std::string what, std::chrono::milliseconds deadline, 
   switch (Wait(job)) {
     case DatabaseWait::Done: return Rethrow(*job);
     case DatabaseWait::Lost: throw DatabaseError(Failure(m_lostReason.empty() ? text::CliDbNotConnected : m_lostReason));
-    case DatabaseWait::Stopped: throw DatabaseError(Failure(text::CliDbStoppedWaiting + what));
+    case DatabaseWait::Stopped: throw DatabaseWaitStopped(Failure(text::CliDbStoppedWaiting + what));
   }
 }
 

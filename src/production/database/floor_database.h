@@ -24,6 +24,11 @@ struct DatabaseError : FileError {
   using FileError::FileError;
 };
 
+// The database was waited for when the stop came.
+struct DatabaseWaitStopped : DatabaseError, StoppedWaiting {
+  using DatabaseError::DatabaseError;
+};
+
 // The version of the tables this program writes; a newer one is refused.
 inline constexpr int SchemaVersion = 1;
 
