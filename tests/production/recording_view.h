@@ -48,6 +48,8 @@ class RecordingView : public production::RoundView {
   // Called as each chip starts and as each ends, after the event is kept.
   std::function<void(std::size_t port)> chipStarted;
   std::function<void(std::size_t port)> chipEnded;
+  // Called with each notice, after it is kept.
+  std::function<void(const QString& line)> noticed;
 
   void RoundStarted(int round) override {
     for (auto& chip : m_chips) chip.lines.clear();
@@ -76,6 +78,7 @@ class RecordingView : public production::RoundView {
   void Notice(const std::string& line) override {
     notices << QString::fromStdString(line);
     events << "notice: " + notices.last();
+    if (noticed) noticed(notices.last());
   }
   void DatabaseChanged(const production::DatabaseStatus& status) override {
     statuses.push_back(status);
