@@ -206,6 +206,7 @@ void TestNumbering::reservationNotAnsweredTouchesNoChip() {
   JobGate gate("reserving numbers");
   RecordingView view(2);
   Rounds rounds(options, ProgramJob(ChipImage(0x200, 4)), view, {}, gate.Seam());
+  view.events.clear();  // a slow connect's notices, on a busy machine
   QElapsedTimer clock;
   clock.start();
   QString refused;

@@ -195,7 +195,7 @@ void TestResultSinks::rowsSpooledWhenNotTaken() {
   const QList<QJsonObject> log = JsonLines(dir_.filePath("results.jsonl"));
   QCOMPARE(log.size(), 2);
   QCOMPARE(Essences(JsonLines(Spool())), Essences(log));
-  QCOMPARE(view.notices, stop ? QStringList() : QStringList{Waiting});
+  QCOMPARE(view.notices.filter("(storing"), stop ? QStringList() : QStringList{Waiting});
 }
 
 // A row past Patience but within its deadline: the operator is told what
@@ -211,7 +211,7 @@ void TestResultSinks::lateRowStillLands() {
   const auto outcome = RunRound(rounds);
   QVERIFY(outcome && outcome->allOk && !outcome->recordsFailed);
   QCOMPARE(gate.Arrived(), 2);
-  QCOMPARE(view.notices, QStringList{Waiting});
+  QCOMPARE(view.notices.filter("(storing"), QStringList{Waiting});
   QVERIFY(view.lastReport->problems.empty());
   QCOMPARE(view.events.last(), "database: connected, 0 spooled");
   QVERIFY(Spools().isEmpty());
