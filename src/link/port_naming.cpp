@@ -17,7 +17,7 @@ PortSource SourceOfPort(unsigned portNum) {
 }
 
 QString DeviceForPort(unsigned portNum) {
-  if (portNum < FirstPortNum || portNum > LastPortNum) return {};
+  if (!IsComPort(portNum)) return {};
   switch (SourceOfPort(portNum)) {
     case PortSource::Environment: return qEnvironmentVariable(qPrintable(PortVariable(portNum)));
     case PortSource::Binding: return BoundDevice(portNum);

@@ -8,6 +8,7 @@
 
 #include "common/texts.h"
 #include "link/engine.h"
+#include "link/port_naming.h"
 #include "link/reply_timer.h"
 #include "link/serial_comm.h"
 #include "link/serial_dialog.h"
@@ -32,7 +33,7 @@ void TFormularz::CreatePort() {
 // the port panel's tooltip says why.
 void TFormularz::OpenPortAtStart(std::uint8_t portNum) {
   m_panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
-  if (portNum >= 1 && portNum <= 4) {
+  if (IsComPort(portNum)) {
     m_panels[3]->setText(QString::asprintf(text::PortPanelFormat, int(portNum)));
     m_port->SetPortNum(portNum);
   }
@@ -82,12 +83,6 @@ void TFormularz::TakePortBack() {
     m_panels[3]->setToolTip(OpenFailureReason(error, device));
   }
 }
-
-namespace {
-
-bool IsComPort(unsigned portNum) { return portNum >= 1 && portNum <= 4; }
-
-}  // namespace
 
 // The port stays closed for as long as the dialog is shown. The port panel
 // tells the two failures apart: no full stop after a failed choice, a full
