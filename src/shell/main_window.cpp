@@ -76,7 +76,7 @@ void TFormularz::CreateControls() {
   column->addWidget(m_grid, 1);
   m_progress = new QProgressBar;
   m_progress->setObjectName(QStringLiteral("Progress"));
-  m_progress->setRange(0, 1000);
+  m_progress->setRange(0, ProgressFull);
   m_progress->setValue(0);
   m_progress->setTextVisible(false);
   m_progress->setFixedHeight(16);
