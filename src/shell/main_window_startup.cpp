@@ -8,6 +8,7 @@
 #include "image/image_document.h"
 #include "link/reply_timer.h"
 #include "shell/file_dialog_state.h"
+#include "shell/file_filters.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
 
@@ -36,9 +37,9 @@ void TFormularz::FormCreate() {
 void TFormularz::SetUpFileDialogs() {
   const QString filter = QString::fromUtf8(text::FileFilter);
   m_openState->Filter = filter;
-  m_openState->FilterIndex = 1;
+  m_openState->FilterIndex = HexFilter;
   m_saveState->Filter = filter;
-  m_saveState->FilterIndex = 1;
+  m_saveState->FilterIndex = HexFilter;
   m_saveState->DefaultExt = QStringLiteral("hex");
 }
 
