@@ -36,7 +36,6 @@ namespace yelk {
 namespace {
 
 constexpr QSize DesignSize(501, 581);
-constexpr int PanelWidths[5] = {100, 130, 70, 105, 40};
 constexpr int RowHeight = 16;
 
 }  // namespace
@@ -148,12 +147,13 @@ void TFormularz::CreateGrid() {
 void TFormularz::CreateStatusBar() {
   auto* statusBar = new QStatusBar;
   statusBar->setObjectName(QStringLiteral("StatusBar"));
-  for (int i = 0; i < 5; ++i) {
-    auto* panel = new StatusPanel(PanelWidths[i]);
+  constexpr int widths[PanelCount] = {100, 130, 70, 105, 40};
+  for (std::size_t i = 0; i < PanelCount; ++i) {
+    auto* panel = new StatusPanel(widths[i]);
     panel->setObjectName(QStringLiteral("Panel%1").arg(i));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusBar->addWidget(panel);
-    m_panels[std::size_t(i)] = panel;
+    m_panels[i] = panel;
   }
   setStatusBar(statusBar);
 }
@@ -167,7 +167,7 @@ void TFormularz::FollowDocument() {
 }
 
 void TFormularz::ChipChanged() {
-  m_panels[0]->setText(QString::fromUtf8(DeviceAt(m_document->Image().DeviceIndex).statusText));
+  m_panels[ChipPanel]->setText(QString::fromUtf8(DeviceAt(m_document->Image().DeviceIndex).statusText));
   LayoutGrid();
   ShowSums();
 }
@@ -179,8 +179,8 @@ void TFormularz::BytesChanged(std::uint32_t first, std::uint32_t last) {
 
 void TFormularz::ShowSums() {
   const ImageSums sums = ComputeImageSums(m_document->Image());
-  m_panels[1]->setText(QString::fromStdString(SumText(sums)));
-  m_panels[2]->setText(QString::fromStdString(CrcText(sums)));
+  m_panels[SumPanel]->setText(QString::fromStdString(SumText(sums)));
+  m_panels[CrcPanel]->setText(QString::fromStdString(CrcText(sums)));
 }
 
 void TFormularz::LayoutGrid() {
