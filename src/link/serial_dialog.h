@@ -42,7 +42,6 @@ class TSerialDialog : public ChoiceDialog {
 
   void PlaceRows();
   void ListDevices();
-  void ListDevicesOf(unsigned n);
   void ShowState(unsigned n);
   void KeepBindings();
 

@@ -36,7 +36,8 @@ std::size_t LinesIn(const std::string& path) {
 // The database is reached, its spool delivered and its rights checked before
 // any port is opened; so is the log opened. The log comes first among the
 // sinks: a chip's line is on the disk before its row is tried.
-Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::function<bool()> stopProbe)
+Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::function<bool()> stopProbe,
+               DatabaseSeam databaseSeam)
     : m_options(std::move(options)), m_job(std::move(job)), m_view(view), m_stopProbe(stopProbe) {
   RefuseSharedDevice(m_options.ports);
   m_serial = PlanSerials(
@@ -45,8 +46,8 @@ Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::fun
   if (m_options.log) m_sinks.push_back(std::make_unique<ChipLog>(*m_options.log));
   if (m_options.db) {
     const auto notice = [this](const std::string& line) { m_view.Notice(line); };
-    m_database =
-        std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, notice, stopProbe);
+    m_database = std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, notice,
+                                                  stopProbe, std::move(databaseSeam));
     if (m_serial && !m_serial->source)
       m_serial->source = std::make_unique<ThreadedSerials>(*m_database, m_options.serialName, m_options.serialStart);
     m_sinks.push_back(std::make_unique<DatabaseResults>(*m_database, m_options.station, notice));
