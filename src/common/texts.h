@@ -54,6 +54,54 @@ inline constexpr const char* PortStateNoPermission = "brak uprawnień";
 inline constexpr const char* PortDeviceDefault = "domyślnie: %1";
 inline constexpr const char* PortDeviceFromVariable = "%1 = %2";
 inline constexpr const char* PortDeviceNotFound = "%1 (nie znaleziono)";
+// A COM port whose binding cannot be read (the user configuration is not
+// readable) opens nothing: "%1" is COM1..COM4.
+inline constexpr const char* PortBindingUnknown =
+    "no device known for %1: the user configuration cannot be read (name the device, or set YELKISP_%1)";
+inline constexpr const char* PortWhyBindingUnknown =
+    "Nie wiadomo, jakie urządzenie przypisano do tego portu COM: nie można odczytać pliku ustawień użytkownika "
+    "(~/.config/yelkisp/yelkisp.conf). Napraw go albo usuń, albo wybierz urządzenie wprost.";
+inline constexpr const char* PortDeviceUnknown = "nieznane: nie można odczytać pliku ustawień";
+inline constexpr const char* CliPortUnknown = "not known: the user configuration cannot be read";
+
+// The user configuration (yelkisp.conf), not in the original program: what
+// is wrong with it, said once, on the command line after "yelkisp-cli: ",
+// in the windows under UserConfigHeading. "%1" is the file's path.
+inline constexpr const char* UserConfigHeading = "Ustawienia użytkownika";
+inline constexpr Phrase UserConfigFile{"the user configuration %1 ", "Plik ustawień użytkownika %1 "};
+inline constexpr Phrase UserConfigIsDirectory{"is a directory, not a file", "to katalog, nie plik"};
+inline constexpr Phrase UserConfigIsFifo{"is a FIFO, not a regular file", "to kolejka FIFO, nie zwykły plik"};
+inline constexpr Phrase UserConfigIsCharDevice{"is a character device, not a regular file",
+                                               "to urządzenie znakowe, nie zwykły plik"};
+inline constexpr Phrase UserConfigIsBlockDevice{"is a block device, not a regular file",
+                                                "to urządzenie blokowe, nie zwykły plik"};
+inline constexpr Phrase UserConfigIsSocket{"is a socket, not a regular file", "to gniazdo, nie zwykły plik"};
+inline constexpr Phrase UserConfigIsOther{"is not a regular file", "to nie zwykły plik"};
+inline constexpr Phrase UserConfigCantRead{"cannot be read (%2)", "nie daje się odczytać (%2)"};
+inline constexpr Phrase UserConfigBadLine{"holds no settings: line %2 is none", "nie zawiera ustawień: wiersz %2 nie jest ustawieniem"};
+inline constexpr Phrase UserConfigNoSettings{"holds no settings", "nie zawiera ustawień"};
+inline constexpr Phrase UserConfigNotText{"holds no settings: it is not text", "nie zawiera ustawień: to nie tekst"};
+inline constexpr Phrase UserConfigTooLarge{"is too large for a settings file (over 1 MiB)",
+                                           "jest za duży jak na plik ustawień (ponad 1 MiB)"};
+inline constexpr Phrase UserConfigLeftAsItIs{
+    "; it is left as it is: its settings are not used, none are saved in it, and COM1..COM4 open no device "
+    "unless YELKISP_COMn names one",
+    "; pozostaje bez zmian: jego ustawienia nie są używane, nic nie zostanie w nim zapisane, a porty COM1…COM4 "
+    "nie otworzą żadnego urządzenia, dopóki nie wskaże go YELKISP_COMn"};
+inline constexpr Phrase UserConfigNotSaved{"the user configuration was not saved in %1 (%2)",
+                                           "Nie zapisano ustawień użytkownika w %1 (%2)"};
+inline constexpr Phrase UserConfigBadValue{"%1: %2=%3 cannot be taken; the default, %4, is used",
+                                           "%1: wartości %2=%3 nie można przyjąć; użyto domyślnej: %4"};
+// The reasons, in place of the system's words where they would mislead.
+inline constexpr Phrase UserConfigNoPermission{"no permission", "brak uprawnień"};
+inline constexpr Phrase UserConfigLinkNowhere{"a link that leads nowhere", "dowiązanie prowadzi donikąd"};
+inline constexpr Phrase UserConfigLinkLoop{"a loop of links", "pętla dowiązań"};
+inline constexpr Phrase UserConfigNotADirectory{"a part of the path is not a directory",
+                                                "część ścieżki nie jest katalogiem"};
+inline constexpr Phrase UserConfigLeadsToNoFile{"it is not a regular file", "to nie zwykły plik"};
+inline constexpr Phrase UserConfigLocked{"another program holds its lock file", "inny program trzyma jego plik blokady"};
+inline constexpr Phrase UserConfigDiskFull{"no space left on the disk", "brak miejsca na dysku"};
+inline constexpr Phrase UserConfigReadOnly{"a read-only file system", "system plików tylko do odczytu"};
 inline constexpr const char* FileFilter =
     "HEX Files (*.hex)|*.HEX|BINARY Files (*.bin)|*.BIN|All Files (*.*)|*.*";
 

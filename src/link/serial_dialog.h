@@ -42,7 +42,7 @@ class TSerialDialog : public ChoiceDialog {
 
   void PlaceRows();
   void ListDevices();
-  void ShowState(unsigned n);
+  void ShowState(unsigned n, bool unknown = false);
   void KeepBindings();
 
   std::array<PortRow, PortCount> m_rows{};

@@ -25,6 +25,7 @@ const char* KindWord(PortOpenError::Kind kind) {
     case PortOpenError::Kind::Absent: return "absent";
     case PortOpenError::Kind::Busy: return "busy";
     case PortOpenError::Kind::NoPermission: return "no permission";
+    case PortOpenError::Kind::BindingUnknown: return "binding unknown";
     case PortOpenError::Kind::Other: break;
   }
   return "failed";

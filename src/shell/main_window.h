@@ -40,6 +40,7 @@ class TEditDialog;
 class TFillDialog;
 class TLoadDialog;
 class TSerialDialog;
+class UserConfigVoice;
 class WindowEngineView;
 
 class TFormularz : public QMainWindow {
@@ -134,6 +135,7 @@ class TFormularz : public QMainWindow {
 
   void FormCreate();
   void FormClose();
+  void SpeakForUserConfig();
   void SetUpFileDialogs();
   void OpenPortAtStart(std::uint8_t portNum);
   void ClosePort();
@@ -170,6 +172,8 @@ class TFormularz : public QMainWindow {
   std::unique_ptr<WindowEngineView> m_engineView;
   // Program, verify, erase, blank check and execute over the port and timer.
   std::unique_ptr<OperationEngine> m_engine;
+  // Says what is wrong with the user configuration, in a message box.
+  std::unique_ptr<UserConfigVoice> m_configVoice;
 
   // The secondary windows, made hidden with the main window, in this order,
   // and kept for the whole run.

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace yelk {
 class PortTile;
 class SetupPanel;
 class StationRounds;
+class UserConfigVoice;
 
 class StationWindow : public QWidget {
   Q_OBJECT
@@ -68,6 +70,7 @@ class StationWindow : public QWidget {
   void RoundEnded(const QStringList& problems);
   void ShowCounts();
   void SaveSetup(const StationSetup& setup);
+  void SpeakForUserConfig();
 
   ImageSource m_image;
   SetupPanel* m_setup = nullptr;
@@ -89,6 +92,7 @@ class StationWindow : public QWidget {
   std::optional<qulonglong> m_roundLastSerial;
   QElapsedTimer m_shift;  // from the first round's start
   bool m_waitShown = false;  // the message line says what the round waits for
+  std::unique_ptr<UserConfigVoice> m_configVoice;
 };
 
 }  // namespace yelk
