@@ -267,7 +267,7 @@ void TestCliFloor::refusedBeforeAnyByteIsSent() {
     QVERIFY(newer.open());
     QSqlQuery(newer).exec("CREATE TABLE IF NOT EXISTS yelkisp_schema(version INTEGER NOT NULL)");
     QSqlQuery(newer).exec("DELETE FROM yelkisp_schema");
-    QSqlQuery(newer).exec("INSERT INTO yelkisp_schema VALUES(2)");
+    QSqlQuery(newer).exec("INSERT INTO yelkisp_schema VALUES(99)");
     newer.close();
   }
   QSqlDatabase::removeDatabase("newer");
