@@ -169,7 +169,8 @@ void Rounds::Record(std::size_t port) {
                       {},
                       session.Succeeded(),
                       session.RecordedResult(),
-                      session.Seconds()};
+                      session.Seconds(),
+                      ComputeImageSums(m_job.image)};
     record.steps = session.StepsStarted();
     for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
       if (!m_sinks[sink]->Put(record)) m_sinkFailed[sink] = true;
