@@ -220,7 +220,7 @@ void TestNumbering::reservationNotAnsweredTouchesNoChip() {
                         QString::fromStdString(production::ParseDatabaseTarget(*options.db).shown) +
                         ": no answer in time: reserving numbers, 10 s)");
   QCOMPARE(view.events, QStringList({"round 1", "0 opened", "1 opened",
-                                     "notice: yelkisp-cli: waiting for the database (reserving numbers)"}));
+                                     "waiting: yelkisp-cli: waiting for the database (reserving numbers)"}));
   QVERIFY(!rounds.Running());
   QVERIFY(!rounds.Database().connected);
   gate.Open();

@@ -211,7 +211,7 @@ void TestResultSinks::lateRowStillLands() {
   const auto outcome = RunRound(rounds);
   QVERIFY(outcome && outcome->allOk && !outcome->recordsFailed);
   QCOMPARE(gate.Arrived(), 2);
-  QCOMPARE(view.notices.filter("(storing"), QStringList{Waiting});
+  QCOMPARE(view.events.filter("(storing"), QStringList{"waiting: " + Waiting});
   QVERIFY(view.lastReport->problems.empty());
   QCOMPARE(view.events.last(), "database: connected, 0 spooled");
   QVERIFY(Spools().isEmpty());
@@ -247,8 +247,8 @@ void TestResultSinks::nextRunDeliversTheSpool() {
   QCOMPARE(JsonLines(spool).size(), 2);
   RecordingView view(2);
   Rounds nextRun(Options(sims, engine), EraseJob(), view);
-  QCOMPARE(view.notices,
-           QStringList{"yelkisp-cli: results from the spool delivered to the database: 2 (" + spool + ")"});
+  QCOMPARE(view.events,
+           QStringList{"notice: yelkisp-cli: results from the spool delivered to the database: 2 (" + spool + ")"});
   QCOMPARE(JsonLines(spool).size(), 0);
   QCOMPARE(nextRun.Database().spooled, 0u);
   QVERIFY(nextRun.Database().connected);
