@@ -267,12 +267,13 @@ inline constexpr const char* CliUsageBlank = "  blank --port P... --chip C [LINE
 inline constexpr const char* CliUsageRun = "  run --port P... --chip C [LINE] [FLOOR] [--trace]\n"
                                            "                                    start the program in the chip\n";
 inline constexpr const char* CliUsageReport =
-    "  report --db TARGET [--since YYYY-MM-DD] [--station NAME] [--failures] [--csv] [--utc]\n"
+    "  report --db TARGET | --log F... [--since YYYY-MM-DD] [--station NAME] [--failures] [--csv] [--utc]\n"
     "                                    the program runs' yield per file and chip, the other\n"
     "                                    runs apart, then the failures by message (--failures:\n"
     "                                    those alone; --csv: one table for a spreadsheet; times\n"
-    "                                    in local time with its offset, --utc: in UTC); reads\n"
-    "                                    only, creates nothing\n";
+    "                                    in local time with its offset, --utc: in UTC), from the\n"
+    "                                    database or the logs (a damaged line is named and left\n"
+    "                                    out); reads only, creates nothing\n";
 inline constexpr const char* CliUsageFloor =
     "FLOOR (the chip commands): --db TARGET records one row per chip and round in a database\n"
     "      shared by the stations: postgresql://[USER@]HOST[:PORT]/DBNAME[?PARAMS] (put the password\n"
@@ -325,7 +326,8 @@ inline constexpr OptionHelp CliOptionHelp[] = {
     {"--db", "TARGET", "the stations' database for results: postgresql://... or a SQLite file", ""},
     {"--db", "TARGET", "the database to read: postgresql://... or a SQLite file", "report"},
     {"--station", "NAME", "with --db: the station named in its rows (default: the host name)", ""},
-    {"--station", "NAME", "only this station's results", "report"},
+    {"--log", "F", "a log to read, as --log writes it (again for more logs)", "report"},
+    {"--station", "NAME", "only this station's results (a log's: its file's name without .jsonl)", "report"},
     {"--since", "YYYY-MM-DD", "only the results of that day and later", ""},
     {"--csv", "", "one table of comma-separated values for a spreadsheet", ""},
     {"--failures", "", "the failures alone (with --csv: the failures' table)", ""},
@@ -535,6 +537,37 @@ inline constexpr const char* CliReportEmpty = "no results in the database";
 inline constexpr const char* CliReportYield = "program runs, per file and chip:";
 inline constexpr const char* CliReportOthers = "other runs (verify, erase, blank, run):";
 inline constexpr const char* CliReportFailures = "failures, by message:";
+// The same for --log.
+inline constexpr const char* CliReportEmptyLog = "no results in the log";
+inline constexpr const char* CliLogOrDb = "give --db or --log, not both";
+inline constexpr const char* CliDbOrLogRequired = "--db or --log is required";
+// The report's other table and the heads of its tables: the CSV's heads are
+// the English ones whatever the language.
+inline constexpr Phrase ReportSerialTitle{"serial numbers, per file:", "numery seryjne, według pliku:"};
+inline constexpr Phrase ReportHeadFile{"file", "plik"};
+inline constexpr Phrase ReportHeadChip{"chip", "układ"};
+inline constexpr Phrase ReportHeadPassed{"passed", "dobre"};
+inline constexpr Phrase ReportHeadFailed{"failed", "złe"};
+inline constexpr Phrase ReportHeadFirstSerial{"first serial", "pierwszy numer"};
+inline constexpr Phrase ReportHeadLastSerial{"last serial", "ostatni numer"};
+inline constexpr Phrase ReportHeadLastTime{"last time", "ostatni czas"};
+inline constexpr Phrase ReportHeadSteps{"steps", "kroki"};
+inline constexpr Phrase ReportHeadFailedCount{"failed", "błędów"};
+inline constexpr Phrase ReportHeadMessage{"message", "komunikat"};
+inline constexpr Phrase ReportHeadNumbers{"numbers", "numerów"};
+inline constexpr Phrase ReportHeadRuns{"runs of numbers", "zakresy numerów"};
+// A log that cannot be read; followed by " (PATH: REASON)".
+inline constexpr Phrase ReportLogUnreadable{"yelkisp-cli: the log cannot be read", "nie można odczytać logu"};
+// Why a log line is damaged.
+inline constexpr Phrase ReportLineNotJson{"not a JSON object (broken at column ", "to nie obiekt JSON (błąd w kolumnie "};
+inline constexpr Phrase ReportLineNoField{"no field ", "brak pola "};
+inline constexpr Phrase ReportLineWrongField{"a field of the wrong type: ", "pole złego typu: "};
+inline constexpr Phrase ReportLineBadTime{"time is not a UTC time: ", "czas nie jest czasem UTC: "};
+inline constexpr Phrase ReportLineTooLong{"longer than 1 MiB", "dłuższy niż 1 MiB"};
+// "yelkisp-cli: line.jsonl:17: damaged line left out: REASON", then once per
+// log "yelkisp-cli: line.jsonl: 3 damaged lines left out (of 412)".
+inline constexpr Phrase ReportDamagedLine{"damaged line left out: ", "pominięto uszkodzony wiersz: "};
+inline constexpr Phrase ReportDamagedCount{" damaged lines left out (of ", " uszkodzonych wierszy pominięto (z "};
 inline constexpr Phrase CliDbSpoolDelivered{"yelkisp-cli: results from the spool delivered to the database: ",
                                             "wyniki z pliku kolejki dostarczone do bazy danych: "};
 // The database's own thread: what the station waits for, and why it gave up.

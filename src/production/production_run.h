@@ -84,6 +84,7 @@ class Rounds {
   void StampSerials();
   void StartAll();
   void Record(std::size_t port);
+  ChipSummary Summary(std::size_t port) const;
   std::optional<std::size_t> FewestBytesMissing() const;
   void ChipEnded();
   void Report();

@@ -73,7 +73,7 @@ class RecordingView : public production::RoundView {
     lastReport = report;
     events << "round ended";
   }
-  void Notice(const std::string& line) override {
+  void Notice(production::NoticeKind, const std::string& line) override {
     notices << QString::fromStdString(line);
     events << "notice: " + notices.last();
   }
