@@ -11,7 +11,7 @@ QString PortVariable(unsigned portNum) { return QStringLiteral("YELKISP_COM%1").
 QString DefaultDevice(unsigned portNum) { return QStringLiteral("/dev/ttyS%1").arg(portNum - 1); }
 
 PortDevice ResolvePort(unsigned portNum) {
-  if (portNum < FirstPortNum || portNum > LastPortNum) return {PortSource::Default, {}};
+  if (!IsComPort(portNum)) return {PortSource::Default, {}};
   const QString variable = qEnvironmentVariable(qPrintable(PortVariable(portNum)));
   if (!variable.isEmpty()) return {PortSource::Environment, variable};
   const std::optional<QString> bound = ReadBinding(portNum);

@@ -10,6 +10,10 @@ namespace yelk {
 
 inline constexpr unsigned FirstPortNum = 1;
 inline constexpr unsigned LastPortNum = 4;
+inline constexpr unsigned PortCount = LastPortNum - FirstPortNum + 1;
+
+// True for the numbers of COM1..COM4; 0 and any other number name no port.
+constexpr bool IsComPort(unsigned portNum) { return portNum >= FirstPortNum && portNum <= LastPortNum; }
 
 // Where a COM port's device comes from, strongest first.
 enum class PortSource {

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "common/captions.h"
 #include "common/texts.h"
@@ -29,14 +31,19 @@ QString DeviceCaption(const SerialDevice& device) {
   return name.isEmpty() ? device.path : name + QStringLiteral(" — ") + device.path;
 }
 
+// com1check..com4check, one radio button a port.
+std::vector<ChoiceDialog::Choice> PortButtons() {
+  static_assert(std::size(caption::PortChoices) == PortCount, "one caption a COM port");
+  std::vector<ChoiceDialog::Choice> buttons;
+  for (unsigned n = FirstPortNum; n <= LastPortNum; ++n)
+    buttons.push_back({RowName(n, "check"), caption::PortChoices[n - 1]});
+  return buttons;
+}
+
 }  // namespace
 
 TSerialDialog::TSerialDialog(QWidget* parent)
-    : ChoiceDialog(parent, "SerialDialog", caption::SerialDialog,
-                   {{QStringLiteral("com1check"), caption::PortChoices[0]},
-                    {QStringLiteral("com2check"), caption::PortChoices[1]},
-                    {QStringLiteral("com3check"), caption::PortChoices[2]},
-                    {QStringLiteral("com4check"), caption::PortChoices[3]}}) {
+    : ChoiceDialog(parent, "SerialDialog", caption::SerialDialog, PortButtons()) {
   PlaceRows();
 }
 

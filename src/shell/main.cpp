@@ -60,6 +60,8 @@ int RunWindow(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(yelk::text::AppTitle));
   yelk::InstallQtPolish(app);
+  // The production core's messages reach the window, and its station, in Polish.
+  yelk::text::SetLanguage(yelk::text::Language::Polish);
   try {
     if (arguments.station) return RunStation(*arguments.station);
     yelk::TFormularz window;

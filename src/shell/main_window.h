@@ -159,7 +159,10 @@ class TFormularz : public QMainWindow {
   QTableView* m_grid = nullptr;
   HexGridModel* m_gridModel = nullptr;
   QProgressBar* m_progress = nullptr;
-  std::array<QLabel*, 5> m_panels{};  // the status bar's panels 0..4
+  // The status bar's panels, left to right (Panel0..Panel4): the chip, the
+  // image's sum, its CRC, the port, and one left empty.
+  enum Panel : std::size_t { ChipPanel, SumPanel, CrcPanel, PortPanel, SparePanel, PanelCount };
+  std::array<QLabel*, PanelCount> m_panels{};
   QMenu* m_gridMenu = nullptr;
 
   FileDialogState* m_openState = nullptr;

@@ -67,6 +67,6 @@ void TFormularz::DataBlocksOnlyCommand() {
 
 // The adapter has closed the port already. A running operation is left to
 // its reply time-out, which tells the user the chip is not answering.
-void TFormularz::PortWentAway() { m_panels[3]->setText(QString::fromUtf8(text::PortNotConnected)); }
+void TFormularz::PortWentAway() { m_panels[PortPanel]->setText(QString::fromUtf8(text::PortNotConnected)); }
 
 }  // namespace yelk

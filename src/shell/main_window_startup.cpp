@@ -10,6 +10,7 @@
 #include "link/user_config_text.h"
 #include "link/user_config_voice.h"
 #include "shell/file_dialog_state.h"
+#include "shell/file_filters.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
 #include "ui/message_box.h"
@@ -52,9 +53,9 @@ void TFormularz::SpeakForUserConfig() {
 void TFormularz::SetUpFileDialogs() {
   const QString filter = QString::fromUtf8(text::FileFilter);
   m_openState->Filter = filter;
-  m_openState->FilterIndex = 1;
+  m_openState->FilterIndex = HexFilter;
   m_saveState->Filter = filter;
-  m_saveState->FilterIndex = 1;
+  m_saveState->FilterIndex = HexFilter;
   m_saveState->DefaultExt = QStringLiteral("hex");
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "image/memory_image.h"
+#include "production/round_view.h"
 #include "station/station_setup.h"
 
 class QGridLayout;
@@ -66,8 +67,8 @@ class StationWindow : public QWidget {
   void Lock(bool running);
   void ShowProblem(const QString& text);
   void ClearWaitNotice();
-  void ChipEnded(int port, bool ok, const QVariant& serial);
-  void RoundEnded(const QStringList& problems);
+  void ChipEnded(const production::ChipSummary& chip);
+  void RoundEnded(const production::RoundReport& report);
   void ShowCounts();
   void SaveSetup(const StationSetup& setup);
   void SpeakForUserConfig();
