@@ -11,8 +11,11 @@ namespace {
 
 // The chip commands: the production-line options, LOAD for those that load
 // a file (it holds --chip), else --chip alone.
-std::vector<OptionRule> ChipOptions(bool withLoad, SerialOptions serial, std::initializer_list<OptionRule> extra) {
-  std::vector<OptionRule> options = ProductionOptionRules(serial);
+// --auto for the commands that leave a chip as it is or program it: run
+// would start a chip's program again and again.
+std::vector<OptionRule> ChipOptions(bool withLoad, SerialOptions serial, std::initializer_list<OptionRule> extra,
+                                    bool autoSockets = true) {
+  std::vector<OptionRule> options = ProductionOptionRules(serial, autoSockets);
   if (withLoad)
     options.insert(options.end(), ImageOptionRules.begin(), ImageOptionRules.end());
   else
@@ -37,7 +40,8 @@ std::vector<OptionRule> OptionsOf(std::string_view command) {
                        {{"--erase", false}, {"--verify", false}, {"--no-erase", false}, {"--no-verify", false},
                         {"--expect-crc", true}});
   if (command == "verify") return ChipOptions(true, SerialOptions::Known, {{"--expect-crc", true}});
-  if (command == "erase" || command == "blank" || command == "run") return ChipOptions(false, SerialOptions::None, {});
+  if (command == "erase" || command == "blank") return ChipOptions(false, SerialOptions::None, {});
+  if (command == "run") return ChipOptions(false, SerialOptions::None, {}, false);
   if (command == "report")
     return {{"--db", true}, {"--log", true}, {"--since", true}, {"--station", true}, {"--csv", false}, {"--failures", false},
             {"--utc", false}};

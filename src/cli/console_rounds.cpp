@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "cli/cli_errors.h"
+#include "cli/console_shift.h"
 #include "cli/round_output.h"
 #include "cli/round_prompt.h"
 #include "cli/round_summary.h"
@@ -128,7 +129,8 @@ int RunRounds(const ProductionOptions& options, ChipJob job) {
 // wait for it or tear down what it still uses.
 int RunProduction(const ProductionOptions& options, ChipJob job) {
   const auto app = EventLoopApp();
-  const int status = TranslateErrors([&] { return RunRounds(options, std::move(job)); });
+  const int status = TranslateErrors(
+      [&] { return options.autoStart ? RunShift(options, std::move(job)) : RunRounds(options, std::move(job)); });
   if (DatabaseThread::LeftBehind()) DatabaseThread::QuickExit(status);
   return status;
 }

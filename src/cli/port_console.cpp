@@ -33,7 +33,7 @@ PortConsole::PortConsole(std::ostream& out, std::ostream& err, std::vector<std::
     : m_out(out), m_err(err), m_columns(columns) {
   for (std::string& name : ports) {
     m_nameWidth = std::max(m_nameWidth, TextWidth(name));
-    m_ports.push_back({std::move(name), {}, 0, {}, {}});
+    m_ports.push_back({std::move(name), {}, 0, {}, {}, {}});
   }
 }
 
@@ -59,6 +59,20 @@ void PortConsole::SetProgress(std::size_t port, int position) {
   DrawProgress();
 }
 
+void PortConsole::SetState(std::size_t port, const std::string& state) {
+  PortState& shown = m_ports[port];
+  if (shown.state == state) return;
+  shown.state = state;
+  if (!state.empty()) {
+    shown.percent = 0;
+    shown.progress = {};
+    shown.text.clear();
+  }
+  if (m_columns <= 0) return;
+  ClearProgress();
+  DrawProgress();
+}
+
 // Every message goes above the progress lines: they are taken off, the line
 // is written, and they are drawn again below it.
 void PortConsole::Line(std::ostream& stream, std::size_t port, const std::string& text) {
@@ -76,8 +90,9 @@ void PortConsole::ClearProgress() {
 }
 
 void PortConsole::DrawProgress() {
-  const bool anyRunning = std::any_of(m_ports.begin(), m_ports.end(), [](const PortState& p) { return p.percent > 0; });
-  if (!anyRunning) return;
+  const bool anyShown = std::any_of(m_ports.begin(), m_ports.end(),
+                                      [](const PortState& p) { return p.percent > 0 || !p.state.empty(); });
+  if (!anyShown) return;
   for (const PortState& state : m_ports) m_err << ProgressLine(state) << "\x1b[K\n";
   m_err << std::flush;
   m_linesShown = m_ports.size();
@@ -86,8 +101,10 @@ void PortConsole::DrawProgress() {
 // "/dev/ttyUSB0 [#########...........]  45% — 2:10 Programowanie...", never wider
 // than the terminal: a wrapped line would throw the cursor moves off.
 std::string PortConsole::ProgressLine(const PortState& state) const {
+  const std::string name = state.name + std::string(m_nameWidth - TextWidth(state.name), ' ');
+  if (!state.state.empty()) return CutToWidth(name + "  " + state.state, std::size_t(std::max(m_columns - 1, 1)));
   const int filled = state.percent * BarWidth / 100;
-  std::string line = state.name + std::string(m_nameWidth - TextWidth(state.name), ' ') + " [" +
+  std::string line = name + " [" +
                      std::string(std::size_t(filled), '#') + std::string(std::size_t(BarWidth - filled), '.') + "] ";
   const std::string percent = std::to_string(state.percent) + "%";
   line += std::string(4 - std::min<std::size_t>(percent.size(), 4), ' ') + state.text + " " + state.message;

@@ -3,7 +3,8 @@
 #pragma once
 // The output of a run on several ports: every line prefixed with its port
 // ("/dev/ttyUSB1: Układ zaprogramowany."), and on a terminal one progress
-// line per port kept below the messages, redrawn in place.
+// line per port kept below the messages, redrawn in place; a socket that
+// runs no chip shows its state there instead ("waiting for a chip").
 #include <cstddef>
 #include <iosfwd>
 #include <string>
@@ -24,6 +25,9 @@ class PortConsole {
   void Out(std::size_t port, const std::string& text);
   void Err(std::size_t port, const std::string& text);
   void SetProgress(std::size_t port, int position);
+  // The socket's state in place of its progress line; empty while its chip
+  // runs, when the progress shows.
+  void SetState(std::size_t port, const std::string& state);
   // Takes the progress lines off the screen, before a summary or a prompt.
   void ClearProgress();
 
@@ -34,6 +38,7 @@ class PortConsole {
     int percent = 0;
     ProgressText progress;  // the window's text: "45% — 2:10"
     std::string text;
+    std::string state;
   };
 
   void Line(std::ostream& stream, std::size_t port, const std::string& text);

@@ -50,9 +50,10 @@ std::uint64_t DecimalNumber(const std::string& text) {
 
 }  // namespace
 
-std::vector<OptionRule> ProductionOptionRules(SerialOptions serial) {
+std::vector<OptionRule> ProductionOptionRules(SerialOptions serial, bool autoSockets) {
   std::vector<OptionRule> rules = {{"--port", true}, {"--trace", false},  {"--log", true},
                                    {"--repeat", false}, {"--db", true},     {"--station", true}};
+  if (autoSockets) rules.push_back({"--auto", false});
   if (serial != SerialOptions::None) rules.insert(rules.end(), {{"--serial", true}, {"--serial-start", true}});
   if (serial == SerialOptions::Reserved) rules.insert(rules.end(), {{"--serial-file", true}, {"--serial-name", true}});
   return rules;
@@ -63,6 +64,8 @@ ProductionOptions ParseProductionOptions(const Arguments& arguments) {
   options.ports = RequiredPorts(arguments);
   options.trace = arguments.Has("--trace");
   options.repeat = arguments.Has("--repeat");
+  options.autoStart = arguments.Has("--auto");
+  if (options.autoStart && options.repeat) ThrowUsage(text::CliAutoAndRepeat, "");
   options.log = NonEmptyValue(arguments, "--log");
   options.serialFile = NonEmptyValue(arguments, "--serial-file");
   options.db = NonEmptyValue(arguments, "--db");

@@ -17,12 +17,13 @@ namespace yelk::cli {
 // out numbers belongs to programming; erase, blank and run none.
 enum class SerialOptions { None, Known, Reserved };
 
-std::vector<OptionRule> ProductionOptionRules(SerialOptions serial);
+// `autoSockets`: the command takes --auto (program, verify, erase, blank).
+std::vector<OptionRule> ProductionOptionRules(SerialOptions serial, bool autoSockets);
 
 // Throws a usage error for a missing --port, a device named twice (the same
 // name, or two names of one device), a malformed --serial or --serial-start,
-// a serial option without --serial, --serial-file with --db, or --station
-// or --serial-name without --db.
+// a serial option without --serial, --serial-file with --db, --station
+// or --serial-name without --db, or --auto with --repeat.
 production::ProductionOptions ParseProductionOptions(const Arguments& arguments);
 
 }  // namespace yelk::cli

@@ -236,6 +236,14 @@ inline constexpr const char* CliUsageFooterEnd =
     "      --repeat: after each round, Enter starts the next one on new chips; q or the end of\n"
     "      the input ends. Serial numbers go on from round to round; the last line counts the\n"
     "      rounds and the chips that passed and failed.\n"
+    "      --auto (program, verify, erase, blank; not with --repeat): no rounds; every port is a\n"
+    "      socket of its own that asks about every half second, with a blank check that changes\n"
+    "      nothing, whether a chip is in, and starts a chip that answers at once, while the\n"
+    "      others go on. A chip left in after its run is never started again: its socket waits\n"
+    "      until it is taken out. Each chip takes its serial number as it starts and its log line\n"
+    "      and row as it ends; a database away lets running chips finish (spooled) and starts no\n"
+    "      chip without its number until it answers again. q and Enter, or the end of the input,\n"
+    "      stops taking new chips: the running ones finish, then the count of chips.\n"
     "--help (or -h) prints this text; help COMMAND (or COMMAND --help) one command's synopsis,\n"
     "options and an example; --version prints the program's version; all exit with 0.\n"
     "--trace prints every frame sent and every reply received, in hex with the time, on stderr;\n"
@@ -321,6 +329,7 @@ inline constexpr OptionHelp CliOptionHelp[] = {
     {"--trace", "", "print every frame and reply on stderr: time, step, block, resends", ""},
     {"--log", "F", "append one JSON line per chip and round to F", ""},
     {"--repeat", "", "after each round Enter runs the next one on new chips, q ends", ""},
+    {"--auto", "", "every port a socket of its own: a chip put in starts as soon as it answers; q ends", ""},
     {"--serial", "ADDR:WIDTH:FORMAT", "a number in each chip's copy of the image (FORMAT be, le or dec)", ""},
     {"--serial-start", "N", "the first serial number (decimal, default 1)", ""},
     {"--serial-file", "F", "the file holding the next free serial number", ""},
@@ -490,6 +499,26 @@ inline constexpr Phrase CliSerialFileBad{
 inline constexpr Phrase CliStoppedDuring{"stopped by a signal during: ", "przerwano w trakcie: "};
 inline constexpr const char* CliRoundPrompt =
     "yelkisp-cli: round %d done. Put in new chips and press Enter for the next round, or q to end: ";
+// --auto: the shift of sockets that run on their own.
+inline constexpr Phrase CliAutoAndRepeat{"--auto and --repeat are two ways of taking new chips: give one",
+                                         "--auto i --repeat to dwa sposoby brania nowych układów: podaj jeden"};
+inline constexpr const char* CliShiftStarted =
+    "yelkisp-cli: every port is a socket of its own: put chips in; q and Enter stops taking new ones";
+inline constexpr const char* CliShiftStopsTaking =
+    "yelkisp-cli: no new chips; the running ones finish";
+// A socket's state, after its port.
+inline constexpr const char* CliSocketWaiting = "waiting for a chip";
+inline constexpr const char* CliSocketRunning = "running";
+inline constexpr const char* CliSocketTakeOut = "done, take the chip out";
+inline constexpr const char* CliSocketWaitingDb = "waiting for the database";
+inline constexpr const char* CliSocketNoPort = "no port";
+inline constexpr const char* CliSocketClosed = "takes no more chips";
+// A chip's end, after its port: "ok, serial 41, 12.3 s: Układ zaprogramowany.".
+inline constexpr const char* CliChipOk = "ok";
+inline constexpr const char* CliChipFailed = "FAILED";
+inline constexpr const char* CliChipSerial = ", serial ";
+// The line that ends a shift, before the two counts.
+inline constexpr const char* CliTotalChips = "chips: ";
 // The summary table's column heads and its closing count.
 inline constexpr const char* CliSummaryPort = "port";
 inline constexpr const char* CliSummarySerial = "serial";

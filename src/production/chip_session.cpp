@@ -7,10 +7,9 @@
 
 #include "common/number_text.h"
 #include "common/texts.h"
-#include "link/port_state_text.h"
 #include "link/progress_text.h"
 #include "link/run_extent.h"
-#include "production/port_identity.h"
+#include "production/port_opening.h"
 #include "production/production_errors.h"
 
 namespace yelk::production {
@@ -18,18 +17,6 @@ namespace yelk::production {
 namespace {
 
 constexpr int FlushMs = 5000;  // 136 bytes take 0.15 s at 9600 baud
-
-const char* KindWord(PortOpenError::Kind kind) {
-  switch (kind) {
-    case PortOpenError::Kind::NoDevice: return "no port";
-    case PortOpenError::Kind::Absent: return "absent";
-    case PortOpenError::Kind::Busy: return "busy";
-    case PortOpenError::Kind::NoPermission: return "no permission";
-    case PortOpenError::Kind::BindingUnknown: return "binding unknown";
-    case PortOpenError::Kind::Other: break;
-  }
-  return "failed";
-}
 
 // A step as the chip's reader sees it: the log's name, or in the window its
 // Polish word, before the blocks it covered.
@@ -103,24 +90,7 @@ void ChipSession::Start(std::vector<ChipStep> steps, std::function<void()> ended
   RunStep(0);
 }
 
-void ChipSession::OpenPort() {
-  if (const auto number = ComPortNumber(m_portName))
-    m_port.SetPortNum(*number);
-  else
-    m_port.SetDevicePath(QString::fromStdString(m_portName));
-  try {
-    m_port.Open();
-  } catch (const PortOpenError& error) {
-    // The window's reader gets the reason and what to do about it; scripts
-    // and the records the short kind and the system's words.
-    const std::string unavailable = text::PortUnavailable;
-    m_openError.recorded = unavailable + " (" + KindWord(error.kind()) + ": " + error.what() + ")";
-    m_openError.shown = text::CurrentLanguage() == text::Language::Polish
-                            ? unavailable + " " + OpenFailureReason(error.kind(), m_port.DeviceName(),
-                                                                    PortRetry::Start).toStdString()
-                            : m_openError.recorded;
-  }
-}
+void ChipSession::OpenPort() { m_openError = OpenProductionPort(m_port, m_portName); }
 
 // A step that did not succeed ends the chip's run; the others go on.
 void ChipSession::RunStep(std::size_t index) {

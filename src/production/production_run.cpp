@@ -8,8 +8,6 @@
 #include <chrono>
 
 #include "common/texts.h"
-#include "image/device_table.h"
-#include "image/image_sums.h"
 #include "production/chip_log.h"
 #include "production/chip_session.h"
 #include "production/database/database_results.h"
@@ -19,6 +17,7 @@
 #include "production/port_identity.h"
 #include "production/production_errors.h"
 #include "production/result_sink.h"
+#include "production/session_record.h"
 #include "production/wake_batching.h"
 
 namespace yelk::production {
@@ -159,18 +158,7 @@ void Rounds::Record(std::size_t port) {
   const ChipSession& session = *m_sessions[port];
   const std::optional<std::uint64_t> serial = m_serials[port];
   if (!m_sinks.empty() && session.Ended()) {
-    ChipRecord record{std::chrono::system_clock::now(),
-                      m_options.ports[port],
-                      DeviceAt(session.Image().DeviceIndex).name,
-                      m_job.file,
-                      ComputeImageSums(session.Image()),
-                      serial,
-                      {},
-                      session.Succeeded(),
-                      session.RecordedResult(),
-                      session.Seconds(),
-                      ComputeImageSums(m_job.image)};
-    record.steps = session.StepsStarted();
+    const ChipRecord record = SessionRecord(session, m_options.ports[port], m_job.image, m_job.file, serial);
     for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
       if (!m_sinks[sink]->Put(record)) m_sinkFailed[sink] = true;
   }

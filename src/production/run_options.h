@@ -30,6 +30,9 @@ struct ProductionOptions {
   // verify only checks chips of known numbers, counted from --serial-start.
   bool handsOutNumbers = false;
   bool repeat = false;
+  // --auto: every port a socket that starts the chip put in as soon as it
+  // answers, until the shift ends (SocketShift), instead of rounds.
+  bool autoStart = false;
   bool trace = false;
 };
 

@@ -125,6 +125,20 @@ bool DatabaseResults::Finish() {
   return clean;
 }
 
+bool DatabaseResults::Resume() {
+  if (!m_lost) return true;
+  if (m_spoolFailed) return false;
+  m_spool.reset();
+  try {
+    Deliver(m_spoolPath);
+  } catch (const FileError&) {
+    return false;
+  }
+  m_lost = false;
+  m_reason.clear();
+  return true;
+}
+
 void DatabaseResults::Spool(const ResultRow& row) {
   m_lost = true;
   try {

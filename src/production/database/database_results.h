@@ -31,6 +31,12 @@ class DatabaseResults : public ResultSink {
   bool Finish() override;
   bool SetAside() const override { return m_rejectedAny; }
   std::string Problem() const override;
+  // A shift found the database back: what this run spooled is delivered and
+  // the next rows go to the database again. False, changing nothing, when
+  // it went away again meanwhile (or the spool could not be written).
+  bool Resume();
+  bool Lost() const { return m_lost; }
+  const std::string& SpoolFile() const { return m_spoolPath; }
 
  private:
   struct Pending;

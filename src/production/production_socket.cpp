@@ -1,0 +1,124 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "production/production_socket.h"
+
+#include <QTimer>
+
+#include "common/texts.h"
+#include "image/serial_stamp.h"
+#include "production/chip_session.h"
+
+namespace yelk::production {
+
+ProductionSocket::ProductionSocket(std::size_t index, std::string port, SocketView& view, Shift shift, bool trace)
+    : m_index(index), m_port(port), m_view(view), m_shift(std::move(shift)), m_trace(trace), m_probe(std::move(port)) {}
+
+ProductionSocket::~ProductionSocket() = default;
+
+void ProductionSocket::GoLive(const MemoryImage& image, std::vector<ChipStep> steps) {
+  m_image = std::make_unique<MemoryImage>(image);
+  m_steps = std::move(steps);
+  m_live = true;
+  m_seenEmpty = true;
+  SetState(SocketState::WaitingForChip);
+  m_probe.Start([this](ProbeAnswer answer) { Heard(answer); });
+}
+
+// A chip that answers starts only when the socket was seen empty since its
+// last chip; a port that cannot be opened forgets nothing of that.
+void ProductionSocket::Heard(ProbeAnswer answer) {
+  if (answer == ProbeAnswer::NoPort) return SetState(SocketState::NoPort, m_probe.PortError().shown);
+  if (answer == ProbeAnswer::Nothing) {
+    if (++m_silentAsks >= SilentAsksForEmpty) m_seenEmpty = true;
+  } else {
+    m_silentAsks = 0;
+    if (m_seenEmpty && m_shift.takesChips()) return ChipCame();
+  }
+  if (m_seenEmpty)
+    SetState(SocketState::WaitingForChip);
+  else
+    SetState(SocketState::TakeOut, m_lastResult);
+}
+
+// The probe lets go of the port and the chip's session takes it; the shift
+// then gives the chip its number, or lets it go without one.
+void ProductionSocket::ChipCame() {
+  m_probe.Stop();
+  m_seenEmpty = false;
+  m_silentAsks = 0;
+  m_serial.reset();
+  m_session = std::make_unique<ChipSession>(m_port, std::make_unique<MemoryImage>(*m_image), m_view.ChipView(m_index),
+                                            m_trace ? m_view.Trace(m_index) : nullptr);
+  m_session->Open();
+  m_shift.chipArrived(*this);
+}
+
+void ProductionSocket::Numbered(std::optional<std::uint64_t> serial, const std::optional<SerialField>& field) {
+  if (!m_session || m_running) return;  // stopped while its number was on its way: skipped
+  m_serial = serial;
+  if (serial && field && !StampSerial(*field, *serial, m_session->Image()))
+    m_session->Refuse(text::Compose(text::CliSerialNotStamped, std::to_string(*serial)));
+  Launch();
+}
+
+void ProductionSocket::WaitsForDatabase(const std::string& reason) {
+  if (m_session && !m_running) SetState(SocketState::WaitingForDatabase, reason);
+}
+
+// A port that did not open ends the chip at once, with the reason.
+void ProductionSocket::Launch() {
+  if (m_session->IsOpen()) m_view.ChipStarted(m_index, m_serial);
+  m_running = true;
+  SetState(SocketState::Running);
+  m_session->Start(m_steps, [this] { Ended(); });
+}
+
+// Called from inside the session: it goes from the loop.
+void ProductionSocket::Ended() {
+  m_running = false;
+  m_shift.chipEnded(*this);
+  m_lastResult = m_session->Result();
+  SetState(SocketState::TakeOut, m_lastResult);
+  QTimer::singleShot(0, &m_events, [this] { Release(); });
+}
+
+void ProductionSocket::Release() {
+  m_session.reset();
+  m_serial.reset();
+  if (m_live) {
+    m_probe.Start([this](ProbeAnswer answer) { Heard(answer); });
+    return;
+  }
+  SetState(SocketState::Closed);
+  m_shift.settled();
+}
+
+void ProductionSocket::Close() {
+  m_live = false;
+  m_probe.Stop();
+  if (m_session) return;  // its chip goes on; the socket closes after it
+  SetState(SocketState::Closed);
+  m_shift.settled();
+}
+
+void ProductionSocket::Stop() {
+  m_live = false;
+  m_probe.Stop();
+  if (m_running) return m_session->Interrupt();
+  m_session.reset();  // a chip waiting for its number: nothing was sent to it
+  SetState(SocketState::Closed);
+  m_shift.settled();
+}
+
+std::optional<std::size_t> ProductionSocket::ReplyBytesMissing() {
+  return m_running ? m_session->ReplyBytesMissing() : std::nullopt;
+}
+
+void ProductionSocket::SetState(SocketState state, const std::string& detail) {
+  if (m_state == state && m_stateDetail == detail) return;
+  m_state = state;
+  m_stateDetail = detail;
+  m_view.SocketChanged(m_index, state, detail);
+}
+
+}  // namespace yelk::production

@@ -1,0 +1,184 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "production/socket_shift.h"
+
+#include <QMetaObject>
+#include <QThread>
+#include <algorithm>
+
+#include "common/texts.h"
+#include "production/chip_log.h"
+#include "production/chip_session.h"
+#include "production/database/database_results.h"
+#include "production/database/database_thread.h"
+#include "production/database/threaded_serials.h"
+#include "production/port_identity.h"
+#include "production/production_socket.h"
+#include "production/session_record.h"
+#include "production/shift_desk.h"
+#include "production/wake_batching.h"
+
+namespace yelk::production {
+
+namespace {
+
+std::string WhatOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& caught) {
+    return caught.what();
+  } catch (...) {
+    return text::UnexpectedError;
+  }
+}
+
+}  // namespace
+
+// Everything the chips' records need is reached before any port is opened;
+// the log comes first, as in rounds.
+SocketShift::SocketShift(ProductionOptions options, ChipJob job, SocketView& view, std::function<bool()> stopProbe,
+                         DatabaseSeam databaseSeam)
+    : m_options(std::move(options)), m_job(std::move(job)), m_view(view), m_stopProbe(std::move(stopProbe)) {
+  RefuseSharedDevice(m_options.ports);
+  const auto waiting = [this](const std::string& line) { Tell(NoticeKind::Waiting, line); };
+  const auto stopAsked = [this] { return StopAsked(); };
+  ShiftDesk::Parts parts;
+  parts.serial = PlanSerials(m_options, m_job.image, waiting, stopAsked);
+  if (m_options.log) m_log = std::make_unique<ChipLog>(*m_options.log);
+  if (m_options.db) {
+    parts.database = std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, waiting,
+                                                      stopAsked, std::move(databaseSeam));
+    if (parts.serial && !parts.serial->source)
+      parts.serial->source =
+          std::make_unique<ThreadedSerials>(*parts.database, m_options.serialName, m_options.serialStart);
+    const auto note = [this](const std::string& line) { Tell(NoticeKind::Note, line); };
+    parts.results = std::make_unique<DatabaseResults>(*parts.database, m_options.station, note);
+    m_database = {true, true, 0};
+  }
+  ShiftDesk::Listener listener;
+  listener.numbered = [this](std::size_t port, std::uint64_t serial) {
+    m_sockets[port]->Numbered(serial, m_desk->Field());
+  };
+  listener.waiting = [this](std::size_t port, const std::string& reason) { m_sockets[port]->WaitsForDatabase(reason); };
+  listener.refused = [this](std::size_t port, std::exception_ptr error) { Refused(port, std::move(error)); };
+  listener.dropped = [this](std::size_t port) { m_sockets[port]->Stop(); };
+  listener.database = [this](const DatabaseStatus& status) {
+    m_database = status;
+    m_view.DatabaseChanged(status);
+  };
+  listener.finished = [this] { Report(); };
+  m_desk = std::make_unique<ShiftDesk>(std::move(parts), std::move(listener));
+  MakeSockets();
+}
+
+// The sockets go before the desk: their chips' records are handed to it as
+// they are stopped, and it stores or spools them before its thread ends.
+SocketShift::~SocketShift() {
+  if (Running()) Stop();
+  m_batching.reset();
+  m_sockets.clear();
+  m_desk.reset();
+}
+
+void SocketShift::MakeSockets() {
+  ProductionSocket::Shift shift;
+  shift.takesChips = [this] { return m_taking && !StopAsked(); };
+  shift.chipArrived = [this](ProductionSocket& socket) { ChipArrived(socket); };
+  shift.chipEnded = [this](ProductionSocket& socket) { ChipEnded(socket); };
+  shift.settled = [this] { CheckEnd(); };
+  for (std::size_t port = 0; port < m_options.ports.size(); ++port)
+    m_sockets.push_back(std::make_unique<ProductionSocket>(port, m_options.ports[port], m_view, shift, m_options.trace));
+}
+
+void SocketShift::Start(std::function<void(const ShiftOutcome&)> ended) {
+  m_ended = std::move(ended);
+  m_taking = true;
+  for (const auto& socket : m_sockets) socket->GoLive(m_job.image, m_job.steps);
+  if (m_sockets.size() > 1) m_batching = std::make_unique<WakeBatching>([this] { return FewestBytesMissing(); });
+  if (StopAsked()) Stop();
+}
+
+// A chip whose port did not open gets no number, as in a round.
+void SocketShift::ChipArrived(ProductionSocket& socket) {
+  if (!m_desk->HandsOutNumbers() || !socket.Session().IsOpen()) return socket.Numbered(std::nullopt, std::nullopt);
+  m_desk->Reserve(socket.Index());
+}
+
+void SocketShift::ChipEnded(ProductionSocket& socket) {
+  const ChipSession& session = socket.Session();
+  if (m_log || m_options.db) {
+    ChipRecord record = SessionRecord(session, socket.Port(), m_job.image, m_job.file, socket.Serial());
+    if (m_log && !m_log->Put(record)) m_logFailed = true;
+    m_desk->Record(std::move(record));
+  }
+  const ChipSummary chip{socket.Port(), socket.Serial(), session.Succeeded(), session.Result(), session.Seconds(),
+                         true};
+  ++(chip.ok ? m_outcome.ok : m_outcome.failed);
+  m_report.chips.push_back(chip);
+  m_view.ChipEnded(socket.Index(), chip);
+  if (session.Interrupted()) m_view.ChipNote(socket.Index(), text::CliStoppedDuring + session.StoppedAt());
+}
+
+// No number to be had: the chip waiting for it does not start, and the shift
+// takes no more chips.
+void SocketShift::Refused(std::size_t port, std::exception_ptr error) {
+  if (!m_outcome.refused) {
+    m_outcome.refused = error;
+    Tell(NoticeKind::Note, WhatOf(error));
+  }
+  m_sockets[port]->Stop();
+  StopTaking();
+}
+
+void SocketShift::StopTaking() {
+  if (!m_taking) return CheckEnd();
+  m_taking = false;
+  for (const std::size_t port : m_desk->DropReservations()) m_sockets[port]->Stop();
+  for (const auto& socket : m_sockets) socket->Close();
+  CheckEnd();
+}
+
+void SocketShift::Stop() {
+  m_stopping = true;
+  m_taking = false;
+  for (const std::size_t port : m_desk->DropReservations()) m_sockets[port]->Stop();
+  for (const auto& socket : m_sockets) socket->Stop();
+  CheckEnd();
+}
+
+// The shift ends once it takes no chips and none is running or waiting for
+// its number; its last rows are stored (or spooled) first.
+void SocketShift::CheckEnd() {
+  if (m_taking || m_finishing || !m_ended) return;
+  if (std::any_of(m_sockets.begin(), m_sockets.end(), [](const auto& socket) { return socket->Busy(); })) return;
+  m_finishing = true;
+  m_batching.reset();
+  m_desk->Finish();
+}
+
+void SocketShift::Report() {
+  m_outcome.interrupted = m_stopping;
+  m_outcome.recordsFailed = m_logFailed || m_desk->RecordsFailed();
+  m_outcome.setAside = m_desk->SetAside();
+  if (m_logFailed) m_report.problems.push_back(m_log->Problem());
+  if (const std::string problem = m_desk->Problem(); !problem.empty()) m_report.problems.push_back(problem);
+  m_view.ShiftEnded(m_report);
+  if (const auto ended = std::exchange(m_ended, nullptr)) ended(m_outcome);
+}
+
+bool SocketShift::StopAsked() const { return m_stopping || (m_stopProbe && m_stopProbe()); }
+
+// From another thread (the database's, the desk's) through the loop.
+void SocketShift::Tell(NoticeKind kind, const std::string& line) {
+  if (QThread::currentThread() == m_events.thread()) return m_view.Notice(kind, line);
+  QMetaObject::invokeMethod(&m_events, [this, kind, line] { m_view.Notice(kind, line); }, Qt::QueuedConnection);
+}
+
+std::optional<std::size_t> SocketShift::FewestBytesMissing() const {
+  std::optional<std::size_t> fewest;
+  for (const auto& socket : m_sockets)
+    if (const auto missing = socket->ReplyBytesMissing()) fewest = std::min(fewest.value_or(*missing), *missing);
+  return fewest;
+}
+
+}  // namespace yelk::production
