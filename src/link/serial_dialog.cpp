@@ -85,27 +85,37 @@ void TSerialDialog::ListDevices() {
     QComboBox* list = m_rows[n - 1].device;
     const QSignalBlocker quiet(list);
     list->clear();
-    if (SourceOfPort(n) == PortSource::Environment) {
-      list->addItem(QString::fromUtf8(text::PortDeviceFromVariable).arg(PortVariable(n), DeviceForPort(n)),
-                    DeviceForPort(n));
+    const PortDevice port = ResolvePort(n);
+    if (port.source == PortSource::Environment) {
+      list->addItem(QString::fromUtf8(text::PortDeviceFromVariable).arg(PortVariable(n), port.device), port.device);
+      list->setEnabled(false);
+    } else if (port.source == PortSource::Unknown) {
+      // Nothing can be bound in a configuration that cannot be read.
+      list->addItem(QString::fromUtf8(text::PortDeviceUnknown), QString());
       list->setEnabled(false);
     } else {
       list->setEnabled(true);
       list->addItem(QString::fromUtf8(text::PortDeviceDefault).arg(DefaultDevice(n)), QString());
       for (const SerialDevice& device : devices) list->addItem(DeviceCaption(device), device.path);
       // A bound adapter that is unplugged now stays bound until changed.
-      const QString bound = BoundDevice(n);
+      const QString bound = port.source == PortSource::Binding ? port.device : QString();
       if (!bound.isEmpty() && list->findData(bound) < 0)
         list->addItem(QString::fromUtf8(text::PortDeviceNotFound).arg(bound), bound);
       list->setCurrentIndex(std::max(0, list->findData(bound)));
     }
-    ShowState(n);
+    ShowState(n, port.source == PortSource::Unknown);
   }
 }
 
-// The state of the device the list shows now (the default's when unbound).
-void TSerialDialog::ShowState(unsigned n) {
+// The state of the device the list shows now (the default's when unbound;
+// none when the binding is not known).
+void TSerialDialog::ShowState(unsigned n, bool unknown) {
   const PortRow& row = m_rows[n - 1];
+  if (unknown) {
+    row.state->setText(QString());
+    row.state->setToolTip(QString::fromUtf8(text::PortWhyBindingUnknown));
+    return;
+  }
   QString device = row.device->currentData().toString();
   if (device.isEmpty()) device = DefaultDevice(n);
   row.state->setText(DeviceStateText(SurveyDevice(device)));

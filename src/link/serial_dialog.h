@@ -42,8 +42,7 @@ class TSerialDialog : public ChoiceDialog {
 
   void PlaceRows();
   void ListDevices();
-  void ListDevicesOf(unsigned n);
-  void ShowState(unsigned n);
+  void ShowState(unsigned n, bool unknown = false);
   void KeepBindings();
 
   std::array<PortRow, PortCount> m_rows{};

@@ -25,6 +25,7 @@ const char* KindWord(PortOpenError::Kind kind) {
     case PortOpenError::Kind::Absent: return "absent";
     case PortOpenError::Kind::Busy: return "busy";
     case PortOpenError::Kind::NoPermission: return "no permission";
+    case PortOpenError::Kind::BindingUnknown: return "binding unknown";
     case PortOpenError::Kind::Other: break;
   }
   return "failed";
@@ -132,7 +133,7 @@ void ChipSession::RunStep(std::size_t index) {
   const ChipStep& step = m_steps[index];
   const std::optional<std::uint32_t> last =
       step.upToImageData ? std::optional(LastDataBlockEnd(*m_image)) : std::nullopt;
-  m_engine.SetRunLastAddress(last);
+  m_engine.SetRunAddressCap(last);
   m_stepsRun.push_back(step.name);
   m_stepNames.push_back(step.name);
   if (IsBlockRun(step)) m_stepsRun.back() += " " + AddressRangeText(0, last.value_or(m_image->LastAddress));

@@ -23,6 +23,7 @@
 #include "image/image_document.h"
 #include "image/image_sums.h"
 #include "link/engine.h"
+#include "link/user_config_voice.h"
 #include "shell/header_style.h"
 #include "shell/startup_clock.h"
 #include "shell/status_panel.h"
@@ -46,6 +47,7 @@ TFormularz::TFormularz(const QString& settingsPath, QWidget* parent)
   setWindowTitle(QString::fromUtf8(text::AppTitle));
   setFont(WindowFont());
   setAcceptDrops(true);
+  SpeakForUserConfig();
   m_document = new ImageDocument(this);
   CreateControls();
   CreateMenus();

@@ -198,7 +198,7 @@ void TestCliFloor::refusedBeforeAnyByteIsSent() {
   QFETCH(int, exitCode);
   QFETCH(QString, errPart);
   QVERIFY(WriteSqlite(cli_.Path("newer.sqlite"), {"CREATE TABLE IF NOT EXISTS yelkisp_schema(version INTEGER NOT NULL)",
-                                                   "DELETE FROM yelkisp_schema", "INSERT INTO yelkisp_schema VALUES(2)"}));
+                                                   "DELETE FROM yelkisp_schema", "INSERT INTO yelkisp_schema VALUES(99)"}));
   args.replaceInStrings("PGURI", uri_).replaceInStrings("SOCKET", socket_).replaceInStrings("PW", password_);
   args.replaceInStrings("SCRATCH", cli_.Directory());
   Sims sims = StartSims(2);

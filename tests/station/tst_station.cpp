@@ -116,6 +116,8 @@ class TestStation : public QObject {
 
 void TestStation::initTestCase() {
   QVERIFY(m_dir.isValid());
+  // As the program sets it at start-up, before any window.
+  yelk::text::SetLanguage(yelk::text::Language::Polish);
   // The station remembers its set-up in the user's configuration: here.
   qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toLocal8Bit());
   m_file = m_dir.filePath("app.bin");
