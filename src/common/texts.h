@@ -54,6 +54,54 @@ inline constexpr const char* PortStateNoPermission = "brak uprawnień";
 inline constexpr const char* PortDeviceDefault = "domyślnie: %1";
 inline constexpr const char* PortDeviceFromVariable = "%1 = %2";
 inline constexpr const char* PortDeviceNotFound = "%1 (nie znaleziono)";
+// A COM port whose binding cannot be read (the user configuration is not
+// readable) opens nothing: "%1" is COM1..COM4.
+inline constexpr const char* PortBindingUnknown =
+    "no device known for %1: the user configuration cannot be read (name the device, or set YELKISP_%1)";
+inline constexpr const char* PortWhyBindingUnknown =
+    "Nie wiadomo, jakie urządzenie przypisano do tego portu COM: nie można odczytać pliku ustawień użytkownika "
+    "(~/.config/yelkisp/yelkisp.conf). Napraw go albo usuń, albo wybierz urządzenie wprost.";
+inline constexpr const char* PortDeviceUnknown = "nieznane: nie można odczytać pliku ustawień";
+inline constexpr const char* CliPortUnknown = "not known: the user configuration cannot be read";
+
+// The user configuration (yelkisp.conf), not in the original program: what
+// is wrong with it, said once, on the command line after "yelkisp-cli: ",
+// in the windows under UserConfigHeading. "%1" is the file's path.
+inline constexpr const char* UserConfigHeading = "Ustawienia użytkownika";
+inline constexpr Phrase UserConfigFile{"the user configuration %1 ", "Plik ustawień użytkownika %1 "};
+inline constexpr Phrase UserConfigIsDirectory{"is a directory, not a file", "to katalog, nie plik"};
+inline constexpr Phrase UserConfigIsFifo{"is a FIFO, not a regular file", "to kolejka FIFO, nie zwykły plik"};
+inline constexpr Phrase UserConfigIsCharDevice{"is a character device, not a regular file",
+                                               "to urządzenie znakowe, nie zwykły plik"};
+inline constexpr Phrase UserConfigIsBlockDevice{"is a block device, not a regular file",
+                                                "to urządzenie blokowe, nie zwykły plik"};
+inline constexpr Phrase UserConfigIsSocket{"is a socket, not a regular file", "to gniazdo, nie zwykły plik"};
+inline constexpr Phrase UserConfigIsOther{"is not a regular file", "to nie zwykły plik"};
+inline constexpr Phrase UserConfigCantRead{"cannot be read (%2)", "nie daje się odczytać (%2)"};
+inline constexpr Phrase UserConfigBadLine{"holds no settings: line %2 is none", "nie zawiera ustawień: wiersz %2 nie jest ustawieniem"};
+inline constexpr Phrase UserConfigNoSettings{"holds no settings", "nie zawiera ustawień"};
+inline constexpr Phrase UserConfigNotText{"holds no settings: it is not text", "nie zawiera ustawień: to nie tekst"};
+inline constexpr Phrase UserConfigTooLarge{"is too large for a settings file (over 1 MiB)",
+                                           "jest za duży jak na plik ustawień (ponad 1 MiB)"};
+inline constexpr Phrase UserConfigLeftAsItIs{
+    "; it is left as it is: its settings are not used, none are saved in it, and COM1..COM4 open no device "
+    "unless YELKISP_COMn names one",
+    "; pozostaje bez zmian: jego ustawienia nie są używane, nic nie zostanie w nim zapisane, a porty COM1…COM4 "
+    "nie otworzą żadnego urządzenia, dopóki nie wskaże go YELKISP_COMn"};
+inline constexpr Phrase UserConfigNotSaved{"the user configuration was not saved in %1 (%2)",
+                                           "Nie zapisano ustawień użytkownika w %1 (%2)"};
+inline constexpr Phrase UserConfigBadValue{"%1: %2=%3 cannot be taken; the default, %4, is used",
+                                           "%1: wartości %2=%3 nie można przyjąć; użyto domyślnej: %4"};
+// The reasons, in place of the system's words where they would mislead.
+inline constexpr Phrase UserConfigNoPermission{"no permission", "brak uprawnień"};
+inline constexpr Phrase UserConfigLinkNowhere{"a link that leads nowhere", "dowiązanie prowadzi donikąd"};
+inline constexpr Phrase UserConfigLinkLoop{"a loop of links", "pętla dowiązań"};
+inline constexpr Phrase UserConfigNotADirectory{"a part of the path is not a directory",
+                                                "część ścieżki nie jest katalogiem"};
+inline constexpr Phrase UserConfigLeadsToNoFile{"it is not a regular file", "to nie zwykły plik"};
+inline constexpr Phrase UserConfigLocked{"another program holds its lock file", "inny program trzyma jego plik blokady"};
+inline constexpr Phrase UserConfigDiskFull{"no space left on the disk", "brak miejsca na dysku"};
+inline constexpr Phrase UserConfigReadOnly{"a read-only file system", "system plików tylko do odczytu"};
 inline constexpr const char* FileFilter =
     "HEX Files (*.hex)|*.HEX|BINARY Files (*.bin)|*.BIN|All Files (*.*)|*.*";
 
@@ -216,12 +264,13 @@ inline constexpr const char* CliUsageBlank = "  blank --port P... --chip C [LINE
 inline constexpr const char* CliUsageRun = "  run --port P... --chip C [LINE] [FLOOR] [--trace]\n"
                                            "                                    start the program in the chip\n";
 inline constexpr const char* CliUsageReport =
-    "  report --db TARGET [--since YYYY-MM-DD] [--station NAME] [--failures] [--csv] [--utc]\n"
+    "  report --db TARGET | --log F... [--since YYYY-MM-DD] [--station NAME] [--failures] [--csv] [--utc]\n"
     "                                    the program runs' yield per file and chip, the other\n"
     "                                    runs apart, then the failures by message (--failures:\n"
     "                                    those alone; --csv: one table for a spreadsheet; times\n"
-    "                                    in local time with its offset, --utc: in UTC); reads\n"
-    "                                    only, creates nothing\n";
+    "                                    in local time with its offset, --utc: in UTC), from the\n"
+    "                                    database or the logs (a damaged line is named and left\n"
+    "                                    out); reads only, creates nothing\n";
 inline constexpr const char* CliUsageFloor =
     "FLOOR (the chip commands): --db TARGET records one row per chip and round in a database\n"
     "      shared by the stations: postgresql://[USER@]HOST[:PORT]/DBNAME[?PARAMS] (put the password\n"
@@ -274,7 +323,8 @@ inline constexpr OptionHelp CliOptionHelp[] = {
     {"--db", "TARGET", "the stations' database for results: postgresql://... or a SQLite file", ""},
     {"--db", "TARGET", "the database to read: postgresql://... or a SQLite file", "report"},
     {"--station", "NAME", "with --db: the station named in its rows (default: the host name)", ""},
-    {"--station", "NAME", "only this station's results", "report"},
+    {"--log", "F", "a log to read, as --log writes it (again for more logs)", "report"},
+    {"--station", "NAME", "only this station's results (a log's: its file's name without .jsonl)", "report"},
     {"--since", "YYYY-MM-DD", "only the results of that day and later", ""},
     {"--csv", "", "one table of comma-separated values for a spreadsheet", ""},
     {"--failures", "", "the failures alone (with --csv: the failures' table)", ""},
@@ -484,6 +534,37 @@ inline constexpr const char* CliReportEmpty = "no results in the database";
 inline constexpr const char* CliReportYield = "program runs, per file and chip:";
 inline constexpr const char* CliReportOthers = "other runs (verify, erase, blank, run):";
 inline constexpr const char* CliReportFailures = "failures, by message:";
+// The same for --log.
+inline constexpr const char* CliReportEmptyLog = "no results in the log";
+inline constexpr const char* CliLogOrDb = "give --db or --log, not both";
+inline constexpr const char* CliDbOrLogRequired = "--db or --log is required";
+// The report's other table and the heads of its tables: the CSV's heads are
+// the English ones whatever the language.
+inline constexpr Phrase ReportSerialTitle{"serial numbers, per file:", "numery seryjne, według pliku:"};
+inline constexpr Phrase ReportHeadFile{"file", "plik"};
+inline constexpr Phrase ReportHeadChip{"chip", "układ"};
+inline constexpr Phrase ReportHeadPassed{"passed", "dobre"};
+inline constexpr Phrase ReportHeadFailed{"failed", "złe"};
+inline constexpr Phrase ReportHeadFirstSerial{"first serial", "pierwszy numer"};
+inline constexpr Phrase ReportHeadLastSerial{"last serial", "ostatni numer"};
+inline constexpr Phrase ReportHeadLastTime{"last time", "ostatni czas"};
+inline constexpr Phrase ReportHeadSteps{"steps", "kroki"};
+inline constexpr Phrase ReportHeadFailedCount{"failed", "błędów"};
+inline constexpr Phrase ReportHeadMessage{"message", "komunikat"};
+inline constexpr Phrase ReportHeadNumbers{"numbers", "numerów"};
+inline constexpr Phrase ReportHeadRuns{"runs of numbers", "zakresy numerów"};
+// A log that cannot be read; followed by " (PATH: REASON)".
+inline constexpr Phrase ReportLogUnreadable{"yelkisp-cli: the log cannot be read", "nie można odczytać logu"};
+// Why a log line is damaged.
+inline constexpr Phrase ReportLineNotJson{"not a JSON object (broken at column ", "to nie obiekt JSON (błąd w kolumnie "};
+inline constexpr Phrase ReportLineNoField{"no field ", "brak pola "};
+inline constexpr Phrase ReportLineWrongField{"a field of the wrong type: ", "pole złego typu: "};
+inline constexpr Phrase ReportLineBadTime{"time is not a UTC time: ", "czas nie jest czasem UTC: "};
+inline constexpr Phrase ReportLineTooLong{"longer than 1 MiB", "dłuższy niż 1 MiB"};
+// "yelkisp-cli: line.jsonl:17: damaged line left out: REASON", then once per
+// log "yelkisp-cli: line.jsonl: 3 damaged lines left out (of 412)".
+inline constexpr Phrase ReportDamagedLine{"damaged line left out: ", "pominięto uszkodzony wiersz: "};
+inline constexpr Phrase ReportDamagedCount{" damaged lines left out (of ", " uszkodzonych wierszy pominięto (z "};
 inline constexpr Phrase CliDbSpoolDelivered{"yelkisp-cli: results from the spool delivered to the database: ",
                                             "wyniki z pliku kolejki dostarczone do bazy danych: "};
 // The database's own thread: what the station waits for, and why it gave up.

@@ -23,7 +23,7 @@ struct ChipRecord {
   std::optional<std::string> file;  // none for erase, blank and run
   ImageSums sums;                   // of this chip's own image, its serial number in it
   std::optional<std::uint64_t> serial;
-  std::vector<std::string> steps;  // the steps asked for, in order
+  std::vector<std::string> steps;  // the steps started, in order: the last one ended the run
   bool ok = false;
   std::string message;  // the run's last message
   double seconds = 0;

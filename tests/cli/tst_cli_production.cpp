@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "cli_scratch.h"
-#include "sim_process.h"
+#include "sim_chips.h"
+
+using namespace yelk::test;
 
 namespace {
 
@@ -25,8 +27,6 @@ const QStringList EraseProgramVerify = {"Kasowanie...", "Układ skasowany.", "Pr
                                         "Układ zaprogramowany.", "Porównywanie z zawartością bufora...", Verified};
 
 using Run = yelk::test::CliRun;
-
-using Sims = std::vector<std::unique_ptr<SimProcess>>;
 
 QByteArray Pattern(int size, int seed) {
   QByteArray bytes(size, '\0');
@@ -39,18 +39,6 @@ QByteArray Pattern(int size, int seed) {
 QByteArray Flash(const QByteArray& image, int fieldAddress, const QByteArray& field) {
   QByteArray flash = image + QByteArray(ChipSize - image.size(), '\xFF');
   return flash.replace(fieldAddress, field.size(), field);
-}
-
-QStringList PortArgs(const QStringList& ports) {
-  QStringList args;
-  for (const QString& port : ports) args << "--port" << port;
-  return args;
-}
-
-QStringList Devices(const Sims& sims) {
-  QStringList devices;
-  for (const auto& sim : sims) devices << sim->device();
-  return devices;
 }
 
 // Each port's lines on stdout, without the "PORT: " prefix, in order.
@@ -91,7 +79,6 @@ class TestCliProduction : public QObject {
   QByteArray Read(const QString& name) { return cli_.Read(name); }
   QList<QJsonObject> LogLines(const QString& name);
   QString SumOf(const QByteArray& flash);
-  Sims StartSims(const QList<QStringList>& arguments);
   yelk::test::CliScratch cli_{YELKISP_CLI_PATH};
 };
 
@@ -111,15 +98,6 @@ QString TestCliProduction::SumOf(const QByteArray& flash) {
   const Run sum = Cli({"sum", Write("flash-for-sum.bin", flash), "--chip", "3"});
   const auto match = QRegularExpression("Suma kontrolna: (\\w{4})\nCRC: (\\w{4})\n").match(QString(sum.out));
   return match.captured(1) + " " + match.captured(2);
-}
-
-Sims TestCliProduction::StartSims(const QList<QStringList>& arguments) {
-  Sims sims;
-  for (const QStringList& args : arguments) {
-    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
-    if (!sims.back()->start(QStringList{"--chip", "3"} + args)) qFatal("the simulator did not start");
-  }
-  return sims;
 }
 
 void TestCliProduction::initTestCase() { QVERIFY(cli_.IsValid()); }

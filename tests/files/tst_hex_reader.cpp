@@ -65,6 +65,18 @@ Staged Read(const QByteArray& text, int lastAddress, FileReading reading = FileR
 QByteArray BytesAt(const Staged& s, int address, int count) {
   return QByteArray(reinterpret_cast<const char*>(s.FileBuffer.data()) + address, count);
 }
+
+// What a read of the current grammar_data row must have staged.
+void CheckGrammar(const Staged& s) {
+  QFETCH(int, dataLength);
+  QFETCH(int, at);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, reports);
+  QCOMPARE(int(s.DataLength), dataLength);
+  QCOMPARE(BytesAt(s, at, int(bytes.size())), bytes);
+  QCOMPARE(s.reports, reports);
+  QCOMPARE(s.result.checksumError, reports > 0);
+}
 }  // namespace
 
 void TestHexReader::grammar_data() {
@@ -144,15 +156,7 @@ void TestHexReader::grammar_data() {
 void TestHexReader::grammar() {
   QFETCH(QByteArray, text);
   QFETCH(int, lastAddress);
-  QFETCH(int, dataLength);
-  QFETCH(int, at);
-  QFETCH(QByteArray, bytes);
-  QFETCH(int, reports);
-  const Staged s = Read(text, lastAddress);
-  QCOMPARE(int(s.DataLength), dataLength);
-  QCOMPARE(BytesAt(s, at, int(bytes.size())), bytes);
-  QCOMPARE(s.reports, reports);
-  QCOMPARE(s.result.checksumError, reports > 0);
+  CheckGrammar(Read(text, lastAddress));
 }
 
 // Read from a file the text goes through the reading that stops early at
@@ -160,10 +164,6 @@ void TestHexReader::grammar() {
 void TestHexReader::grammarFromFile() {
   QFETCH(QByteArray, text);
   QFETCH(int, lastAddress);
-  QFETCH(int, dataLength);
-  QFETCH(int, at);
-  QFETCH(QByteArray, bytes);
-  QFETCH(int, reports);
   QTemporaryDir dir;
   QFile file(dir.filePath("in.hex"));
   QVERIFY(file.open(QIODevice::WriteOnly));
@@ -174,9 +174,7 @@ void TestHexReader::grammarFromFile() {
   s.result = ReadIntelHexFile(file.fileName().toStdString(), std::uint32_t(lastAddress), s.FileBuffer,
                               s.DataLength, [&s] { ++s.reports; });
   QCOMPARE(s.result.status, FileStatus::Ok);
-  QCOMPARE(int(s.DataLength), dataLength);
-  QCOMPARE(BytesAt(s, at, int(bytes.size())), bytes);
-  QCOMPARE(s.reports, reports);
+  CheckGrammar(s);
 }
 
 // A file arrives in pieces of any size: the text cut in two at every place,
