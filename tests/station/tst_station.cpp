@@ -36,6 +36,7 @@
 
 #include "common/texts.h"
 #include "production/database/database_thread.h"
+#include "json_lines.h"
 #include "settings_file.h"
 #include "sim_process.h"
 #include "station/port_tile.h"
@@ -168,14 +169,7 @@ bool TestStation::RunRound(yelk::StationWindow& station, bool byKey) {
   return finished.wait(RoundMs);
 }
 
-QList<QJsonObject> TestStation::LogLines() {
-  QFile file(m_dir.filePath("line.jsonl"));
-  QList<QJsonObject> lines;
-  if (!file.open(QIODevice::ReadOnly)) return lines;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (!line.isEmpty()) lines << QJsonDocument::fromJson(line).object();
-  return lines;
-}
+QList<QJsonObject> TestStation::LogLines() { return yelk::test::JsonLines(m_dir.filePath("line.jsonl")); }
 
 // Enter starts the first round; the second goes on with the numbers. Each
 // chip holds the last number it was given, each tile shows it.

@@ -18,6 +18,7 @@
 
 #include "common/phrase.h"
 #include "hex_records.h"
+#include "json_lines.h"
 #include "image/image_sums.h"
 #include "image/memory_image.h"
 #include "sim_chips.h"
@@ -114,14 +115,7 @@ bool TestStationFirmware::RunRound(yelk::StationWindow& station) {
   return finished.wait(RoundMs);
 }
 
-QList<QJsonObject> TestStationFirmware::LogLines() {
-  QFile file(m_dir.filePath("line.jsonl"));
-  QList<QJsonObject> lines;
-  if (!file.open(QIODevice::ReadOnly)) return lines;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (!line.isEmpty()) lines << QJsonDocument::fromJson(line).object();
-  return lines;
-}
+QList<QJsonObject> TestStationFirmware::LogLines() { return JsonLines(m_dir.filePath("line.jsonl")); }
 
 // The engineer holds the sums against the approved file's before the first
 // round; a file that cannot be read shows none.
