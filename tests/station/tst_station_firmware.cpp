@@ -70,6 +70,7 @@ class TestStationFirmware : public QObject {
   void approvedCrcOnly();
   void fileChangedBetweenRounds_data();
   void fileChangedBetweenRounds();
+  void windowImageChangedBetweenRounds();
   void wholeFilesOnly_data();
   void wholeFilesOnly();
   void serialFieldOverTheData();
@@ -222,6 +223,34 @@ void TestStationFirmware::fileChangedBetweenRounds() {
   QCOMPARE(LogLines().size(), pinned ? 1 : 2);
   QVERIFY(sims[0]->stop());
   QCOMPARE(sims[0]->dump().left(first.size()), pinned ? first : second);
+}
+
+// From the menu the station programs the main window's image: an edit
+// between rounds is said in the same way.
+void TestStationFirmware::windowImageChangedBetweenRounds() {
+  QByteArray program = Program(7);
+  Sims sims = StartSims(1);
+  yelk::StationSetup setup = SetupFor(sims, QString());
+  setup.serialField.clear();
+  yelk::StationWindow station(setup, [&program] {
+    yelk::MemoryImage image;
+    image.SelectDevice(ChipIndex);
+    image.Erase();
+    std::copy(program.begin(), program.end(), image.Buffer.begin());
+    return image;
+  });
+  station.show();
+  const yelk::ImageSums before = SumsOf(program);
+  QCOMPARE(Text(station, "StationImageSums"), SumsText(before));
+  QVERIFY(RunRound(station));
+  program[0x40] = char(program[0x40] + 1);
+  const yelk::ImageSums after = SumsOf(program);
+  QVERIFY(RunRound(station));
+  QCOMPARE(Text(station, "StationImageNotes"), "Obraz zmienił się od ostatniej rundy: suma kontrolna " +
+                                                   Hex4(before.sum) + " → " + Hex4(after.sum) + ", CRC " +
+                                                   Hex4(before.crc) + " → " + Hex4(after.crc));
+  QVERIFY(sims[0]->stop());
+  QCOMPARE(sims[0]->dump().left(program.size()), program);
 }
 
 void TestStationFirmware::wholeFilesOnly_data() {
