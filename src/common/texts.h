@@ -60,12 +60,12 @@ inline constexpr const char* PortDeviceNotFound = "%1 (nie znaleziono)";
 // A COM port whose binding cannot be read (the user configuration is not
 // readable) opens nothing: "%1" is COM1..COM4.
 inline constexpr const char* PortBindingUnknown =
-    "no device known for %1: the user configuration cannot be read (name the device, or set YELKISP_%1)";
+    "no device known for %1: its binding in the user configuration cannot be read (name the device, or set YELKISP_%1)";
 inline constexpr const char* PortWhyBindingUnknown =
-    "Nie wiadomo, jakie urządzenie przypisano do tego portu COM: nie można odczytać pliku ustawień użytkownika "
-    "(~/.config/yelkisp/yelkisp.conf). Napraw go albo usuń, albo wybierz urządzenie wprost.";
-inline constexpr const char* PortDeviceUnknown = "nieznane: nie można odczytać pliku ustawień";
-inline constexpr const char* CliPortUnknown = "not known: the user configuration cannot be read";
+    "Nie wiadomo, jakie urządzenie przypisano do tego portu COM: nie można odczytać jego przypisania z pliku ustawień "
+    "użytkownika (~/.config/yelkisp/yelkisp.conf). Napraw go albo usuń, albo wybierz urządzenie wprost.";
+inline constexpr const char* PortDeviceUnknown = "nieznane: nie można odczytać przypisania z pliku ustawień";
+inline constexpr const char* CliPortUnknown = "not known: its binding in the user configuration cannot be read";
 
 // The user configuration (yelkisp.conf), not in the original program: what
 // is wrong with it, said once, on the command line after "yelkisp-cli: ",
@@ -95,6 +95,8 @@ inline constexpr Phrase UserConfigNotSaved{"the user configuration was not saved
                                            "Nie zapisano ustawień użytkownika w %1 (%2)"};
 inline constexpr Phrase UserConfigBadValue{"%1: %2=%3 cannot be taken; the default, %4, is used",
                                            "%1: wartości %2=%3 nie można przyjąć; użyto domyślnej: %4"};
+inline constexpr Phrase UserConfigBadBinding{"%1: %2=%3 names no device; that port opens nothing until it is bound anew",
+                                             "%1: %2=%3 nie wskazuje urządzenia; ten port nie otworzy niczego, dopóki nie zostanie przypisany na nowo"};
 // The reasons, in place of the system's words where they would mislead.
 inline constexpr Phrase UserConfigNoPermission{"no permission", "brak uprawnień"};
 inline constexpr Phrase UserConfigLinkNowhere{"a link that leads nowhere", "dowiązanie prowadzi donikąd"};

@@ -99,25 +99,22 @@ TargetKind KindOf(const QString& target) {
   }
 }
 
+// `uriForm` of a PostgreSQL URI; a SQLite file's path as it is; a target
+// the rounds would refuse, redacted whole.
+QString TargetForm(const QString& target, std::string (*uriForm)(const std::string&)) {
+  switch (KindOf(target)) {
+    case TargetKind::File: return target;
+    case TargetKind::Uri: return QString::fromStdString(uriForm(target.toStdString()));
+    case TargetKind::Refused: break;
+  }
+  return QString::fromStdString(production::Redacted(target.toStdString()));
+}
+
 }  // namespace
 
-QString ShownDatabase(const QString& target) {
-  switch (KindOf(target)) {
-    case TargetKind::File: return target;
-    case TargetKind::Uri: return QString::fromStdString(production::Masked(target.toStdString()));
-    case TargetKind::Refused: break;
-  }
-  return QString::fromStdString(production::Redacted(target.toStdString()));
-}
+QString ShownDatabase(const QString& target) { return TargetForm(target, production::Masked); }
 
-QString StoredDatabase(const QString& target) {
-  switch (KindOf(target)) {
-    case TargetKind::File: return target;
-    case TargetKind::Uri: return QString::fromStdString(production::WithoutPassword(target.toStdString()));
-    case TargetKind::Refused: break;
-  }
-  return QString::fromStdString(production::Redacted(target.toStdString()));
-}
+QString StoredDatabase(const QString& target) { return TargetForm(target, production::WithoutPassword); }
 
 // The numbers come from where the options say, as for yelkisp-cli program:
 // a serial file, else the database, else counted from the start.
