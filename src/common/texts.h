@@ -161,6 +161,23 @@ inline constexpr const char* StationDatabase = "Baza danych:";
 inline constexpr const char* StationName = "Stanowisko:";
 inline constexpr const char* StationSerialName = "Numeracja:";
 inline constexpr const char* StationBrowse = "...";
+// The approved firmware: the image's CRC as yelkisp-cli sum prints it.
+inline constexpr const char* StationExpectCrc = "Zatwierdzone CRC:";
+inline constexpr const char* StationBadExpectCrc =
+    "Zatwierdzone CRC: podaj 4 cyfry szesnastkowe, jak wypisuje je yelkisp-cli sum.";
+// Before a round whose image differs from the last round's: followed by
+// "suma kontrolna 1A2B → 3C4D, CRC 5E6F → 7081".
+inline constexpr const char* StationFileChanged = "Plik zmienił się od ostatniej rundy: ";
+inline constexpr const char* StationImageChanged = "Obraz zmienił się od ostatniej rundy: ";
+inline constexpr const char* StationChangedSum = "suma kontrolna ";
+inline constexpr const char* StationChangedCrc = ", CRC ";
+inline constexpr const char* StationChangedTo = " → ";
+// The same with the CRC pinned (and still the same): the round does not start.
+inline constexpr const char* StationChangedWhilePinned =
+    "plik zmienił się od ostatniej rundy przy zatwierdzonym CRC; nic nie wysłano do układów";
+// Before what the station says about the image and goes on.
+inline constexpr const char* StationNote = "Uwaga: ";
+inline constexpr const char* StationNoSums = "Suma kontrolna: -    CRC: -";
 
 // Image sums (status bar)
 inline constexpr const char* SumFormat = "Suma kontrolna: %04hX";
@@ -416,6 +433,9 @@ inline constexpr const char* CliHexLineHas = "the line has ";
 inline constexpr const char* CliHexRecordNeeds = " characters, the record needs ";
 // After "FILE: " and a count.
 inline constexpr const char* CliHexMoreDamaged = " more damaged records";
+// The station reads its file at each round from the window's thread: only a
+// regular file, which cannot hold it up.
+inline constexpr Phrase CliNotRegularFile{"not a regular file", "to nie jest zwykły plik"};
 inline constexpr Phrase CliNothingLoaded{"no byte of the file falls within the chip",
                                          "żaden bajt pliku nie mieści się w układzie"};
 // The device vanished mid-run (pty closed, adapter unplugged); %s is its path.

@@ -25,6 +25,7 @@ class QPushButton;
 
 namespace yelk {
 
+class ImagePanel;
 class PortTile;
 class SetupPanel;
 class StationRounds;
@@ -75,6 +76,7 @@ class StationWindow : public QWidget {
 
   ImageSource m_image;
   SetupPanel* m_setup = nullptr;
+  ImagePanel* m_imagePanel = nullptr;
   QWidget* m_tileArea = nullptr;
   QGridLayout* m_tileGrid = nullptr;
   std::vector<PortTile*> m_tiles;

@@ -37,6 +37,7 @@
 #include "common/texts.h"
 #include "json_lines.h"
 #include "production/database/database_thread.h"
+#include "json_lines.h"
 #include "settings_file.h"
 #include "sim_chips.h"
 #include "station/port_tile.h"
