@@ -578,6 +578,7 @@ inline constexpr Phrase CliDbReserving{"reserving numbers", "rezerwowanie numer�
 inline constexpr Phrase CliDbInserting{"storing a result", "zapisywanie wyniku"};
 inline constexpr Phrase CliDbProbing{"checking that results may be stored", "sprawdzanie prawa do zapisu wyników"};
 inline constexpr Phrase CliDbDelivering{"delivering the spool", "dostarczanie kolejki"};
+inline constexpr Phrase CliDbReading{"reading the results", "odczytywanie wyników"};
 inline constexpr Phrase CliDbSchemaDiffers{"yelkisp-cli: the database's tables differ from what this program writes",
                                            "tabele bazy danych różnią się od tego, co zapisuje ten program"};
 inline constexpr Phrase CliDbRowsRejected{

@@ -177,6 +177,8 @@ class TestCliFloorFaults : public QObject {
   void passingErrorsWaitInTheSpool_data();
   void passingErrorsWaitInTheSpool();
   void setAsideRowsTriedAgainAtEveryRun();
+  void reportOnAFrozenServerEnds_data();
+  void reportOnAFrozenServerEnds();
 
  private:
   struct SpoolFiles {
@@ -771,6 +773,64 @@ void TestCliFloorFaults::setAsideRowsTriedAgainAtEveryRun() {
   QCOMPARE(Count("SELECT COUNT(*) FROM yelkisp_results WHERE station = ?", {station}), 2);
   const QList<unsigned> frames = FramesSeen(sims);
   QVERIFY(frames[2] > 0 && frames[3] > 0);
+}
+
+void TestCliFloorFaults::reportOnAFrozenServerEnds_data() {
+  QTest::addColumn<QString>("when");
+  QTest::newRow("frozen before it connects") << "start";
+  QTest::newRow("frozen mid-query") << "mid-query";
+}
+
+// A report over 200,000 rows whose server freezes while it reads them (its
+// query held by another session's lock, then the server stopped) ends with 3
+// and says what it waited for, as one frozen before it connects does.
+void TestCliFloorFaults::reportOnAFrozenServerEnds() {
+  QFETCH(QString, when);
+  const QString station = "report-" + QString::number(QDateTime::currentMSecsSinceEpoch());
+  Undo remove{[&] { Exec("pg", "DELETE FROM yelkisp_results WHERE station = ?", {station}); }};
+  QVERIFY(Exec("pg", "INSERT INTO yelkisp_results(id, time, station, port, chip, file, sum, crc, serial, steps, ok, "
+                     "message, seconds) SELECT ? || g, now(), ?, 'COM1', 'W78E58B', 'app.hex', '0000', '0000', g, "
+                     "'[\"erase\",\"program\"]', g % 50 <> 0, 'm', 1.5 FROM generate_series(1, 200000) g",
+               {station + "-", station}));
+  const QStringList report = {"report", "--db", uri_, "--station", station};
+  yelk::test::CliInput input;
+  input.environment = Environment();
+  const yelk::test::CliRun answered = cli_.Run(report, input);  // the same report, answered
+  QCOMPARE(answered.exitCode, 0);
+  QVERIFY2(answered.out.contains("196000    4000"), answered.out);
+
+  Undo release;  // after the server runs again
+  ServerFault server;
+  std::unique_ptr<QProcess> run;
+  if (when == "start") {
+    QVERIFY(server.Do("freeze", "thaw"));
+    run = Start(report);
+  } else {
+    release.undo = [&] { Exec("holder", "ROLLBACK"); };
+    QVERIFY(Exec("holder", "BEGIN") && Exec("holder", "LOCK TABLE yelkisp_results IN ACCESS EXCLUSIVE MODE"));
+    run = Start(report);
+    QTRY_VERIFY_WITH_TIMEOUT(Count("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                                   "query LIKE '%FROM yelkisp_results%' AND pid <> pg_backend_pid()") == 1,
+                             10000);
+    QVERIFY(server.Do("freeze", "thaw"));
+    // Frozen within the server's lock time-out: the query never comes back.
+    QVERIFY2(run->state() == QProcess::Running, run->readAllStandardError());
+  }
+  QVERIFY(run->waitForFinished(RunMs));
+  const QByteArray err = run->readAllStandardError();
+  QVERIFY(server.Undo());
+  QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+  QCOMPARE(run->exitCode(), 3);
+  QCOMPARE(run->readAllStandardOutput(), QByteArray());
+  QVERIFY2(!err.contains(password_.toUtf8()), err);
+  QVERIFY2(err.contains("yelkisp-cli: the database cannot be used ("), err);
+  if (when == "start") {
+    QVERIFY2(err.contains("waiting for the database (connecting)"), err);
+    QVERIFY2(err.contains("timeout expired") || err.contains("no answer in time: connecting"), err);
+  } else {
+    QVERIFY2(err.contains("waiting for the database (reading the results)"), err);
+    QVERIFY2(err.contains("no answer in time: reading the results"), err);
+  }
 }
 
 QTEST_GUILESS_MAIN(TestCliFloorFaults)

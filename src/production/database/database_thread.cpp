@@ -114,12 +114,13 @@ constexpr std::chrono::milliseconds PollInterval{50};
 }  // namespace
 
 DatabaseThread::DatabaseThread(DatabaseTarget target, bool trace, Notice notice, std::function<bool()> stopAsked,
-                               DatabaseSeam seam)
+                               DatabaseSeam seam, DatabaseAccess access)
     : m_target(std::move(target)),
       m_trace(trace),
       m_notice(std::move(notice)),
       m_stopAsked(std::move(stopAsked)),
-      m_seam(std::move(seam)) {
+      m_seam(std::move(seam)),
+      m_access(access) {
   InstallQuietHandler();
   traceSql = trace;
   Start();
@@ -177,9 +178,9 @@ void DatabaseThread::EndThread(Clock::duration grace) {
 void DatabaseThread::Connect() {
   auto identity = std::make_shared<std::string>();
   Await(Enqueue(text::CliDbConnecting, deadline::Connect,
-                [identity, target = m_target, trace = m_trace](std::unique_ptr<FloorDatabase>& database) {
+                [identity, target = m_target, trace = m_trace, access = m_access](std::unique_ptr<FloorDatabase>& database) {
                   database.reset();
-                  database = std::make_unique<FloorDatabase>(target, trace);
+                  database = std::make_unique<FloorDatabase>(target, trace, access);
                   *identity = database->Identity();
                 }));
   m_identity = *identity;
