@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/report_database.h"
 
-#include <iostream>
-
 #include "cli/cli_errors.h"
+#include "common/stderr_lines.h"
 #include "common/texts.h"
 #include "production/database/database_deadlines.h"
 
@@ -15,7 +14,7 @@ using production::DatabaseThread;
 namespace {
 
 void Read(const production::DatabaseTarget& target, const DatabaseThread::Work& read) {
-  DatabaseThread database(target, false, [](const std::string& line) { std::cerr << line << std::endl; }, {}, {},
+  DatabaseThread database(target, false, [](const std::string& line) { WriteStderrLine(line); }, {}, {},
                           production::DatabaseAccess::ReadOnly);
   database.Call(text::CliDbReading, production::deadline::Report, read);
 }

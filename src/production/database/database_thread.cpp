@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/stderr_lines.h"
 #include "common/texts.h"
 #include "link/stop_signals.h"
 #include "production/database/database_deadlines.h"
@@ -60,7 +61,7 @@ void QuietDatabaseMessages(QtMsgType type, const QMessageLogContext& context, co
     if (previousHandler) previousHandler(type, context, message);
     return;
   }
-  if (traceSql) std::fprintf(stderr, "db: %s\n", qPrintable(message));
+  if (traceSql) WriteStderrLine("db: " + message.toStdString());
 }
 
 void InstallQuietHandler() {
@@ -282,7 +283,7 @@ std::string DatabaseThread::Failure(const std::string& reason) const {
 }
 
 void DatabaseThread::Trace(const std::string& line) const {
-  if (m_trace) std::cerr << "db: " << line << std::endl;
+  if (m_trace) WriteStderrLine("db: " + line);
 }
 
 bool DatabaseThread::LeftBehind() { return leftBehind > 0; }

@@ -9,9 +9,9 @@
 #include <QStringList>
 #include <QUuid>
 #include <chrono>
-#include <iostream>
 #include <thread>
 
+#include "common/stderr_lines.h"
 #include "common/texts.h"
 #include "production/database/database_deadlines.h"
 #include "production/database/schema_check.h"
@@ -291,7 +291,7 @@ void FloorDatabase::TryAndRollBack(const std::function<void()>& work) {
 QString FloorDatabase::TimeValue() const { return m_target.postgres ? "CAST(? AS TIMESTAMPTZ)" : "?"; }
 
 void FloorDatabase::Trace(const std::string& line) const {
-  if (m_trace) std::cerr << "db: " << line << std::endl;
+  if (m_trace) WriteStderrLine("db: " + line);
 }
 
 std::string FloorDatabase::Failure(const std::string& reason) const {
