@@ -62,9 +62,8 @@ void PortConsole::SetProgress(std::size_t port, int position) {
 }
 
 // Every message goes above the progress lines: they are taken off, the line
-// is written, and they are drawn again below it.
-// The line in one write, the block around it under the lock that the
-// database's --trace lines take too.
+// is written (in one write), and they are drawn again below it, all under the
+// lock that the database's --trace lines take too.
 void PortConsole::Line(std::ostream& stream, std::size_t port, const std::string& text) {
   const auto lock = LockStderr();
   const bool redraw = m_linesShown > 0;

@@ -284,8 +284,9 @@ void TestCliFloor::traceLinesWholeBesideTheDatabase() {
   for (const QString& device : Devices(sims)) names << QRegularExpression::escape(device + ": ");
   const QString port = chips.size() > 1 ? "(?:" + names.join('|') + ")" : "(?:)";
   const QString rest = "(?:(?!db: |\\[ *\\d+\\.\\d{6}\\]).)*$";
-  const QRegularExpression frame("^" + port + "\\[ *\\d+\\.\\d{6}\\] (?:-> [^:\\[]*:(?: [0-9A-F]{2})+|<-(?: dropped)?(?: "
-                                 "[0-9A-F]{2})+|-- time-out, no reply to " + rest + ")$");
+  const QString bytes = "(?: [0-9A-F]{2})+";
+  const QRegularExpression frame("^" + port + "\\[ *\\d+\\.\\d{6}\\] (?:-> [^:\\[]*:" + bytes + "|<-(?: dropped)?" +
+                                 bytes + "|-- time-out, no reply to " + rest + ")$");
   const QRegularExpression own("^(?:db: |yelkisp-cli: |" + names.join('|') + ")" + rest);
   QList<QByteArray> lines = run.err.split('\n');
   QCOMPARE(lines.takeLast(), QByteArray());  // the last line ended too

@@ -110,7 +110,9 @@ class FullDisk {
     if (!Open("full", "yelk_station", ClusterState("password"), Database)) return "no connection to the database";
     return {};
   }
-  QString Target(const QString& uri) const { return QString(uri).replace("/yelk_floor?", QString("/") + Database + "?"); }
+  QString Target(const QString& uri) const {
+    return QString(uri).replace("/yelk_floor?", QString("/") + Database + "?");
+  }
   // Empties the results table, so that its next row needs a new page, then
   // fills the filesystem to the last byte.
   bool Fill() {
@@ -606,7 +608,8 @@ QString TestCliFloorFaults::Impose(const QString& condition, const QString& mome
     const bool held = Exec("holder", "BEGIN") && Exec("holder", "LOCK TABLE yelkisp_results IN ACCESS EXCLUSIVE MODE");
     return held ? QString() : "no lock";
   }
-  if (condition == "revoked") return Exec("pg", "REVOKE INSERT ON yelkisp_results FROM yelk_station") ? "" : "no revoke";
+  if (condition == "revoked")
+    return Exec("pg", "REVOKE INSERT ON yelkisp_results FROM yelk_station") ? QString() : "no revoke";
   if (!Exec("pg", "ALTER ROLE yelk_station SET default_transaction_read_only = on")) return "no read-only role";
   if (moment == "spool") return {};
   // A session takes the setting when it starts: the station's is ended, and

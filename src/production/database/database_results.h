@@ -26,9 +26,9 @@ namespace yelk::production {
 class DatabaseResults : public ResultSink {
  public:
   // Tries again what earlier runs set aside, delivers what they spooled for
-  // this database, then checks,
-  // changing nothing, that rows may be inserted. Throws DatabaseError;
-  // `notice` gets what the operator should read (rows delivered or set aside).
+  // this database, then checks, changing nothing, that rows may be inserted.
+  // Throws DatabaseError; `notice` gets what the operator should read (rows
+  // delivered or set aside).
   DatabaseResults(DatabaseThread& database, std::string station, DatabaseThread::Notice notice);
   bool Put(const ChipRecord& record) override;
   bool Finish() override;

@@ -179,7 +179,8 @@ void DatabaseThread::EndThread(Clock::duration grace) {
 void DatabaseThread::Connect() {
   auto identity = std::make_shared<std::string>();
   Await(Enqueue(text::CliDbConnecting, deadline::Connect,
-                [identity, target = m_target, trace = m_trace, access = m_access](std::unique_ptr<FloorDatabase>& database) {
+                [identity, target = m_target, trace = m_trace,
+                 access = m_access](std::unique_ptr<FloorDatabase>& database) {
                   database.reset();
                   database = std::make_unique<FloorDatabase>(target, trace, access);
                   *identity = database->Identity();
