@@ -19,6 +19,7 @@
 #include "cli/cli_errors.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/report_database.h"
 #include "common/texts.h"
 #include "production/database/floor_database.h"
 #include "report/database_source.h"
@@ -126,10 +127,16 @@ void ReadLogs(const std::vector<std::string>& logs, report::ResultTally& tally) 
   for (const std::string& log : logs) TellDamage(report::LogReader::Read(log, report::StationOfLog(log), add));
 }
 
+// The rows are counted on the database's thread into a tally of its own: a
+// thread left behind by the deadline never writes into this one's.
 void ReadDatabase(const std::string& target, report::ResultTally& tally) {
   if (target.empty()) ThrowUsage(text::CliDbRequired, "");
-  production::FloorDatabase database(ParseDatabaseTarget(target), false, production::DatabaseAccess::ReadOnly);
-  report::ReadDatabaseResults(database, tally.Filter(), [&tally](const report::ResultRecord& record) { tally.Add(record); });
+  const auto counted = std::make_shared<report::ResultTally>(tally);
+  ReadReportDatabase(ParseDatabaseTarget(target), [counted](production::FloorDatabase& database) {
+    report::ReadDatabaseResults(database, counted->Filter(),
+                                [&tally = *counted](const report::ResultRecord& record) { tally.Add(record); });
+  });
+  tally = std::move(*counted);
 }
 
 }  // namespace

@@ -603,11 +603,17 @@ inline constexpr Phrase CliDbReserving{"reserving numbers", "rezerwowanie numer�
 inline constexpr Phrase CliDbInserting{"storing a result", "zapisywanie wyniku"};
 inline constexpr Phrase CliDbProbing{"checking that results may be stored", "sprawdzanie prawa do zapisu wyników"};
 inline constexpr Phrase CliDbDelivering{"delivering the spool", "dostarczanie kolejki"};
+inline constexpr Phrase CliDbReading{"reading the results", "odczytywanie wyników"};
 inline constexpr Phrase CliDbSchemaDiffers{"yelkisp-cli: the database's tables differ from what this program writes",
                                            "tabele bazy danych różnią się od tego, co zapisuje ten program"};
 inline constexpr Phrase CliDbRowsRejected{
     "yelkisp-cli: results the database refused, or spool lines that are not results, were set aside in ",
     "wyniki odrzucone przez bazę danych albo wiersze kolejki, które nie są wynikami, odłożono do "};
+// Rows set aside by an earlier run, tried again.
+inline constexpr Phrase CliDbSetAsideDelivered{"yelkisp-cli: results set aside earlier delivered to the database: ",
+                                               "odłożone wcześniej wyniki dostarczone do bazy danych: "};
+inline constexpr Phrase CliDbStillRefused{"yelkisp-cli: results the database still refuses stay in ",
+                                          "wyniki, których baza danych nadal nie przyjmuje, pozostają w "};
 inline constexpr const char* CliDbDownAtPrompt =
     "yelkisp-cli: the database cannot be reached; Enter tries again, q ends: ";
 // Every program: an exception nothing nearer caught, after "PROGRAM: ".
