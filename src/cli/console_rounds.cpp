@@ -49,7 +49,7 @@ class ConsoleRoundView : public RoundView {
     if (m_summary) PrintSummary(std::cout, report.chips);
     m_totals.Add(report.chips);
   }
-  void Notice(const std::string& line) override { std::cerr << line << std::endl; }
+  void Notice(NoticeKind, const std::string& line) override { std::cerr << line << std::endl; }
   void DatabaseChanged(const DatabaseStatus&) override {}
   const RoundTotals& Totals() const { return m_totals; }
 

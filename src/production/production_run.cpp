@@ -36,20 +36,20 @@ std::size_t LinesIn(const std::string& path) {
 // The database is reached, its spool delivered and its rights checked before
 // any port is opened; so is the log opened. The log comes first among the
 // sinks: a chip's line is on the disk before its row is tried.
-Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::function<bool()> stopProbe)
+Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::function<bool()> stopProbe,
+               DatabaseSeam databaseSeam)
     : m_options(std::move(options)), m_job(std::move(job)), m_view(view), m_stopProbe(stopProbe) {
   RefuseSharedDevice(m_options.ports);
-  m_serial = PlanSerials(
-      m_options, m_job.image, [this](const std::string& line) { m_view.Notice(line); },
-      [this] { return StopAsked(); });
+  const auto waiting = [this](const std::string& line) { m_view.Notice(NoticeKind::Waiting, line); };
+  m_serial = PlanSerials(m_options, m_job.image, waiting, [this] { return StopAsked(); });
   if (m_options.log) m_sinks.push_back(std::make_unique<ChipLog>(*m_options.log));
   if (m_options.db) {
-    const auto notice = [this](const std::string& line) { m_view.Notice(line); };
-    m_database =
-        std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, notice, stopProbe);
+    m_database = std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, waiting,
+                                                  stopProbe, std::move(databaseSeam));
     if (m_serial && !m_serial->source)
       m_serial->source = std::make_unique<ThreadedSerials>(*m_database, m_options.serialName, m_options.serialStart);
-    m_sinks.push_back(std::make_unique<DatabaseResults>(*m_database, m_options.station, notice));
+    const auto note = [this](const std::string& line) { m_view.Notice(NoticeKind::Note, line); };
+    m_sinks.push_back(std::make_unique<DatabaseResults>(*m_database, m_options.station, note));
   }
   m_sinkFailed.assign(m_sinks.size(), false);
 }
@@ -168,12 +168,19 @@ void Rounds::Record(std::size_t port) {
                       {},
                       session.Succeeded(),
                       session.RecordedResult(),
-                      session.Seconds()};
+                      session.Seconds(),
+                      ComputeImageSums(m_job.image)};
     record.steps = session.StepsStarted();
     for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
       if (!m_sinks[sink]->Put(record)) m_sinkFailed[sink] = true;
   }
-  m_view.ChipEnded(port, {m_options.ports[port], serial, session.Succeeded(), session.Result(), session.Seconds()});
+  m_view.ChipEnded(port, Summary(port));
+}
+
+ChipSummary Rounds::Summary(std::size_t port) const {
+  const ChipSession& session = *m_sessions[port];
+  return {m_options.ports[port], m_serials[port], session.Succeeded(), session.Result(), session.Seconds(),
+          session.Ended()};
 }
 
 void Rounds::Report() {
@@ -185,8 +192,7 @@ void Rounds::Report() {
     const ChipSession& session = *m_sessions[port];
     outcome.allOk = outcome.allOk && session.Succeeded();
     if (session.Interrupted()) m_view.ChipNote(port, text::CliStoppedDuring + session.StoppedAt());
-    report.chips.push_back(
-        {m_options.ports[port], m_serials[port], session.Succeeded(), session.Result(), session.Seconds()});
+    report.chips.push_back(Summary(port));
   }
   m_sessions.clear();
   for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)

@@ -22,6 +22,10 @@ struct ChipSummary {
   bool ok = false;
   std::string result;
   double seconds = 0;
+  // The chip had its turn: its port was tried and its result recorded. Not
+  // so for a chip that a stop kept from starting: nothing was sent to it,
+  // nothing recorded, its number (if any) skipped.
+  bool started = false;
 };
 
 // The round's end: one row per port, in port order, and the lines the
@@ -30,6 +34,12 @@ struct RoundReport {
   int round = 0;
   std::vector<ChipSummary> chips;
   std::vector<std::string> problems;
+};
+
+// What a line for the operator is about.
+enum class NoticeKind {
+  Waiting,  // what the round waits for (the database, another process's lock): over once a chip starts
+  Note,     // anything else: rows delivered from the spool or set aside, a new serial file
 };
 
 // The stations' database as the operator sees it between rounds.
@@ -61,7 +71,7 @@ class RoundView {
   // Every chip has ended and every result is recorded.
   virtual void RoundEnded(const RoundReport& report) = 0;
   // What the station waits for, and other lines for the operator.
-  virtual void Notice(const std::string& line) = 0;
+  virtual void Notice(NoticeKind kind, const std::string& line) = 0;
   virtual void DatabaseChanged(const DatabaseStatus& status) = 0;
 };
 

@@ -26,7 +26,7 @@ constexpr int UsageError = 2;
 // `yelkisp --production`: the station alone, its set-up the last one with
 // the options put over it.
 int RunStation(const yelk::StationArguments& options) {
-  yelk::StationSetup setup = yelk::ReadStationSetup(*yelk::OpenUserConfig());
+  yelk::StationSetup setup = yelk::ReadStationSetup(yelk::ReadUserConfig()->Settings());
   if (const auto error = yelk::ApplyStationArguments(options, setup)) {
     std::cerr << "yelkisp: " << error->toStdString() << "\nTry 'yelkisp --help'.\n";
     return UsageError;
@@ -60,6 +60,8 @@ int RunWindow(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(yelk::text::AppTitle));
   yelk::InstallQtPolish(app);
+  // The production core's messages reach the window, and its station, in Polish.
+  yelk::text::SetLanguage(yelk::text::Language::Polish);
   try {
     if (arguments.station) return RunStation(*arguments.station);
     yelk::TFormularz window;

@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "link/engine_seams.h"
@@ -82,14 +83,15 @@ class RoundsWorker : public QObject, public production::RoundView {
     emit m_station.ChipStarted(int(port), Serial(serial));
   }
   void ChipEnded(std::size_t port, const production::ChipSummary& chip) override {
-    emit m_station.ChipEnded(int(port), chip.ok, QString::fromStdString(chip.result), Serial(chip.serial),
-                             chip.seconds);
+    emit m_station.ChipEnded(int(port), chip);
   }
   void ChipNote(std::size_t port, const std::string& text) override {
     emit m_station.ChipMessage(int(port), QString::fromStdString(text));
   }
-  void RoundEnded(const production::RoundReport& report) override { m_problems = report.problems; }
-  void Notice(const std::string& line) override { emit m_station.Notice(QString::fromStdString(line)); }
+  void RoundEnded(const production::RoundReport& report) override { m_report = report; }
+  void Notice(production::NoticeKind kind, const std::string& line) override {
+    emit m_station.Notice(kind, QString::fromStdString(line));
+  }
   void DatabaseChanged(const production::DatabaseStatus& status) override {
     emit m_station.DatabaseChanged(status.used, status.connected, qulonglong(status.spooled));
   }
@@ -99,22 +101,23 @@ class RoundsWorker : public QObject, public production::RoundView {
     return serial ? QVariant(qulonglong(*serial)) : QVariant();
   }
   void Ended(const production::RoundOutcome& outcome) {
-    QStringList problems;
-    for (const std::string& problem : m_problems) problems << QString::fromStdString(problem);
     // Results that could not be recorded where asked end these rounds: the
     // next Start makes new ones, which deliver what was spooled.
     if (outcome.recordsFailed) m_rounds.reset();
-    emit m_station.RoundEnded(outcome.allOk, problems);
+    emit m_station.RoundEnded(std::exchange(m_report, {}));
   }
 
   StationRounds& m_station;
   std::unique_ptr<production::Rounds> m_rounds;
   std::vector<std::unique_ptr<ChipRelay>> m_relays;
-  std::vector<std::string> m_problems;
+  production::RoundReport m_report;
 };
 
 StationRounds::StationRounds(QObject* parent) : QObject(parent) {
   qRegisterMetaType<QVariant>();
+  qRegisterMetaType<production::ChipSummary>();
+  qRegisterMetaType<production::RoundReport>();
+  qRegisterMetaType<production::NoticeKind>();
   m_worker = new RoundsWorker(*this);
   m_worker->moveToThread(&m_thread);
   connect(this, &StationRounds::RoundEnded, this, [this] { m_running = false; });

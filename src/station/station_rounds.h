@@ -14,6 +14,12 @@
 #include <memory>
 
 #include "production/production_run.h"
+#include "production/round_view.h"
+
+// What a round reports travels to the window's thread as it is.
+Q_DECLARE_METATYPE(yelk::production::ChipSummary)
+Q_DECLARE_METATYPE(yelk::production::RoundReport)
+Q_DECLARE_METATYPE(yelk::production::NoticeKind)
 
 namespace yelk {
 
@@ -44,11 +50,12 @@ class StationRounds : public QObject {
   void ChipStarted(int port, const QVariant& serial);
   void ChipMessage(int port, const QString& text);
   void ChipProgress(int port, int position);
-  void ChipEnded(int port, bool ok, const QString& result, const QVariant& serial, double seconds);
-  void RoundEnded(bool allOk, const QStringList& problems);
+  void ChipEnded(int port, const production::ChipSummary& chip);
+  // Every chip of the round, and the lines the operator must read.
+  void RoundEnded(const production::RoundReport& report);
   // `stopped`: the reason is only a wait that Stop cut short.
   void Refused(const QString& reason, bool stopped);
-  void Notice(const QString& line);
+  void Notice(production::NoticeKind kind, const QString& line);
   void DatabaseChanged(bool used, bool connected, qulonglong spooled);
 
  private:

@@ -14,6 +14,8 @@
 
 #include "common/texts.h"
 #include "link/user_config.h"
+#include "link/user_config_text.h"
+#include "link/user_config_voice.h"
 #include "production/chip_steps.h"
 #include "production/production_errors.h"
 #include "station/port_tile.h"
@@ -30,11 +32,8 @@ constexpr double StripScale = 1.3;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-// The lines that say what a round waits for: the database, another
-// station's hold on the serial file.
-bool IsWaitNotice(const QString& line) {
-  return line.startsWith(QString::fromUtf8(text::CliDbWaiting.c_str())) ||
-         line.startsWith(QString::fromUtf8(text::CliSerialLockWaiting.c_str()));
+QVariant SerialOf(const production::ChipSummary& chip) {
+  return chip.serial ? QVariant(qulonglong(*chip.serial)) : QVariant();
 }
 
 std::vector<production::ChipStep> StepsOf(const StationSetup& setup) {
@@ -63,11 +62,10 @@ QPushButton* BigButton(const char* name, const char* caption, QWidget* parent) {
 
 StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidget* parent)
     : QWidget(parent, Qt::Window), m_image(std::move(image)) {
-  // The production core's messages reach the bench in the window's Polish.
-  text::SetLanguage(text::Language::Polish);
   setObjectName(QStringLiteral("Stanowisko"));
   setWindowTitle(Utf8(text::StationTitle));
   CreateControls(bool(m_image));
+  SpeakForUserConfig();
   m_rounds = new StationRounds(this);
   ConnectRounds();
   m_setup->Show(setup);
@@ -135,16 +133,13 @@ void StationWindow::ConnectRounds() {
   connect(m_rounds, &StationRounds::ChipProgress, this, [tile](int port, int position) {
     if (PortTile* t = tile(port)) t->Progress(position);
   });
-  connect(m_rounds, &StationRounds::ChipEnded, this,
-          [this, tile](int port, bool ok, const QString& result, const QVariant& serial, double) {
-            PortTile* t = tile(port);
-            // A chip the stop kept from starting: nothing happened to it.
-            if (t && t->CurrentState() == PortTile::State::Waiting && !ok && result.isEmpty()) return;
-            if (t) t->Ended(ok, result, serial);
-            ChipEnded(port, ok, serial);
-          });
-  connect(m_rounds, &StationRounds::RoundEnded, this,
-          [this](bool, const QStringList& problems) { RoundEnded(problems); });
+  connect(m_rounds, &StationRounds::ChipEnded, this, [this, tile](int port, const production::ChipSummary& chip) {
+    // A chip the stop kept from starting: nothing happened to it.
+    if (!chip.started) return;
+    if (PortTile* t = tile(port)) t->Ended(chip.ok, QString::fromStdString(chip.result), SerialOf(chip));
+    ChipEnded(chip);
+  });
+  connect(m_rounds, &StationRounds::RoundEnded, this, &StationWindow::RoundEnded);
   connect(m_rounds, &StationRounds::Refused, this, [this](const QString& reason, bool stopped) {
     m_started.reset();
     Lock(false);
@@ -159,8 +154,8 @@ void StationWindow::ConnectRounds() {
     }
     emit RoundFinished();
   });
-  connect(m_rounds, &StationRounds::Notice, this, [this](const QString& line) {
-    m_waitShown = IsWaitNotice(line);
+  connect(m_rounds, &StationRounds::Notice, this, [this](production::NoticeKind kind, const QString& line) {
+    m_waitShown = kind == production::NoticeKind::Waiting;
     m_notice->setText(line);
   });
   connect(m_rounds, &StationRounds::DatabaseChanged, this, [this](bool used, bool connected, qulonglong spooled) {
@@ -259,11 +254,11 @@ void StationWindow::ShowProblem(const QString& text) {
   m_notice->setStyleSheet(QStringLiteral("color: #c62828; font-weight: bold"));
 }
 
-void StationWindow::ChipEnded(int, bool ok, const QVariant& serial) {
-  (ok ? m_passed : m_failed) += 1;
-  if (serial.isValid()) {
+void StationWindow::ChipEnded(const production::ChipSummary& chip) {
+  (chip.ok ? m_passed : m_failed) += 1;
+  if (chip.serial) {
     // The highest number handed out, whichever chip ended last.
-    const qulonglong number = serial.toULongLong();
+    const qulonglong number = *chip.serial;
     m_lastSerial = std::max(m_lastSerial.value_or(0), number);
     m_roundLastSerial = std::max(m_roundLastSerial.value_or(0), number);
   }
@@ -272,14 +267,15 @@ void StationWindow::ChipEnded(int, bool ok, const QVariant& serial) {
 
 // Counting from a start, the next round's first number is shown in the
 // set-up, so that the numbers go on after the set-up changes or a restart.
-void StationWindow::RoundEnded(const QStringList& problems) {
+void StationWindow::RoundEnded(const production::RoundReport& report) {
   Lock(false);
   ClearWaitNotice();
   m_notice->setStyleSheet({});
-  const bool noneStarted = std::all_of(m_tiles.begin(), m_tiles.end(), [](const PortTile* tile) {
-    return tile->CurrentState() == PortTile::State::Waiting;
-  });
+  const bool noneStarted = std::none_of(report.chips.begin(), report.chips.end(),
+                                        [](const production::ChipSummary& chip) { return chip.started; });
   if (noneStarted && m_rounds->StopAsked()) m_notice->setText(Utf8(text::StationStoppedBeforeChips));
+  QStringList problems;
+  for (const std::string& problem : report.problems) problems << QString::fromStdString(problem);
   if (!problems.isEmpty()) ShowProblem(problems.join('\n'));
   if (m_started && m_roundLastSerial && m_started->serialSource == SerialSourceKind::Start &&
       !m_started->serialField.isEmpty()) {
@@ -302,8 +298,22 @@ void StationWindow::ShowCounts() {
 }
 
 void StationWindow::SaveSetup(const StationSetup& setup) {
-  const auto config = OpenUserConfig();
-  WriteStationSetup(setup, *config);
+  ChangeUserConfig([&setup](QSettings& config) { WriteStationSetup(setup, config); });
+}
+
+// A station of its own (no main window) speaks for the user configuration,
+// in its message line, as for any other problem.
+void StationWindow::SpeakForUserConfig() {
+  if (UserConfigVoice::Present()) return;
+  m_configVoice = std::make_unique<UserConfigVoice>(
+      [this](const std::vector<UserConfigProblem>& problems) {
+        QStringList lines;
+        for (const UserConfigProblem& problem : problems)
+          lines << UserConfigProblemText(problem, text::Language::Polish);
+        if (!m_notice->text().isEmpty()) lines.prepend(m_notice->text());
+        ShowProblem(lines.join('\n'));
+      },
+      this);
 }
 
 // A running round is stopped, after a question: every chip that ended has

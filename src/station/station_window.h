@@ -11,10 +11,12 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "image/memory_image.h"
+#include "production/round_view.h"
 #include "station/station_setup.h"
 
 class QGridLayout;
@@ -26,6 +28,7 @@ namespace yelk {
 class PortTile;
 class SetupPanel;
 class StationRounds;
+class UserConfigVoice;
 
 class StationWindow : public QWidget {
   Q_OBJECT
@@ -64,10 +67,11 @@ class StationWindow : public QWidget {
   void Lock(bool running);
   void ShowProblem(const QString& text);
   void ClearWaitNotice();
-  void ChipEnded(int port, bool ok, const QVariant& serial);
-  void RoundEnded(const QStringList& problems);
+  void ChipEnded(const production::ChipSummary& chip);
+  void RoundEnded(const production::RoundReport& report);
   void ShowCounts();
   void SaveSetup(const StationSetup& setup);
+  void SpeakForUserConfig();
 
   ImageSource m_image;
   SetupPanel* m_setup = nullptr;
@@ -89,6 +93,7 @@ class StationWindow : public QWidget {
   std::optional<qulonglong> m_roundLastSerial;
   QElapsedTimer m_shift;  // from the first round's start
   bool m_waitShown = false;  // the message line says what the round waits for
+  std::unique_ptr<UserConfigVoice> m_configVoice;
 };
 
 }  // namespace yelk

@@ -144,14 +144,7 @@ void TestCliReport::missingDatabaseIsRefusedNotCreated_data() {
 void TestCliReport::missingDatabaseIsRefusedNotCreated() {
   QFETCH(QString, target);
   QFETCH(QString, errPart);
-  {
-    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
-    other.setDatabaseName(cli_.Path("other.sqlite"));
-    QVERIFY(other.open());
-    QSqlQuery(other).exec("CREATE TABLE IF NOT EXISTS parts(name TEXT)");
-    other.close();
-  }
-  QSqlDatabase::removeDatabase("other");
+  QVERIFY(WriteSqlite(cli_.Path("other.sqlite"), {"CREATE TABLE IF NOT EXISTS parts(name TEXT)"}));
   target.replace("PGLOCKED", QString(uri_).replace("/yelk_floor?", "/yelk_locked?"));
   const CliRun run = Cli({"report", "--db", target});
   QCOMPARE(run.exitCode, 3);

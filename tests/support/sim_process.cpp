@@ -40,10 +40,14 @@ bool SimProcess::stop() {
   return finished && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
 }
 
+// The link goes with the chip, as an unplugged adapter's device does: the
+// pty it named is free for any other program to take, and a test that opens
+// it again must find nothing there, not someone else's terminal.
 void SimProcess::kill() {
   m_process.kill();
   m_process.waitForFinished(StopMs);
   m_errors = m_process.readAllStandardError();
+  QFile::remove(m_dir.filePath("chip-tty"));
 }
 
 QMap<QString, unsigned> SimProcess::report() const {
