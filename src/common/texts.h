@@ -126,6 +126,18 @@ inline constexpr const char* StationFailedCount = "Złe: ";
 inline constexpr const char* StationYield = "Uzysk: ";
 inline constexpr const char* StationPerHour = "Układów na godzinę: ";
 inline constexpr const char* StationLastSerial = "Ostatni numer: ";
+// The shift beside the counts, and its report.
+inline constexpr const char* StationChartChips = "Układy na godzinę";
+inline constexpr const char* StationChartYield = "Uzysk";
+inline constexpr const char* StationChartFailures = "Błędy według komunikatu";
+inline constexpr const char* StationShiftReport = "Raport zmiany...";
+inline constexpr const char* StationNewShift = "Nowa zmiana";
+inline constexpr const char* StationNewShiftQuestion =
+    "Zacząć nową zmianę? Liczniki i wykresy zaczną od zera; log zostaje, jaki jest.";
+inline constexpr const char* StationReportPage = "Strona (*.html *.htm)";
+inline constexpr const char* StationReportPdf = "PDF (*.pdf)";
+// After the report's source: " (zmiana od 2026-05-04T06:00:00.000+02:00)".
+inline constexpr const char* StationShiftSince = " (zmiana od ";
 inline constexpr const char* StationDbUnused = "Baza: nie używana";
 inline constexpr const char* StationDbConnected = "Baza: połączona";
 inline constexpr const char* StationDbLost = "Baza: brak połączenia";
