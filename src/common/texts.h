@@ -128,7 +128,7 @@ inline constexpr const char* StationPerHour = "Układów na godzinę: ";
 inline constexpr const char* StationLastSerial = "Ostatni numer: ";
 // The shift beside the counts, and its report.
 inline constexpr const char* StationChartChips = "Układy na godzinę";
-inline constexpr const char* StationChartYield = "Uzysk";
+inline constexpr const char* StationChartYield = "Uzysk, %";
 inline constexpr const char* StationChartFailures = "Błędy według komunikatu";
 inline constexpr const char* StationShiftReport = "Raport zmiany...";
 inline constexpr const char* StationNewShift = "Nowa zmiana";

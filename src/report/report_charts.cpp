@@ -15,8 +15,6 @@ namespace yelk::report {
 
 namespace {
 
-// A message longer than this is cut on the axis; the table has it whole.
-constexpr int MaxAxisLabel = 36;
 constexpr double LabelPoints = 8;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
@@ -30,8 +28,11 @@ std::unique_ptr<QChart> BareChart() {
   return chart;
 }
 
+// Named, so that the page's SVG asks for a family a browser knows (Qt's
+// default is called "Sans Serif", which a browser takes for its serif).
 QFont LabelFont() {
-  QFont font;
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(LabelPoints);
   return font;
 }
@@ -112,7 +113,7 @@ std::unique_ptr<QChart> YieldChart(const ShiftBuckets& buckets) {
 
 // The most frequent at the top: a horizontal chart draws its first
 // category at the bottom.
-std::unique_ptr<QChart> FailuresChart(const std::vector<FailureBar>& bars) {
+std::unique_ptr<QChart> FailuresChart(const std::vector<FailureBar>& bars, int maxLabel) {
   if (bars.empty()) return nullptr;
   auto chart = BareChart();
   QBarSet* counts = BarSet(text::ReportHeadFailedCount, FailureColour);
@@ -120,7 +121,7 @@ std::unique_ptr<QChart> FailuresChart(const std::vector<FailureBar>& bars) {
   double top = 1;
   for (auto bar = bars.rbegin(); bar != bars.rend(); ++bar) {
     QString label = Utf8(bar->message).simplified();
-    if (label.size() > MaxAxisLabel) label = label.left(MaxAxisLabel - 1) + QChar(0x2026);
+    if (label.size() > maxLabel) label = label.left(maxLabel - 1) + QChar(0x2026);
     // Two messages cut to the same start stay two categories.
     while (labels.contains(label)) label += QChar(0x200B);
     labels << label;
@@ -134,7 +135,7 @@ std::unique_ptr<QChart> FailuresChart(const std::vector<FailureBar>& bars) {
   messages->append(labels);
   messages->setLabelsFont(LabelFont());
   // Qt's own truncation leaves no letter of a long message; they are cut to
-  // MaxAxisLabel above instead.
+  // maxLabel above instead.
   messages->setTruncateLabels(false);
   auto* count = CountAxis(top, "%d");
   chart->addSeries(series);

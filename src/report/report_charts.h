@@ -23,6 +23,8 @@ inline const QColor FailureColour{0xef, 0x6c, 0x00};
 // Null when there is nothing to draw: no program run, no failure.
 std::unique_ptr<QChart> ChipsChart(const ShiftBuckets& buckets);
 std::unique_ptr<QChart> YieldChart(const ShiftBuckets& buckets);
-std::unique_ptr<QChart> FailuresChart(const std::vector<FailureBar>& bars);
+// A message longer than `maxLabel` is cut on the axis (the tables have it
+// whole).
+std::unique_ptr<QChart> FailuresChart(const std::vector<FailureBar>& bars, int maxLabel = 36);
 
 }  // namespace yelk::report

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/shift_panel.h"
 
+#include <QBarCategoryAxis>
 #include <QChartView>
+#include <QValueAxis>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -22,7 +24,9 @@ namespace yelk {
 
 namespace {
 
-constexpr int ChartHeight = 150;
+constexpr int ChartHeight = 130;
+constexpr int MessageLetters = 16;
+constexpr double AxisPoints = 7;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -35,12 +39,35 @@ QChartView* ChartView(const char* name, QWidget* parent) {
   return view;
 }
 
+// The report's chart made small for the strip under the tiles: smaller
+// letters, the hours without their minutes, the yield's percent in the
+// title.
+void Compact(QChart& chart) {
+  QFont small;
+  small.setPointSizeF(AxisPoints);
+  for (QAbstractAxis* axis : chart.axes()) {
+    axis->setLabelsFont(small);
+    axis->setTruncateLabels(false);
+    if (auto* values = qobject_cast<QValueAxis*>(axis)) values->setLabelFormat("%d");
+    if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
+      QStringList labels = categories->categories();
+      if (!labels.isEmpty() && labels.front().endsWith(":00")) {
+        for (QString& label : labels) label.chop(3);
+        categories->setCategories(labels);
+      }
+      categories->setLabelsAngle(0);
+    }
+  }
+  chart.setMargins(QMargins(0, 0, 0, 0));
+}
+
 // The view's chart replaced; one with nothing to draw shows its title alone.
 void Show(QChartView& view, std::unique_ptr<QChart> chart, const char* title) {
   if (!chart) {
     chart = std::make_unique<QChart>();
     chart->legend()->hide();
   }
+  Compact(*chart);
   chart->setTitle(Utf8(title));
   QChart* old = view.chart();
   view.setChart(chart.release());
@@ -81,7 +108,8 @@ void ShiftPanel::ShowShift() {
   const report::ShiftBuckets buckets = report::BucketsOf(station);
   Show(*m_chips, report::ChipsChart(buckets), text::StationChartChips);
   Show(*m_yield, report::YieldChart(buckets), text::StationChartYield);
-  Show(*m_failures, report::FailuresChart(report::FailureBars(station.failures)), text::StationChartFailures);
+  Show(*m_failures, report::FailuresChart(report::FailureBars(station.failures), MessageLetters),
+       text::StationChartFailures);
 }
 
 bool ShiftPanel::SaveReport(const QString& path) {
