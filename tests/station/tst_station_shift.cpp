@@ -25,17 +25,18 @@
 #include <vector>
 
 #include "common/texts.h"
-#include "sim_process.h"
+#include "sim_chips.h"
 #include "station/shift_panel.h"
 #include "station/station_shift.h"
 #include "station/station_window.h"
 
 namespace {
 
-constexpr int ChipIndex = 3;  // W78E58B, the fastest to run
+constexpr int ChipIndex = 3;  // W78E58B, the fastest to run, as sim_chips.h starts them
 constexpr int RoundMs = 60000;
 
-using Sims = std::vector<std::unique_ptr<SimProcess>>;
+using yelk::test::Sims;
+using yelk::test::StartSims;
 
 struct BarCounts {
   double passed = 0, failed = 0;
@@ -108,7 +109,6 @@ class TestStationShift : public QObject {
   void shiftReportFromTheLog();
 
  private:
-  Sims StartSims(const QList<QStringList>& arguments);
   yelk::StationSetup SetupFor(const Sims& sims, bool withLog = true);
   bool RunRound(yelk::StationWindow& station);
 
@@ -130,16 +130,6 @@ void TestStationShift::init() {
   static int run = 0;
   qputenv("XDG_CONFIG_HOME", m_dir.filePath(QString("config-%1").arg(++run)).toLocal8Bit());
   QFile::remove(m_log);
-}
-
-Sims TestStationShift::StartSims(const QList<QStringList>& arguments) {
-  Sims sims;
-  for (const QStringList& args : arguments) {
-    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
-    if (!sims.back()->start(QStringList{"--chip", QString::number(ChipIndex)} + args))
-      qFatal("the simulator did not start");
-  }
-  return sims;
 }
 
 yelk::StationSetup TestStationShift::SetupFor(const Sims& sims, bool withLog) {
