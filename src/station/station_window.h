@@ -7,7 +7,6 @@
 // database's state in a strip below. The rounds are the production core's,
 // run on a thread of their own (StationRounds); the window only shows what
 // they report and passes on Start and Przerwij.
-#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -27,6 +26,8 @@ namespace yelk {
 
 class ImagePanel;
 class PortTile;
+class ShiftPanel;
+class StationShift;
 class SetupPanel;
 class StationRounds;
 class UserConfigVoice;
@@ -89,11 +90,8 @@ class StationWindow : public QWidget {
 
   std::optional<StationSetup> m_started;  // the set-up the current rounds were made from
   int m_startedChip = 0;
-  int m_passed = 0;
-  int m_failed = 0;
-  std::optional<qulonglong> m_lastSerial;
   std::optional<qulonglong> m_roundLastSerial;
-  QElapsedTimer m_shift;  // from the first round's start
+  StationShift* m_shift = nullptr;  // the counts and charts under the tiles
   bool m_waitShown = false;  // the message line says what the round waits for
   std::unique_ptr<UserConfigVoice> m_configVoice;
 };
