@@ -44,7 +44,7 @@ std::vector<OptionRule> OptionsOf(std::string_view command) {
   if (command == "run") return ChipOptions(false, SerialOptions::None, {}, false);
   if (command == "report")
     return {{"--db", true}, {"--log", true}, {"--since", true}, {"--station", true}, {"--csv", false}, {"--failures", false},
-            {"--utc", false}};
+            {"--utc", false}, {"--html", true}, {"--pdf", true}};
   return {};
 }
 
