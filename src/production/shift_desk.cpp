@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 // A database that stays away is tried less and less often: a frozen server
 // leaves a thread behind at each try.
-constexpr int LongestRetryMs = 16 * ShiftDesk::RetryMs;
+constexpr int LongestRetryMs = 4 * ShiftDesk::RetryMs;
 
 std::size_t LinesIn(const std::string& path) {
   QFile file(QString::fromStdString(path));
