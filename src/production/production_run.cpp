@@ -39,14 +39,19 @@ std::size_t LinesIn(const std::string& path) {
 Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::function<bool()> stopProbe)
     : m_options(std::move(options)), m_job(std::move(job)), m_view(view), m_stopProbe(stopProbe) {
   RefuseSharedDevice(m_options.ports);
+  const auto notice = [this](NoticeKind kind, const std::string& line) { m_view.Notice(kind, line); };
   const auto waiting = [this](const std::string& line) { m_view.Notice(NoticeKind::Waiting, line); };
-  m_serial = PlanSerials(m_options, m_job.image, waiting, [this] { return StopAsked(); });
+  const auto stopAsked = [this] { return StopAsked(); };
+  m_serial = PlanSerials(m_options, m_job.image, notice, stopAsked);
   if (m_options.log) m_sinks.push_back(std::make_unique<ChipLog>(*m_options.log));
   if (m_options.db) {
     m_database =
         std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, waiting, stopProbe);
     if (m_serial && !m_serial->source)
-      m_serial->source = std::make_unique<ThreadedSerials>(*m_database, m_options.serialName, m_options.serialStart);
+      m_serial->source = FollowedByStation(
+          m_options,
+          std::make_unique<ThreadedSerials>(*m_database, m_options.serialName, m_options.serialStart.value_or(1)),
+          notice, stopAsked);
     const auto note = [this](const std::string& line) { m_view.Notice(NoticeKind::Note, line); };
     m_sinks.push_back(std::make_unique<DatabaseResults>(*m_database, m_options.station, note));
   }

@@ -32,7 +32,7 @@ int RunStation(const yelk::StationArguments& options) {
     return UsageError;
   }
   {
-    yelk::StationWindow station(setup);
+    yelk::StationWindow station(setup, {}, nullptr, yelk::FixedByArguments(options));
     station.show();
     QApplication::exec();
   }

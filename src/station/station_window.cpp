@@ -3,6 +3,7 @@
 #include "station/station_window.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -29,6 +30,9 @@ constexpr double ButtonScale = 2.0;
 constexpr double StripScale = 1.3;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// A serial file by its whole path, however the set-up spells it.
+QString FileKey(const QString& path) { return QFileInfo(path.trimmed()).absoluteFilePath(); }
 
 QVariant SerialOf(const production::ChipSummary& chip) {
   return chip.serial ? QVariant(qulonglong(*chip.serial)) : QVariant();
@@ -58,14 +62,19 @@ QPushButton* BigButton(const char* name, const char* caption, QWidget* parent) {
 
 }  // namespace
 
-StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidget* parent)
+StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidget* parent, FixedNumbering fixed)
     : QWidget(parent, Qt::Window), m_image(std::move(image)) {
   setObjectName(QStringLiteral("Stanowisko"));
   setWindowTitle(Utf8(text::StationTitle));
   CreateControls(bool(m_image));
   m_rounds = new StationRounds(this);
   ConnectRounds();
-  m_setup->Show(setup);
+  StationSetup shown = setup;
+  if (const auto next = StoredNextSerial(setup);
+      next && !fixed.start && setup.serialSource == SerialSourceKind::Start && *next > setup.serialStart)
+    shown.serialStart = *next;
+  m_setup->Show(shown);
+  m_setup->Fix(fixed);
   MakeTiles(setup.ports);
   connect(m_setup, &SetupPanel::Changed, this, [this] {
     if (!RoundRunning()) MakeTiles(m_setup->Values().ports);
@@ -203,6 +212,7 @@ void StationWindow::StartRound() {
   production::ProductionOptions options;
   try {
     options = OptionsOf(setup);
+    options.serialFileSeen = m_serialFilesSeen.contains(FileKey(setup.serialFile));
   } catch (const std::exception& error) {
     ShowProblem(QString::fromStdString(error.what()));
     return;
@@ -218,7 +228,6 @@ void StationWindow::StartRound() {
   m_notice->clear();
   m_notice->setStyleSheet({});
   m_waitShown = false;
-  m_roundLastSerial.reset();
   if (!m_shift.isValid()) m_shift.start();
   Lock(true);
   std::optional<std::string> file;
@@ -255,15 +264,15 @@ void StationWindow::ChipEnded(const production::ChipSummary& chip) {
   (chip.ok ? m_passed : m_failed) += 1;
   if (chip.serial) {
     // The highest number handed out, whichever chip ended last.
-    const qulonglong number = *chip.serial;
-    m_lastSerial = std::max(m_lastSerial.value_or(0), number);
-    m_roundLastSerial = std::max(m_roundLastSerial.value_or(0), number);
+    m_lastSerial = std::max(m_lastSerial.value_or(0), qulonglong(*chip.serial));
   }
   ShowCounts();
 }
 
 // Counting from a start, the next round's first number is shown in the
-// set-up, so that the numbers go on after the set-up changes or a restart.
+// set-up, so that the numbers go on after the set-up changes or a restart:
+// where the station's record of its numbers stands. A serial file that gave
+// numbers is one this station knows: gone later, it refuses the round.
 void StationWindow::RoundEnded(const production::RoundReport& report) {
   Lock(false);
   ClearWaitNotice();
@@ -274,11 +283,16 @@ void StationWindow::RoundEnded(const production::RoundReport& report) {
   QStringList problems;
   for (const std::string& problem : report.problems) problems << QString::fromStdString(problem);
   if (!problems.isEmpty()) ShowProblem(problems.join('\n'));
-  if (m_started && m_roundLastSerial && m_started->serialSource == SerialSourceKind::Start &&
-      !m_started->serialField.isEmpty()) {
-    m_setup->SetSerialStart(*m_roundLastSerial + 1);
-    m_started->serialStart = *m_roundLastSerial + 1;
-    SaveSetup(*m_started);
+  const bool numbered = std::any_of(report.chips.begin(), report.chips.end(),
+                                    [](const production::ChipSummary& chip) { return chip.serial.has_value(); });
+  if (m_started && numbered && m_started->serialSource == SerialSourceKind::File)
+    m_serialFilesSeen.insert(FileKey(m_started->serialFile));
+  if (m_started && m_started->serialSource == SerialSourceKind::Start) {
+    if (const auto next = StoredNextSerial(*m_started)) {
+      m_setup->SetSerialStart(*next);
+      m_started->serialStart = *next;
+      SaveSetup(*m_started);
+    }
   }
   emit RoundFinished();
 }

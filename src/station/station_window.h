@@ -8,6 +8,7 @@
 // run on a thread of their own (StationRounds); the window only shows what
 // they report and passes on Start and Przerwij.
 #include <QElapsedTimer>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -36,8 +37,12 @@ class StationWindow : public QWidget {
   using ImageSource = std::function<MemoryImage()>;
 
   // `setup`: what the window starts with (the user's configuration, or the
-  // command line's options over it).
-  StationWindow(const StationSetup& setup, ImageSource image = {}, QWidget* parent = nullptr);
+  // command line's options over it); `fixed`: the numbering the command
+  // line gave, which the set-up does not let be switched. Counting from a
+  // start, the set-up's start goes on from the station's record of its
+  // numbers when a run ended before the set-up could be saved.
+  StationWindow(const StationSetup& setup, ImageSource image = {}, QWidget* parent = nullptr,
+                FixedNumbering fixed = {});
   ~StationWindow() override;
 
   // Start and Przerwij, as the buttons and keys do.
@@ -87,7 +92,7 @@ class StationWindow : public QWidget {
   int m_passed = 0;
   int m_failed = 0;
   std::optional<qulonglong> m_lastSerial;
-  std::optional<qulonglong> m_roundLastSerial;
+  QSet<QString> m_serialFilesSeen;  // gave numbers to a round of this window
   QElapsedTimer m_shift;  // from the first round's start
   bool m_waitShown = false;  // the message line says what the round waits for
 };

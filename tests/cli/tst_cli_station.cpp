@@ -139,7 +139,7 @@ void TestCliStation::safeSaveFlushesTheDirectoryAfterTheRename() {
   run.setProcessEnvironment(environment);
   run.start(strace, QStringList{"-f", "-y", "-e", "trace=rename,renameat,renameat2,fsync", "-o", "calls.txt",
                                 YELKISP_CLI_PATH, "program", Image(), "--chip", "3", "--serial", "7FF0:2:be",
-                                "--serial-file", "next.txt", "--port", sims[0]->device()});
+                                "--serial-start", "1", "--serial-file", "next.txt", "--port", sims[0]->device()});
   QVERIFY(run.waitForFinished(60000));
   if (cli_.Read("calls.txt").contains("Operation not permitted")) QSKIP("tracing is not allowed here");
   QCOMPARE(run.exitCode(), 0);

@@ -87,6 +87,7 @@ class TestStation : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase();
+  void init();
   void roundsNumberEveryChipInTurn();
   void silentChipTurnsItsTileRed();
   void roundWithTheFloorDatabase();
@@ -124,6 +125,12 @@ void TestStation::initTestCase() {
   QVERIFY(file.open(QIODevice::WriteOnly) && file.write(Program()) == Program().size());
 }
 
+// Each test is a station of its own: no numbers handed out yet, no spool.
+void TestStation::init() {
+  static int test = 0;
+  qputenv("XDG_STATE_HOME", m_dir.filePath(QString("state-%1").arg(++test)).toLocal8Bit());
+}
+
 Sims TestStation::StartSims(const QList<QStringList>& arguments) {
   Sims sims;
   for (const QStringList& args : arguments) {
@@ -146,11 +153,10 @@ yelk::StationSetup TestStation::SetupFor(const Sims& sims) {
   return setup;
 }
 
-// The test run's PostgreSQL server; the spool goes to the scratch directory.
+// The test run's PostgreSQL server; the spool goes to the test's state directory.
 std::optional<QString> TestStation::ClusterUri() {
   QFile uriFile(QStringLiteral(YELK_PG_STATE) + "/uri");
   if (!uriFile.open(QIODevice::ReadOnly)) return std::nullopt;
-  qputenv("XDG_STATE_HOME", m_dir.filePath("state").toLocal8Bit());
   return QString::fromUtf8(uriFile.readAll().trimmed());
 }
 
