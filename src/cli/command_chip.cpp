@@ -17,6 +17,7 @@
 #include "cli/production_options.h"
 #include "cli/serial_reach.h"
 #include "common/texts.h"
+#include "production/image_checks.h"
 
 namespace yelk::cli {
 
@@ -27,6 +28,7 @@ namespace {
 struct ChipCommand {
   Arguments arguments;
   ProductionOptions production;
+  std::optional<std::uint16_t> expectedCrc;  // --expect-crc: the approved image's
 };
 
 // A chip of another size than the one on the line half-programs it, so the
@@ -40,7 +42,12 @@ ChipCommand ParseFor(CommandArgs args, const std::vector<OptionRule>& options, s
   RequirePositional(arguments, files, files);
   RequireChip(arguments);
   ProductionOptions production = ParseProductionOptions(arguments);
-  return {std::move(arguments), std::move(production)};
+  std::optional<std::uint16_t> expectedCrc;
+  if (const auto crc = arguments.Value("--expect-crc")) {
+    expectedCrc = production::ParseExpectedCrc(*crc);
+    if (!expectedCrc) ThrowUsage(text::CliBadExpectedCrc, *crc);
+  }
+  return {std::move(arguments), std::move(production), expectedCrc};
 }
 
 MemoryImage LoadedImage(const Arguments& arguments) {
@@ -57,8 +64,23 @@ void TellSerialReach(const ChipCommand& command, const std::vector<ChipStep>& st
   if (const auto note = SerialReachNote(*command.production.serialField, image)) std::cerr << *note << std::endl;
 }
 
+// Another image than the approved one reaches no chip; a serial field over
+// the image's data is said, not refused (a reserved field holds zeros).
+void CheckImage(const ChipCommand& command, const MemoryImage& image) {
+  const std::string file = std::string(text::CliProgram) + ": " + command.arguments.positional[0] + ": ";
+  try {
+    production::CheckApprovedImage(image, command.expectedCrc);
+  } catch (const FileError& error) {
+    throw FileError(file + error.what());
+  }
+  if (!command.production.serialField) return;
+  if (const auto note = production::SerialOverDataNote(*command.production.serialField, image))
+    std::cerr << text::CliProgram << ": " << *note << std::endl;
+}
+
 int RunWithFile(const ChipCommand& command, std::vector<ChipStep> steps) {
   const MemoryImage image = LoadedImage(command.arguments);
+  CheckImage(command, image);
   TellSerialReach(command, steps, image);
   return RunProduction(command.production, {image, command.arguments.positional[0], std::move(steps)});
 }

@@ -34,11 +34,12 @@ std::vector<OptionRule> OptionsOf(std::string_view command) {
   if (command == "convert") return ImageOptionsWith({"--out-format", true});
   if (command == "program")
     return ChipOptions(true, SerialOptions::Reserved,
-                       {{"--erase", false}, {"--verify", false}, {"--no-erase", false}, {"--no-verify", false}});
-  if (command == "verify") return ChipOptions(true, SerialOptions::Known, {});
+                       {{"--erase", false}, {"--verify", false}, {"--no-erase", false}, {"--no-verify", false},
+                        {"--expect-crc", true}});
+  if (command == "verify") return ChipOptions(true, SerialOptions::Known, {{"--expect-crc", true}});
   if (command == "erase" || command == "blank" || command == "run") return ChipOptions(false, SerialOptions::None, {});
   if (command == "report")
-    return {{"--db", true}, {"--since", true}, {"--station", true}, {"--csv", false}, {"--failures", false},
+    return {{"--db", true}, {"--log", true}, {"--since", true}, {"--station", true}, {"--csv", false}, {"--failures", false},
             {"--utc", false}};
   return {};
 }

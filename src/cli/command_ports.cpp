@@ -11,6 +11,7 @@
 #include "cli/cli_errors.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "common/texts.h"
 #include "link/port_survey.h"
 #include "link/port_naming.h"
 
@@ -33,19 +34,25 @@ void PrintDevice(const QSerialPortInfo& info) {
 
 // Where the device comes from: the environment, the user's binding (made in
 // the window's port dialog) or the default.
-std::string SourceText(unsigned n) {
-  switch (SourceOfPort(n)) {
+std::string SourceText(PortSource source, unsigned n) {
+  switch (source) {
     case PortSource::Environment: return PortVariable(n).toStdString();
     case PortSource::Binding: return "bound";
+    case PortSource::Unknown:
     case PortSource::Default: break;
   }
   return "default";
 }
 
+// A COM whose binding cannot be read stands for no device at all.
 void PrintComPort(unsigned n) {
-  const QString device = DeviceForPort(n);
-  std::cout << "COM" << n << "  " << device.toStdString() << "  (" << SourceText(n) << ")  "
-            << AccessText(SurveyDevice(device)).toStdString() << '\n';
+  const PortDevice port = ResolvePort(n);
+  if (port.source == PortSource::Unknown) {
+    std::cout << "COM" << n << "  (" << text::CliPortUnknown << ")\n";
+    return;
+  }
+  std::cout << "COM" << n << "  " << port.device.toStdString() << "  (" << SourceText(port.source, n) << ")  "
+            << AccessText(SurveyDevice(port.device)).toStdString() << '\n';
 }
 
 }  // namespace

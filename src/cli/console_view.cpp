@@ -3,10 +3,8 @@
 #include "cli/console_view.h"
 
 #include <algorithm>
-#include <chrono>
 #include <ostream>
 
-#include "link/engine.h"
 #include "cli/core_names.h"
 
 namespace yelk::cli {
@@ -14,11 +12,6 @@ namespace yelk::cli {
 namespace {
 
 constexpr int BarWidth = 40;
-
-std::int64_t SteadyMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 }  // namespace
 
@@ -39,7 +32,7 @@ void ConsoleView::SetProgress(int position) {
   if (text == m_lastDrawn) return;
   m_lastDrawn = text;
   if (position == 0) return ClearBar();
-  const int filled = std::min(position, ProgressFull) * BarWidth / ProgressFull;
+  const int filled = ProgressShare(position, BarWidth);
   m_err << '\r' << '[' << std::string(std::size_t(filled), '#') << std::string(std::size_t(BarWidth - filled), '.')
         << "] " << text << "\x1b[K" << std::flush;
   m_barShown = true;

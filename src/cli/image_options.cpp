@@ -14,6 +14,7 @@
 #include "files/load_copy.h"
 #include "files/stage_file.h"
 #include "image/device_table.h"
+#include "production/file_doubts.h"
 
 namespace yelk::cli {
 
@@ -48,14 +49,19 @@ std::string ProblemText(LoadChoiceProblem problem) {
 }
 
 // A script cannot see a warning the way a person at the window does: a
-// damaged file, or one of which nothing landed in the chip (empty, not HEX,
-// all above the chip), stops before any output or any byte to the chip.
-void RefuseDoubtfulFile(const std::string& path, const HexReadResult& read, std::uint32_t DataLength, bool force) {
-  if (force) return;
-  const char* reason = read.checksumError ? text::CliChecksumRefused.c_str()
-                       : DataLength == 0    ? text::CliNothingLoaded.c_str()
-                                            : nullptr;
-  if (reason) throw FileError(std::string(text::CliProgram) + ": " + path + ": " + reason);
+// damaged file, one of which nothing landed in the chip (empty, not HEX,
+// all above the chip), one with more than the chip holds or a HEX file cut
+// short stops before any output or any byte to the chip. With --force the
+// doubts the window would not have told are still said.
+void RefuseDoubtfulFile(const std::string& path, const StagedFile& staged, std::uint32_t lastAddress, bool force) {
+  using production::FileDoubt;
+  const std::vector<FileDoubt> doubts = production::DoubtsOf(staged);
+  const std::string file = std::string(text::CliProgram) + ": " + path + ": ";
+  if (!force && !doubts.empty())
+    throw FileError(file + production::DoubtText(doubts.front(), staged, lastAddress) + text::CliForceToGoOn);
+  for (const FileDoubt doubt : doubts)
+    if (doubt == FileDoubt::DataPastChip || doubt == FileDoubt::NoEndRecord)
+      std::cerr << file << production::DoubtText(doubt, staged, lastAddress) << text::CliForcedOn << std::endl;
 }
 
 // Chip names are upper case; "w78e85b" is as near to W78E58B as "W78E85B".
@@ -116,11 +122,11 @@ FileKind FileKindFromName(const std::string& name) {
 
 void LoadFileIntoImage(const std::string& path, const LoadOptions& options, MemoryImage& image) {
   const FileKind kind = options.format.value_or(FileKindOfPath(path));
-  const StagedFile staged =
-      StageFile(path == StandardStream ? "/dev/stdin" : path, kind, image.LastAddress, ReportHexChecksumError);
+  const StagedFile staged = StageFile(path == StandardStream ? "/dev/stdin" : path, kind, image.LastAddress,
+                                      ReportHexChecksumError, FileReading::WholeFile);
   CheckRead({staged.read.status, staged.read.systemError}, kind, path);
   PrintHexProblems(std::cerr, path, staged.read);
-  RefuseDoubtfulFile(path, staged.read, staged.dataLength, options.force);
+  RefuseDoubtfulFile(path, staged, image.LastAddress, options.force);
 
   LoadChoice choice = DefaultLoadChoice(staged.dataLength);
   choice.eraseFirst = !options.keep;

@@ -16,6 +16,8 @@
 #include "common/texts.h"
 #include "common/version.h"
 #include "image/device_table.h"
+#include "link/user_config_text.h"
+#include "link/user_config_voice.h"
 
 namespace {
 
@@ -103,9 +105,16 @@ int Dispatch(const std::vector<std::string>& args) {
   return command->run(cli::CommandArgs(args).subspan(1));
 }
 
+// What is wrong with the user configuration is said on stderr as it is met.
+void SayUserConfigProblems(const std::vector<UserConfigProblem>& problems) {
+  for (const UserConfigProblem& problem : problems)
+    std::cerr << "yelkisp-cli: " << UserConfigProblemText(problem, text::Language::English).toStdString() << std::endl;
+}
+
 }  // namespace
 
 // Everything, the copy of the arguments too, runs under TranslateErrors.
 int main(int argc, char** argv) {
+  const UserConfigVoice voice(SayUserConfigProblems);
   return cli::TranslateErrors([&] { return Dispatch(std::vector<std::string>(argv + 1, argv + argc)); });
 }

@@ -3,10 +3,8 @@
 #include "cli/port_console.h"
 
 #include <algorithm>
-#include <chrono>
 #include <ostream>
 
-#include "link/engine.h"
 #include "cli/core_names.h"
 
 namespace yelk::cli {
@@ -14,11 +12,6 @@ namespace yelk::cli {
 namespace {
 
 constexpr int BarWidth = 20;
-
-std::int64_t SteadyMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
@@ -61,7 +54,7 @@ void PortConsole::SetProgress(std::size_t port, int position) {
   const std::string text = state.progress.Update(position, SteadyMs());
   if (text == state.text) return;
   state.text = text;
-  state.percent = std::min(position, ProgressFull) * 100 / ProgressFull;
+  state.percent = ProgressPercent(position);
   ClearProgress();
   DrawProgress();
 }

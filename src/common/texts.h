@@ -54,6 +54,54 @@ inline constexpr const char* PortStateNoPermission = "brak uprawnień";
 inline constexpr const char* PortDeviceDefault = "domyślnie: %1";
 inline constexpr const char* PortDeviceFromVariable = "%1 = %2";
 inline constexpr const char* PortDeviceNotFound = "%1 (nie znaleziono)";
+// A COM port whose binding cannot be read (the user configuration is not
+// readable) opens nothing: "%1" is COM1..COM4.
+inline constexpr const char* PortBindingUnknown =
+    "no device known for %1: the user configuration cannot be read (name the device, or set YELKISP_%1)";
+inline constexpr const char* PortWhyBindingUnknown =
+    "Nie wiadomo, jakie urządzenie przypisano do tego portu COM: nie można odczytać pliku ustawień użytkownika "
+    "(~/.config/yelkisp/yelkisp.conf). Napraw go albo usuń, albo wybierz urządzenie wprost.";
+inline constexpr const char* PortDeviceUnknown = "nieznane: nie można odczytać pliku ustawień";
+inline constexpr const char* CliPortUnknown = "not known: the user configuration cannot be read";
+
+// The user configuration (yelkisp.conf), not in the original program: what
+// is wrong with it, said once, on the command line after "yelkisp-cli: ",
+// in the windows under UserConfigHeading. "%1" is the file's path.
+inline constexpr const char* UserConfigHeading = "Ustawienia użytkownika";
+inline constexpr Phrase UserConfigFile{"the user configuration %1 ", "Plik ustawień użytkownika %1 "};
+inline constexpr Phrase UserConfigIsDirectory{"is a directory, not a file", "to katalog, nie plik"};
+inline constexpr Phrase UserConfigIsFifo{"is a FIFO, not a regular file", "to kolejka FIFO, nie zwykły plik"};
+inline constexpr Phrase UserConfigIsCharDevice{"is a character device, not a regular file",
+                                               "to urządzenie znakowe, nie zwykły plik"};
+inline constexpr Phrase UserConfigIsBlockDevice{"is a block device, not a regular file",
+                                                "to urządzenie blokowe, nie zwykły plik"};
+inline constexpr Phrase UserConfigIsSocket{"is a socket, not a regular file", "to gniazdo, nie zwykły plik"};
+inline constexpr Phrase UserConfigIsOther{"is not a regular file", "to nie zwykły plik"};
+inline constexpr Phrase UserConfigCantRead{"cannot be read (%2)", "nie daje się odczytać (%2)"};
+inline constexpr Phrase UserConfigBadLine{"holds no settings: line %2 is none", "nie zawiera ustawień: wiersz %2 nie jest ustawieniem"};
+inline constexpr Phrase UserConfigNoSettings{"holds no settings", "nie zawiera ustawień"};
+inline constexpr Phrase UserConfigNotText{"holds no settings: it is not text", "nie zawiera ustawień: to nie tekst"};
+inline constexpr Phrase UserConfigTooLarge{"is too large for a settings file (over 1 MiB)",
+                                           "jest za duży jak na plik ustawień (ponad 1 MiB)"};
+inline constexpr Phrase UserConfigLeftAsItIs{
+    "; it is left as it is: its settings are not used, none are saved in it, and COM1..COM4 open no device "
+    "unless YELKISP_COMn names one",
+    "; pozostaje bez zmian: jego ustawienia nie są używane, nic nie zostanie w nim zapisane, a porty COM1…COM4 "
+    "nie otworzą żadnego urządzenia, dopóki nie wskaże go YELKISP_COMn"};
+inline constexpr Phrase UserConfigNotSaved{"the user configuration was not saved in %1 (%2)",
+                                           "Nie zapisano ustawień użytkownika w %1 (%2)"};
+inline constexpr Phrase UserConfigBadValue{"%1: %2=%3 cannot be taken; the default, %4, is used",
+                                           "%1: wartości %2=%3 nie można przyjąć; użyto domyślnej: %4"};
+// The reasons, in place of the system's words where they would mislead.
+inline constexpr Phrase UserConfigNoPermission{"no permission", "brak uprawnień"};
+inline constexpr Phrase UserConfigLinkNowhere{"a link that leads nowhere", "dowiązanie prowadzi donikąd"};
+inline constexpr Phrase UserConfigLinkLoop{"a loop of links", "pętla dowiązań"};
+inline constexpr Phrase UserConfigNotADirectory{"a part of the path is not a directory",
+                                                "część ścieżki nie jest katalogiem"};
+inline constexpr Phrase UserConfigLeadsToNoFile{"it is not a regular file", "to nie zwykły plik"};
+inline constexpr Phrase UserConfigLocked{"another program holds its lock file", "inny program trzyma jego plik blokady"};
+inline constexpr Phrase UserConfigDiskFull{"no space left on the disk", "brak miejsca na dysku"};
+inline constexpr Phrase UserConfigReadOnly{"a read-only file system", "system plików tylko do odczytu"};
 inline constexpr const char* FileFilter =
     "HEX Files (*.hex)|*.HEX|BINARY Files (*.bin)|*.BIN|All Files (*.*)|*.*";
 
@@ -151,7 +199,10 @@ inline constexpr const char* CliUsageFooter =
     "\nFILE: a path, or - for standard input (HEX unless --format bin); ./- names a file \"-\".\n"
     "LOAD: --format hex|bin (default: .bin files are binary, all else HEX), --from ADDR --to ADDR\n"
     "      --offset ADDR --bank 0|1 --keep (do not erase the image first); addresses in hex\n"
-    "      --force: go on with a HEX file with checksum errors or a file with no byte for the chip\n";
+    "      The whole file is read: a HEX file with checksum errors (any record, also past the chip)\n"
+    "      or without its end record (:00000001FF, as a file cut short lacks it), a file with data\n"
+    "      past the chip's end (a record across the end keeps its part within the chip) and a file\n"
+    "      with no byte for the chip stop the command; --force goes on with what fits the chip.\n";
 inline constexpr const char* CliUsageChipsBefore = "C (-c C): 1..6 or a chip name (";
 inline constexpr const char* CliUsageChipsBetween = ", ";
 inline constexpr const char* CliUsageChipsAfter =
@@ -166,11 +217,17 @@ inline constexpr const char* CliUsageFooterEnd =
     "SERIAL: --serial ADDR:WIDTH:FORMAT writes a number into each chip's copy of the image: ADDR in\n"
     "      hex, WIDTH in bytes (1..8), FORMAT be (binary, most significant byte first, as Keil C51\n"
     "      stores integers), le (least significant first, as SDCC does) or dec (ASCII decimal\n"
-    "      digits padded with zeros). --serial-start N: the first number (decimal, default 1); each\n"
-    "      chip takes the next. --serial-file F (program only): a file holding the next free\n"
-    "      number, read at the start (it wins over --serial-start) and advanced past the round's\n"
-    "      numbers before any chip is touched, so that no number is ever given twice.\n"
-    "LINE: --log F appends one JSON line per chip and round (time, port, chip, file, sum, crc,\n"
+    "      digits padded with zeros); a field over the image's data (a byte other than FF) is\n"
+    "      said before the run, with the bytes it overwrites. --serial-start N: the first number\n"
+    "      (decimal, default 1); each chip takes the next. --serial-file F (program only): a file\n"
+    "      holding the next free number, read at the start (it wins over --serial-start) and\n"
+    "      advanced past the round's numbers before any chip is touched, so that no number is\n"
+    "      ever given twice.\n"
+    "APPROVED: --expect-crc HHHH (program, verify): the CRC of the approved image, as sum prints\n"
+    "      it for the same FILE, LOAD options and chip (before any serial number is stamped);\n"
+    "      another image ends the command with 3 before any byte is sent.\n"
+    "LINE: --log F appends one JSON line per chip and round (time, port, chip, file, sum, crc\n"
+    "      of the chip's image, image_sum, image_crc of the image before its serial number,\n"
     "      serial, steps, ok, message, seconds), on the disk as each chip ends.\n"
     "      --repeat: after each round, Enter starts the next one on new chips; q or the end of\n"
     "      the input ends. Serial numbers go on from round to round; the last line counts the\n"
@@ -186,18 +243,19 @@ inline constexpr const char* CliUsageFooterEnd =
     "failure, the port cannot be opened or was lost, a signal stopped the run, or an internal\n"
     "error (out of memory); 2 usage error, also a serial number that does not fit its field or the\n"
     "chip, or a --serial-start whose numbers do not fit; 3 file or database error, a HEX file with\n"
-    "checksum errors or a file with no byte for the chip, a log that cannot be written, a serial\n"
+    "checksum errors or without its end record, a file with data past the chip or no byte for it,\n"
+    "an image whose CRC is not --expect-crc's, a log that cannot be written, a serial\n"
     "file that is no number or stays locked, a database that cannot be used at the start or is\n"
     "lost during a round, a stored next free serial number (serial file or database) that leaves\n"
     "no room or is damaged (3 also when a chip failed).\n";
 inline constexpr const char* CliUsageProgram =
-    "  program FILE --port P... --chip C [--no-erase] [--no-verify] [LOAD] [SERIAL] [LINE] [FLOOR] [--trace]\n"
+    "  program FILE --port P... --chip C [--no-erase] [--no-verify] [LOAD] [APPROVED] [SERIAL] [LINE] [FLOOR] [--trace]\n"
     "                                    load FILE, erase the chip, program it up to the file's\n"
     "                                    last block holding a byte other than FF and verify those\n"
     "                                    blocks (the whole chip after --no-erase); --erase and\n"
     "                                    --verify are the default, still accepted\n";
 inline constexpr const char* CliUsageVerify =
-    "  verify FILE --port P... --chip C [LOAD] [SERIAL] [LINE] [FLOOR] [--trace]\n"
+    "  verify FILE --port P... --chip C [LOAD] [APPROVED] [SERIAL] [LINE] [FLOOR] [--trace]\n"
     "                                    compare the whole chip with FILE; a difference is named\n"
     "                                    by its first block (\"00A80–00AFF\")\n";
 inline constexpr const char* CliUsageErase = "  erase --port P... --chip C [LINE] [FLOOR] [--trace]\n"
@@ -207,12 +265,13 @@ inline constexpr const char* CliUsageBlank = "  blank --port P... --chip C [LINE
 inline constexpr const char* CliUsageRun = "  run --port P... --chip C [LINE] [FLOOR] [--trace]\n"
                                            "                                    start the program in the chip\n";
 inline constexpr const char* CliUsageReport =
-    "  report --db TARGET [--since YYYY-MM-DD] [--station NAME] [--failures] [--csv] [--utc]\n"
+    "  report --db TARGET | --log F... [--since YYYY-MM-DD] [--station NAME] [--failures] [--csv] [--utc]\n"
     "                                    the program runs' yield per file and chip, the other\n"
     "                                    runs apart, then the failures by message (--failures:\n"
     "                                    those alone; --csv: one table for a spreadsheet; times\n"
-    "                                    in local time with its offset, --utc: in UTC); reads\n"
-    "                                    only, creates nothing\n";
+    "                                    in local time with its offset, --utc: in UTC), from the\n"
+    "                                    database or the logs (a damaged line is named and left\n"
+    "                                    out); reads only, creates nothing\n";
 inline constexpr const char* CliUsageFloor =
     "FLOOR (the chip commands): --db TARGET records one row per chip and round in a database\n"
     "      shared by the stations: postgresql://[USER@]HOST[:PORT]/DBNAME[?PARAMS] (put the password\n"
@@ -247,13 +306,14 @@ inline constexpr OptionHelp CliOptionHelp[] = {
     {"--offset", "ADDR", "where in the image the data lands (hex)", ""},
     {"--bank", "0|1", "the 64 KiB bank of the 128 KiB chip the data goes into", ""},
     {"--keep", "", "do not erase the image before loading", ""},
-    {"--force", "", "go on with a damaged HEX file or a file with no byte for the chip", ""},
+    {"--force", "", "go on with a damaged, cut or too big file, or one with no byte for the chip", ""},
     {"--json", "", "print the chip and the two sums as one JSON object", ""},
     {"--out-format", "hex|bin", "the format of OUT (default: .bin files binary, all else HEX)", ""},
     {"--erase", "", "erase the chip first (the default)", ""},
     {"--no-erase", "", "do not erase first; the verify then compares the whole chip", ""},
     {"--verify", "", "verify after programming (the default)", ""},
     {"--no-verify", "", "do not verify after programming", ""},
+    {"--expect-crc", "HHHH", "the approved image's CRC (as sum prints it): another image is refused", ""},
     {"--trace", "", "print every frame and reply on stderr: time, step, block, resends", ""},
     {"--log", "F", "append one JSON line per chip and round to F", ""},
     {"--repeat", "", "after each round Enter runs the next one on new chips, q ends", ""},
@@ -264,7 +324,8 @@ inline constexpr OptionHelp CliOptionHelp[] = {
     {"--db", "TARGET", "the stations' database for results: postgresql://... or a SQLite file", ""},
     {"--db", "TARGET", "the database to read: postgresql://... or a SQLite file", "report"},
     {"--station", "NAME", "with --db: the station named in its rows (default: the host name)", ""},
-    {"--station", "NAME", "only this station's results", "report"},
+    {"--log", "F", "a log to read, as --log writes it (again for more logs)", "report"},
+    {"--station", "NAME", "only this station's results (a log's: its file's name without .jsonl)", "report"},
     {"--since", "YYYY-MM-DD", "only the results of that day and later", ""},
     {"--csv", "", "one table of comma-separated values for a spreadsheet", ""},
     {"--failures", "", "the failures alone (with --csv: the failures' table)", ""},
@@ -319,10 +380,22 @@ inline constexpr Phrase CliStalled{
     "odpowiedź układu zostawiła operację bez wyniku; zresetuj układ i spróbuj ponownie"};
 // Followed by the 128 KiB chip's name in parentheses.
 inline constexpr const char* CliBankNeedsBankedChip = "--bank 1 needs the 128 KiB chip";
-// A file the tool will not act on without --force; the GUI shows the checksum
-// warning to a person, a script would go on unseen. Preceded by "yelkisp-cli: FILE: ".
-inline constexpr Phrase CliChecksumRefused{"the HEX file has checksum errors; nothing was done (--force to go on)",
-                                           "plik HEX ma błędy sum kontrolnych"};
+// A file the production faces will not act on without --force (the station
+// not at all); the GUI shows the checksum warning to a person, a script would
+// go on unseen. Preceded by "yelkisp-cli: FILE: ", followed by CliForceToGoOn
+// (or, with --force, by CliForcedOn, for what the window would not have said).
+inline constexpr Phrase CliChecksumErrors{"the HEX file has checksum errors", "plik HEX ma błędy sum kontrolnych"};
+inline constexpr Phrase CliForceToGoOn{"; nothing was done (--force to go on)", ""};
+inline constexpr Phrase CliForcedOn{"; going on (--force)", ""};
+// A file cut at a line boundary (half copied) reads as a whole file would.
+inline constexpr Phrase CliNoEndRecord{
+    "the HEX file does not end with an end record (:00000001FF); it may be cut short",
+    "plik HEX nie kończy się rekordem końca (:00000001FF); może być niepełny"};
+// "the file has data past the chip's end (07FFF): 8192 bytes from 08000 on".
+inline constexpr Phrase CliPastChip{"the file has data past the chip's end (", "plik ma dane poza końcem układu ("};
+inline constexpr Phrase CliPastChipAtLeast{"at least ", "co najmniej "};
+inline constexpr Phrase CliPastChipBytes{" bytes from ", " B od adresu "};
+inline constexpr Phrase CliPastChipOn{" on", ""};
 // A damaged HEX record, after "FILE:LINE: " and the record's kind:
 // "checksum DF, the record needs DE", "'G', not a hex digit, in column 10",
 // "the line has 15 characters, the record needs 43".
@@ -339,9 +412,8 @@ inline constexpr const char* CliHexLineHas = "the line has ";
 inline constexpr const char* CliHexRecordNeeds = " characters, the record needs ";
 // After "FILE: " and a count.
 inline constexpr const char* CliHexMoreDamaged = " more damaged records";
-inline constexpr Phrase CliNothingLoaded{
-    "no byte of the file falls within the chip; nothing was done (--force to go on)",
-    "żaden bajt pliku nie mieści się w układzie"};
+inline constexpr Phrase CliNothingLoaded{"no byte of the file falls within the chip",
+                                         "żaden bajt pliku nie mieści się w układzie"};
 // The device vanished mid-run (pty closed, adapter unplugged); %s is its path.
 inline constexpr Phrase CliPortLost{"yelkisp-cli: lost the serial port (%s); the operation did not finish",
                                     "utracono port szeregowy (%s); operacja nie została dokończona"};
@@ -367,6 +439,20 @@ inline constexpr const char* CliSerialNeedsField = "--serial-start and --serial-
 inline constexpr const char* CliSerialAt = "yelkisp-cli: serial number at ";
 inline constexpr const char* CliSerialRunGoesTo = ": the run goes to ";
 inline constexpr const char* CliSerialBlocksDataEnds = " blocks; the image's data ends at ";
+// Before a run whose serial field lies over the image's data (bytes other
+// than FF): "yelkisp-cli: the serial field 00010–00013 lies over the image's
+// data; each chip's number overwrites: 12 34 00 00". Not refused: firmware
+// often reserves its field with zeros.
+inline constexpr Phrase CliSerialOverData{"the serial field ", "pole numeru seryjnego "};
+inline constexpr Phrase CliSerialOverDataBytes{" lies over the image's data; each chip's number overwrites: ",
+                                               " leży na danych obrazu; numer każdego układu nadpisze: "};
+// --expect-crc: the approved firmware. "the image's CRC is 1A2B, not 3C4D as
+// --expect-crc asks; nothing was sent to any chip".
+inline constexpr const char* CliBadExpectedCrc = "--expect-crc takes the image's CRC as sum prints it: 4 hex digits";
+inline constexpr Phrase CliCrcIs{"the image's CRC is ", "CRC obrazu to "};
+inline constexpr Phrase CliCrcNotExpected{", not ", ", a nie zatwierdzone "};
+inline constexpr Phrase CliCrcRefused{" as --expect-crc asks; nothing was sent to any chip",
+                                      "; nic nie wysłano do układów"};
 inline constexpr Phrase CliSerialPastChip{"the --serial field reaches past the chip's last address",
                                           "pole numeru seryjnego sięga poza ostatni adres układu"};
 // Followed by the numbers and "(at most N)".
@@ -478,6 +564,37 @@ inline constexpr const char* CliReportEmpty = "no results in the database";
 inline constexpr const char* CliReportYield = "program runs, per file and chip:";
 inline constexpr const char* CliReportOthers = "other runs (verify, erase, blank, run):";
 inline constexpr const char* CliReportFailures = "failures, by message:";
+// The same for --log.
+inline constexpr const char* CliReportEmptyLog = "no results in the log";
+inline constexpr const char* CliLogOrDb = "give --db or --log, not both";
+inline constexpr const char* CliDbOrLogRequired = "--db or --log is required";
+// The report's other table and the heads of its tables: the CSV's heads are
+// the English ones whatever the language.
+inline constexpr Phrase ReportSerialTitle{"serial numbers, per file:", "numery seryjne, według pliku:"};
+inline constexpr Phrase ReportHeadFile{"file", "plik"};
+inline constexpr Phrase ReportHeadChip{"chip", "układ"};
+inline constexpr Phrase ReportHeadPassed{"passed", "dobre"};
+inline constexpr Phrase ReportHeadFailed{"failed", "złe"};
+inline constexpr Phrase ReportHeadFirstSerial{"first serial", "pierwszy numer"};
+inline constexpr Phrase ReportHeadLastSerial{"last serial", "ostatni numer"};
+inline constexpr Phrase ReportHeadLastTime{"last time", "ostatni czas"};
+inline constexpr Phrase ReportHeadSteps{"steps", "kroki"};
+inline constexpr Phrase ReportHeadFailedCount{"failed", "błędów"};
+inline constexpr Phrase ReportHeadMessage{"message", "komunikat"};
+inline constexpr Phrase ReportHeadNumbers{"numbers", "numerów"};
+inline constexpr Phrase ReportHeadRuns{"runs of numbers", "zakresy numerów"};
+// A log that cannot be read; followed by " (PATH: REASON)".
+inline constexpr Phrase ReportLogUnreadable{"yelkisp-cli: the log cannot be read", "nie można odczytać logu"};
+// Why a log line is damaged.
+inline constexpr Phrase ReportLineNotJson{"not a JSON object (broken at column ", "to nie obiekt JSON (błąd w kolumnie "};
+inline constexpr Phrase ReportLineNoField{"no field ", "brak pola "};
+inline constexpr Phrase ReportLineWrongField{"a field of the wrong type: ", "pole złego typu: "};
+inline constexpr Phrase ReportLineBadTime{"time is not a UTC time: ", "czas nie jest czasem UTC: "};
+inline constexpr Phrase ReportLineTooLong{"longer than 1 MiB", "dłuższy niż 1 MiB"};
+// "yelkisp-cli: line.jsonl:17: damaged line left out: REASON", then once per
+// log "yelkisp-cli: line.jsonl: 3 damaged lines left out (of 412)".
+inline constexpr Phrase ReportDamagedLine{"damaged line left out: ", "pominięto uszkodzony wiersz: "};
+inline constexpr Phrase ReportDamagedCount{" damaged lines left out (of ", " uszkodzonych wierszy pominięto (z "};
 inline constexpr Phrase CliDbSpoolDelivered{"yelkisp-cli: results from the spool delivered to the database: ",
                                             "wyniki z pliku kolejki dostarczone do bazy danych: "};
 // The database's own thread: what the station waits for, and why it gave up.

@@ -11,9 +11,10 @@
 namespace yelk {
 
 // Reads at most LastAddress + 1 bytes into FileBuffer from address 0 and sets
-// DataLength to the number read; a longer file is cut there. A file that
-// cannot be opened or read leaves DataLength as it was.
+// DataLength to the number read; a longer file is cut there, and with `past`
+// the bytes it has beyond are counted (WholeFile reading). A file that cannot
+// be opened or read leaves DataLength as it was.
 FileResult ReadBinaryFile(const std::string& path, std::uint32_t LastAddress, StagingBuffer& FileBuffer,
-                          std::uint32_t& DataLength);
+                          std::uint32_t& DataLength, PastChip* past = nullptr);
 
 }  // namespace yelk

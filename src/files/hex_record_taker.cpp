@@ -52,29 +52,38 @@ void HexRecordTaker::TakeLine(std::string_view line) {
   ++lineNumber_;
   if (line.empty() || line.front() != ':') return;
   const unsigned type = Field(line, 7, 2);
+  endsWithEndRecord_ = type == EndOfFile;
   // Character 8 == '1' passes the record over (the end record and any 0x?1
   // type). Records after an end record are still read; the end record closes
   // the address context, so a file appended after it starts from base 0.
   if (line.size() > 8 && line[8] == '1') {
+    if (wholeFile_) TestWholeRecord(line, type);
     if (type == EndOfFile) base_ = 0;
     return;
   }
-  if (type == StartSegment || type == StartLinear) return;  // no place in the image
+  if (type == StartSegment || type == StartLinear) {  // no place in the image
+    if (wholeFile_) TestWholeRecord(line, type);
+    return;
+  }
   if (type == ExtendedSegment || type == ExtendedLinear)
     TakeAddressRecord(line, type);
   else
     TakeDataRecord(line, type);
 }
 
-// A damaged base would put the following records in the wrong place, so it is
-// checksum-tested like a data record; as with data, the user is warned and the
-// value is still used. Only a 2-byte value is a base at all.
-void HexRecordTaker::TakeAddressRecord(std::string_view line, unsigned type) {
+void HexRecordTaker::TestWholeRecord(std::string_view line, unsigned type) {
   const unsigned count = Field(line, 1, 2);
   unsigned sum = HeaderSum(line);
   for (unsigned k = 0; k < count; ++k) sum += Field(line, 9 + 2 * k, 2);
   TestChecksum(line, type, sum, 9 + 2 * count);
-  if (count != 2) return;
+}
+
+// A damaged base would put the following records in the wrong place, so it is
+// checksum-tested like a data record; as with data, the user is warned and the
+// value is still used. Only a 2-byte value is a base at all.
+void HexRecordTaker::TakeAddressRecord(std::string_view line, unsigned type) {
+  TestWholeRecord(line, type);
+  if (Field(line, 1, 2) != 2) return;
   const std::uint32_t value = (Field(line, 9, 2) << 8) | Field(line, 11, 2);
   base_ = type == ExtendedLinear ? value << 16 : value << 4;
 }
@@ -82,15 +91,27 @@ void HexRecordTaker::TakeAddressRecord(std::string_view line, unsigned type) {
 void HexRecordTaker::TakeDataRecord(std::string_view line, unsigned type) {
   const unsigned count = Field(line, 1, 2);
   const std::uint64_t start = std::uint64_t{base_} + Field(line, 3, 4);
-  if (start + count > std::uint64_t{lastAddress_} + 1) return;  // beyond the chip: ignored whole
-  dataLength_ = std::max(dataLength_, static_cast<std::uint32_t>(start + count));
+  const std::uint64_t chipEnd = std::uint64_t{lastAddress_} + 1;
+  if (start + count > chipEnd) {
+    if (!wholeFile_) return;  // beyond the chip: ignored whole
+    CountPastChip(std::max(start, chipEnd), start + count);
+  }
+  const std::uint64_t end = std::min(start + count, chipEnd);  // of the part within the chip
+  const std::uint64_t kept = start < end ? end - start : 0;
+  if (start < end || start + count == end) dataLength_ = std::max(dataLength_, static_cast<std::uint32_t>(end));
   unsigned sum = HeaderSum(line);
   for (unsigned k = 0; k < count; ++k) {
     const unsigned byte = ByteField(line, 9 + 2 * k);
-    fileBuffer_[start + k] = static_cast<std::uint8_t>(byte);
+    if (k < kept) fileBuffer_[start + k] = static_cast<std::uint8_t>(byte);
     sum += byte;
   }
   TestChecksum(line, type, sum, 9 + 2 * count);
+}
+
+void HexRecordTaker::CountPastChip(std::uint64_t from, std::uint64_t to) {
+  if (to <= from) return;
+  pastChip_.first = pastChip_.bytes == 0 ? from : std::min(pastChip_.first, from);
+  pastChip_.bytes += to - from;
 }
 
 void HexRecordTaker::TestChecksum(std::string_view line, unsigned type, unsigned sum, std::size_t checksumAt) {

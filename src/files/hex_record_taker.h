@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/file_status.h"
 #include "files/staging_buffer.h"
 
 namespace yelk {
@@ -39,13 +40,19 @@ inline constexpr std::size_t ListedHexProblems = 5;
 
 // Keeps what spans lines: the extended address base and whether the checksum
 // error was reported yet. Sets DataLength to 0, then to the end address of
-// the highest accepted record. Records that would end above LastAddress + 1
-// are ignored whole.
+// the highest accepted record. ChipPart reading: records that would end above
+// LastAddress + 1 are ignored whole, unchecked. WholeFile reading: every
+// record is checksum-tested, the bytes within the chip are kept and the rest
+// counted.
 class HexRecordTaker {
  public:
   HexRecordTaker(std::uint32_t lastAddress, StagingBuffer& fileBuffer, std::uint32_t& dataLength,
-                 ChecksumErrorReport report)
-      : lastAddress_(lastAddress), fileBuffer_(fileBuffer), dataLength_(dataLength), report_(std::move(report)) {
+                 ChecksumErrorReport report, FileReading reading = FileReading::ChipPart)
+      : lastAddress_(lastAddress),
+        fileBuffer_(fileBuffer),
+        dataLength_(dataLength),
+        report_(std::move(report)),
+        wholeFile_(reading == FileReading::WholeFile) {
     dataLength_ = 0;
   }
 
@@ -55,10 +62,19 @@ class HexRecordTaker {
   // and how many failed in all.
   const std::vector<HexLineProblem>& Problems() const { return problems_; }
   std::uint32_t DamagedRecords() const { return damagedRecords_; }
+  // The last record taken was an end record: nothing of the file is missing
+  // at its end, as far as a HEX file can tell.
+  bool EndsWithEndRecord() const { return endsWithEndRecord_; }
+  // WholeFile reading: the data the chip has no room for.
+  const PastChip& DataPastChip() const { return pastChip_; }
 
  private:
   void TakeAddressRecord(std::string_view line, unsigned type);
   void TakeDataRecord(std::string_view line, unsigned type);
+  // The checksum test of a record whose data go nowhere (the end, start and
+  // address records).
+  void TestWholeRecord(std::string_view line, unsigned type);
+  void CountPastChip(std::uint64_t from, std::uint64_t to);
   // `sum` adds up every field but the checksum, which starts at `checksumAt`.
   void TestChecksum(std::string_view line, unsigned type, unsigned sum, std::size_t checksumAt);
   void NoteProblem(std::string_view line, unsigned type, unsigned sum, std::size_t checksumAt);
@@ -67,6 +83,9 @@ class HexRecordTaker {
   StagingBuffer& fileBuffer_;
   std::uint32_t& dataLength_;
   ChecksumErrorReport report_;
+  bool wholeFile_;
+  bool endsWithEndRecord_ = false;
+  PastChip pastChip_;
   std::uint32_t base_ = 0;  // from the last type 02 or 04 record
   bool checksumErrorSeen_ = false;
   std::uint32_t lineNumber_ = 0;

@@ -26,6 +26,8 @@ struct HexReadResult {
   // how many there were in all.
   std::vector<HexLineProblem> problems;
   std::uint32_t damagedRecords = 0;
+  bool endRecord = false;  // the last record is an end record (01)
+  PastChip pastChip;       // WholeFile reading; always none for ChipPart
 };
 
 // The reader fed piece by piece; any split of a text gives what the whole
@@ -33,8 +35,8 @@ struct HexReadResult {
 class IntelHexReader {
  public:
   IntelHexReader(std::uint32_t LastAddress, StagingBuffer& FileBuffer, std::uint32_t& DataLength,
-                 ChecksumErrorReport report = {})
-      : records_(LastAddress, FileBuffer, DataLength, std::move(report)) {}
+                 ChecksumErrorReport report = {}, FileReading reading = FileReading::ChipPart)
+      : records_(LastAddress, FileBuffer, DataLength, std::move(report), reading) {}
 
   // Takes the next piece of the text; false once nothing more of the text
   // counts (0x1A, an over-long line), so the caller need not read on.
@@ -49,12 +51,13 @@ class IntelHexReader {
 
 // Reads `text` as the content of a file opened in text mode.
 HexReadResult ReadIntelHex(std::string_view text, std::uint32_t LastAddress, StagingBuffer& FileBuffer,
-                           std::uint32_t& DataLength, const ChecksumErrorReport& report = {});
+                           std::uint32_t& DataLength, const ChecksumErrorReport& report = {},
+                           FileReading reading = FileReading::ChipPart);
 
 // The same for a file, read only as far as the text counts. A file that cannot
 // be opened or read leaves DataLength as it was.
 HexReadResult ReadIntelHexFile(const std::string& path, std::uint32_t LastAddress,
                                StagingBuffer& FileBuffer, std::uint32_t& DataLength,
-                               const ChecksumErrorReport& report = {});
+                               const ChecksumErrorReport& report = {}, FileReading reading = FileReading::ChipPart);
 
 }  // namespace yelk

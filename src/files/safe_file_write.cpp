@@ -130,16 +130,28 @@ int SyncDirectory(const fs::path& target) {
   return error;
 }
 
+// Why a save that must leave a regular file is refused here; 0 when it may go
+// on: the target is a regular file, or nothing and named without a link.
+int NotRegularRefusal(const fs::file_status& status, bool exists, bool linked) {
+  if (!exists) return linked ? ENOENT : 0;
+  if (fs::is_directory(status)) return EISDIR;
+  return fs::is_regular_file(status) ? 0 : EINVAL;
+}
+
 }  // namespace
 
 void SetTemporaryFileMakerForTests(TemporaryFileMaker maker) { temporaryFileMaker = maker ? maker : ::mkstemp; }
 
-FileResult WriteWholeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes) {
+FileResult WriteWholeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes, const SaveRules& rules) {
   const fs::path target = ResolveTarget(path);
   std::error_code ec;
   if (fs::is_symlink(target, ec)) return {FileStatus::CantOpen, ELOOP};  // a loop of links
   const fs::file_status status = fs::status(target, ec);
   const bool replacing = fs::exists(status);
+  if (rules.regularOnly) {
+    if (const int refusal = NotRegularRefusal(status, replacing, target != fs::path(path)))
+      return {FileStatus::CantOpen, refusal};
+  }
   if (replacing && !fs::is_regular_file(status)) return WriteInPlace(target, bytes);
   if (const int denial = replacing ? WriteDenial(target) : 0) return {FileStatus::CantOpen, denial};
 
@@ -150,7 +162,7 @@ FileResult WriteWholeFileSafely(const std::string& path, std::span<const std::ui
   // (e.g. a missing directory); an existing one is never risked in place.
   if (fd < 0) return {replacing ? FileStatus::NoTemporaryFile : FileStatus::CantOpen, errno};
 
-  int error = ::fchmod(fd, ModeForTarget(status)) == 0 ? 0 : errno;
+  int error = ::fchmod(fd, rules.mode.value_or(ModeForTarget(status))) == 0 ? 0 : errno;
   if (error != 0)
     ::close(fd);
   else

@@ -3,7 +3,10 @@
 #pragma once
 // Writes a file so that a failed save never leaves a truncated file in place
 // of a good one.
+#include <sys/types.h>
+
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -23,7 +26,18 @@ namespace yelk {
 // is refused (NoTemporaryFile) and the file stays byte for byte. CantOpen:
 // nothing could be opened or created. WriteFailed: the data did not all reach
 // the file (the temporary file is removed again).
-FileResult WriteWholeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes);
+//
+// `rules` narrow that for a file that must stay a regular file (a settings
+// file): with `regularOnly`, a target that is not a regular file is refused
+// (CantOpen; EISDIR for a directory, ENOENT for a link that leads nowhere,
+// EINVAL for a device, pipe or socket), never written in place; with `mode`,
+// the new file gets that mode whatever the old one had.
+struct SaveRules {
+  bool regularOnly = false;
+  std::optional<mode_t> mode;
+};
+FileResult WriteWholeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
+                                const SaveRules& rules = {});
 
 // Makes the temporary file from a mkstemp() template, as mkstemp does. Tests
 // stand in for mkstemp to show a directory where no file can be made, or a

@@ -7,14 +7,17 @@
 namespace yelk {
 
 StagedFile StageFile(const std::string& path, FileKind kind, std::uint32_t lastAddress,
-                     const ChecksumErrorReport& report) {
+                     const ChecksumErrorReport& report, FileReading reading) {
   StagedFile file;
+  file.kind = kind;
   PrepareFileBuffer(*file.bytes, lastAddress);
   if (kind == FileKind::Hex) {
-    file.read = ReadIntelHexFile(path, lastAddress, *file.bytes, file.dataLength, report);
+    file.read = ReadIntelHexFile(path, lastAddress, *file.bytes, file.dataLength, report, reading);
   } else {
-    const FileResult read = ReadBinaryFile(path, lastAddress, *file.bytes, file.dataLength);
-    file.read = {read.status, false, read.systemError, {}, 0};
+    PastChip past;
+    const FileResult read = ReadBinaryFile(path, lastAddress, *file.bytes, file.dataLength,
+                                           reading == FileReading::WholeFile ? &past : nullptr);
+    file.read = {read.status, false, read.systemError, {}, 0, false, past};
   }
   return file;
 }

@@ -17,13 +17,14 @@ struct StagedFile {
   std::unique_ptr<StagingBuffer> bytes = std::make_unique<StagingBuffer>();
   // One past the highest address read; 0 when nothing was.
   std::uint32_t dataLength = 0;
-  // For a binary file checksumError is always false.
+  FileKind kind = FileKind::Hex;
+  // For a binary file checksumError and endRecord are always false.
   HexReadResult read;
 
   std::span<const std::uint8_t> Data() const { return {bytes->data(), dataLength}; }
 };
 
 StagedFile StageFile(const std::string& path, FileKind kind, std::uint32_t lastAddress,
-                     const ChecksumErrorReport& report = {});
+                     const ChecksumErrorReport& report = {}, FileReading reading = FileReading::ChipPart);
 
 }  // namespace yelk

@@ -63,11 +63,20 @@ FileResult ReadFileChunks(const std::string& path, const std::function<bool(std:
   return result;
 }
 
-FileResult ReadFilePrefix(const std::string& path, std::uint8_t* out, std::size_t capacity, std::size_t& count) {
+FileResult ReadFilePrefix(const std::string& path, std::uint8_t* out, std::size_t capacity, std::size_t& count,
+                          RestOfFile* rest) {
   FileResult result;
   FilePtr file = OpenForReading(path, result);
   if (!file) return result;
   count = ReadSome(file.get(), reinterpret_cast<char*>(out), capacity, result);
+  if (!rest || result.status != FileStatus::Ok) return result;
+  rest->bytes = 0;
+  char chunk[65536];
+  while (rest->bytes < rest->limit) {
+    const std::size_t n = ReadSome(file.get(), chunk, sizeof chunk, result);
+    if (result.status != FileStatus::Ok || n == 0) break;
+    rest->bytes += n;
+  }
   return result;
 }
 

@@ -22,8 +22,17 @@ namespace yelk {
 // whole was not).
 FileResult ReadFileChunks(const std::string& path, const std::function<bool(std::string_view)>& take);
 
+// What follows a prefix: its length, counted up to `limit` bytes (reading
+// stops there, so that an endless device ends too).
+struct RestOfFile {
+  std::uint64_t limit = 0;
+  std::uint64_t bytes = 0;  // at least `limit` when reading stopped there
+};
+
 // Up to `capacity` bytes from the start of a file into `out`, their number in
-// `count`. CantOpen and ReadFailed as above; `count` is then undefined.
-FileResult ReadFilePrefix(const std::string& path, std::uint8_t* out, std::size_t capacity, std::size_t& count);
+// `count`; with `rest`, what comes after them is counted. CantOpen and
+// ReadFailed as above; `count` and `rest` are then undefined.
+FileResult ReadFilePrefix(const std::string& path, std::uint8_t* out, std::size_t capacity, std::size_t& count,
+                          RestOfFile* rest = nullptr);
 
 }  // namespace yelk

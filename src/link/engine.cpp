@@ -67,7 +67,7 @@ void OperationEngine::StartCommand(const CommandStart& command) {
   SealFrame(txFrame_);
   if (command.bar == CommandStart::Bar::Start) {
     // Unsigned integer arithmetic on purpose: 1 for 64 KiB, 0 for 128 KiB.
-    std::uint32_t divisor = std::max<std::uint32_t>(RunLastAddress(), 1);
+    std::uint32_t divisor = std::max<std::uint32_t>(runEndAddress_, 1);
     std::uint32_t start = transferAddress_ * ProgressFull / divisor;
     view_.SetProgress(static_cast<int>(std::min<std::uint32_t>(start, ProgressFull)));
   } else if (command.bar == CommandStart::Bar::Zero) {
@@ -88,23 +88,17 @@ void OperationEngine::Abort() {
   if (DropWaitingCommand()) return;
   if (mode_ == ModeIdle) return;
   abortRequested_ = true;
-  mode_ = ModeIdle;
-  view_.SetProgress(0);
   replyStatus_ = 0;
-  view_.SetMessage(text::Aborted);
-  timer_.SetEnabled(false);
-  Settle(true, OperationOutcome::Failure);
+  Settle(true, EndOperation(OperationOutcome::Failure, text::Aborted, EndBar::Zero));
 }
 
 void OperationEngine::ReplyTimedOut() {
   replyDue_ = false;
   if (waitingCommand_) return StartWaitingCommand();  // the skipped reply never came whole
-  bool wasRunning = mode_ != ModeIdle;
-  view_.SetMessage(text::NoResponse);
-  mode_ = ModeIdle;
-  view_.SetProgress(0);
-  timer_.SetEnabled(false);
-  Settle(wasRunning, OperationOutcome::Failure);
+  // Said even while idle (after execute, or a second time-out): a reply
+  // that was due did not come.
+  const bool wasRunning = mode_ != ModeIdle;
+  Settle(wasRunning, EndOperation(OperationOutcome::Failure, text::NoResponse, EndBar::Zero));
 }
 
 // The whole buffer, whatever the chip: the last-address guard in
@@ -113,10 +107,11 @@ void OperationEngine::ReplyTimedOut() {
 void OperationEngine::TakeRunSnapshot() {
   runBuffer_.assign(image_.Buffer.begin(), image_.Buffer.end());
   runChipLastAddress_ = image_.LastAddress;
-  runEnd_ = std::min(runLastAddress_.value_or(runChipLastAddress_), runChipLastAddress_);
+  runEndAddress_ = std::min(runAddressCap_.value_or(runChipLastAddress_), runChipLastAddress_);
   if (runToImageData_) {
     const std::size_t chipBytes = std::min<std::size_t>(std::size_t(runChipLastAddress_) + 1, runBuffer_.size());
-    runEnd_ = std::min(runEnd_, LastDataBlockEnd(std::span<const std::uint8_t>(runBuffer_).first(chipBytes)));
+    const std::span<const std::uint8_t> chip = std::span<const std::uint8_t>(runBuffer_).first(chipBytes);
+    runEndAddress_ = std::min(runEndAddress_, LastDataBlockEnd(chip));
   }
 }
 
@@ -134,13 +129,22 @@ bool OperationEngine::SendFrame() {
   return false;
 }
 
-std::uint32_t OperationEngine::RunLastAddress() const { return runEnd_; }
-
 void OperationEngine::SetRunningProgress() {
-  double x = (double(transferAddress_) / double(std::max<std::uint32_t>(RunLastAddress(), 1))) *
+  double x = (double(transferAddress_) / double(std::max<std::uint32_t>(runEndAddress_, 1))) *
              ProgressFull;
   if (x < 1.0) x = 1.0;
   view_.SetProgress(static_cast<int>(std::min(x, double(ProgressFull))));
+}
+
+// The bar before the message: a terminal view clears its bar line before the
+// message line goes above it, instead of drawing it once more.
+OperationEngine::Ending OperationEngine::EndOperation(OperationOutcome outcome,
+                                                      const std::optional<std::string>& message, EndBar bar) {
+  mode_ = ModeIdle;
+  if (bar == EndBar::Zero) view_.SetProgress(0);
+  if (message) view_.SetMessage(*message);
+  timer_.SetEnabled(false);
+  return outcome;
 }
 
 // Reports to the listener last, so that it may start the next command.

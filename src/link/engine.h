@@ -89,12 +89,13 @@ class OperationEngine {
   // returns. A send the port refuses shows the error box through the view.
   void SetOperationEndedListener(std::function<void(OperationOutcome)> listener);
 
-  // Where the program and verify runs started from now on end: after the
-  // block holding `lastAddress` (capped at the LastAddress of the chip the
-  // run began with), and the progress bar counts to there. Unset, the
-  // default, a run covers the whole chip. The command line ends a run after
-  // the image's last data block (run_extent.h): FF leaves a flash cell as it is.
-  void SetRunLastAddress(std::optional<std::uint32_t> lastAddress) { runLastAddress_ = lastAddress; }
+  // A cap on where the program and verify runs started from now on end:
+  // after the block holding `lastAddress` (itself capped at the LastAddress
+  // of the chip the run began with), and the progress bar counts to there.
+  // Unset, the default, a run covers the whole chip. The command line ends a
+  // run after the image's last data block (run_extent.h): FF leaves a flash
+  // cell as it is.
+  void SetRunAddressCap(std::optional<std::uint32_t> lastAddress) { runAddressCap_ = lastAddress; }
   // On: program and verify runs end after the last block of their image
   // snapshot that holds data (run_extent.h), within any last address above.
   // The window's "Tylko bloki z danymi"; off by default.
@@ -151,9 +152,17 @@ class OperationEngine {
   Ending PlaceNextBlock(bool acceptedByShortReply);
   Ending TooManyErrors();
   Ending ShowCounters();
-  Ending EndWithMessage(const std::string& text, OperationOutcome outcome);
 
-  std::uint32_t RunLastAddress() const;
+  // How an ending leaves the progress bar. Erase and blank check never move
+  // it, and their own results leave it where it stood; so does the counters
+  // report. Every other ending takes it back to zero.
+  enum class EndBar { Zero, Kept };
+  // The one way an operation ends: the engine goes idle, the bar goes to
+  // zero or stays, the message line says how it ended (no message: the line
+  // stays as it was, the counters report speaks in boxes) and the reply
+  // timer stops. Returns the outcome for Settle to report.
+  Ending EndOperation(OperationOutcome outcome, const std::optional<std::string>& message, EndBar bar);
+
   void SetRunningProgress();
   void Settle(bool wasRunning, Ending ending);
 
@@ -165,7 +174,7 @@ class OperationEngine {
   // began; filled at its start, so an engine that never runs one costs none.
   std::vector<std::uint8_t> runBuffer_;
   std::uint32_t runChipLastAddress_ = 0;
-  std::uint32_t runEnd_ = 0;  // the last address the running program or verify sends
+  std::uint32_t runEndAddress_ = 0;  // the last address the running program or verify sends
   std::function<void(OperationOutcome)> listener_;
 
   std::uint8_t mode_ = ModeIdle;
@@ -177,7 +186,7 @@ class OperationEngine {
   TxFrameBytes txFrame_{};
   std::array<std::uint8_t, ReplyBodyBufferSize> replyBody_{};
   std::uint32_t replyAddress_ = 0;
-  std::optional<std::uint32_t> runLastAddress_;
+  std::optional<std::uint32_t> runAddressCap_;  // SetRunAddressCap's, for runs still to start
   bool runToImageData_ = false;
   // The line: whether a reply is due, the body that follows the status byte
   // taken last, and the command waiting for the line to be quiet (one of the

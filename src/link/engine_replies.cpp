@@ -91,55 +91,45 @@ OperationEngine::Ending OperationEngine::ActOnStatus() {
   replyStatus_ = 0;
   switch (status) {
     case StatusOk:
-      if (mode_ == ModeErasing) return EndWithMessage(text::Erased, OperationOutcome::Success);
+      if (mode_ == ModeErasing) return EndOperation(OperationOutcome::Success, text::Erased, EndBar::Kept);
       return PlaceNextBlock(false);
     case StatusCounters:
       return ShowCounters();
     case StatusProgramError:
-      view_.SetMessage(FormatMessage(text::ProgramErrorAt, replyAddress_));
-      mode_ = ModeIdle;
-      view_.SetProgress(0);
-      return OperationOutcome::Failure;
+      return EndOperation(OperationOutcome::Failure, FormatMessage(text::ProgramErrorAt, replyAddress_),
+                          EndBar::Zero);
     case StatusOutsideChip:
       return OutsideChip();
     case StatusEraseError:
-      return EndWithMessage(FormatMessage(text::NotErasedAt, replyAddress_), OperationOutcome::Failure);
+      return EndOperation(OperationOutcome::Failure, FormatMessage(text::NotErasedAt, replyAddress_),
+                          EndBar::Kept);
     case StatusBlank:
-      return EndWithMessage(text::Blank, OperationOutcome::Success);
+      return EndOperation(OperationOutcome::Success, text::Blank, EndBar::Kept);
     case StatusNotBlank:
-      return EndWithMessage(FormatMessage(text::NotBlankAt, replyAddress_), OperationOutcome::Failure);
+      return EndOperation(OperationOutcome::Failure, FormatMessage(text::NotBlankAt, replyAddress_),
+                          EndBar::Kept);
     default:  // StatusVerifyError
-      mode_ = ModeIdle;
-      view_.SetMessage(text::VerifyFailed);
-      timer_.SetEnabled(false);
-      view_.SetProgress(0);
-      return OperationOutcome::Failure;
+      return EndOperation(OperationOutcome::Failure, text::VerifyFailed, EndBar::Zero);
   }
 }
 
 // Names the first address of the block last sent. After an erase or execute
 // that left TransferAddress at 0 the subtraction wraps and shows FFFFFF80.
 OperationEngine::Ending OperationEngine::OutsideChip() {
-  view_.SetMessage(FormatMessage(text::AddressOutsideChip, std::uint32_t(transferAddress_ - BlockSize)));
-  mode_ = ModeIdle;
-  view_.SetProgress(0);
+  const std::uint32_t blockSent = transferAddress_ - BlockSize;
+  const Ending ending =
+      EndOperation(OperationOutcome::Failure, FormatMessage(text::AddressOutsideChip, blockSent), EndBar::Zero);
   view_.RefreshGrid();
-  return OperationOutcome::Failure;
+  return ending;
 }
 
-OperationEngine::Ending OperationEngine::EndWithMessage(const std::string& text, OperationOutcome outcome) {
-  view_.SetMessage(text);
-  mode_ = ModeIdle;
-  return outcome;
-}
-
-// Five modal boxes; the progress bar keeps its value.
+// Five modal boxes, shown while the operation still runs; the message line
+// and the progress bar keep what they showed.
 OperationEngine::Ending OperationEngine::ShowCounters() {
   const auto counters = CounterValues(replyBody_);
   for (std::size_t i = 0; i < counters.size(); ++i)
     view_.ShowMessage(FormatMessage(text::CounterFormats[i], counters[i]));
-  mode_ = ModeIdle;
-  return OperationOutcome::Failure;
+  return EndOperation(OperationOutcome::Failure, std::nullopt, EndBar::Kept);
 }
 
 // The failed frame goes out again, and the running countdown restarts 8 s
@@ -177,12 +167,8 @@ OperationEngine::Ending OperationEngine::BadShortReply() {
 }
 
 OperationEngine::Ending OperationEngine::TooManyErrors() {
-  view_.SetMessage(text::TooManyErrors);
   errorCount_ = 0;
-  mode_ = ModeIdle;
-  view_.SetProgress(0);
-  timer_.SetEnabled(false);
-  return OperationOutcome::Failure;
+  return EndOperation(OperationOutcome::Failure, text::TooManyErrors, EndBar::Zero);
 }
 
 // A status-1 reply makes the frame carry the address just past its block; a
@@ -192,14 +178,9 @@ OperationEngine::Ending OperationEngine::PlaceNextBlock(bool acceptedByShortRepl
   errorCount_ = 0;
   replyStatus_ = 0;
   // The second test only guards the image against a LastAddress no chip has.
-  if (transferAddress_ > RunLastAddress() || transferAddress_ > ImageSize - BlockSize) {
-    const bool programming = mode_ == ModeProgramming;
-    mode_ = ModeIdle;
-    view_.SetProgress(0);
-    view_.SetMessage(programming ? text::Programmed : text::VerifyPassed);
-    timer_.SetEnabled(false);
-    return OperationOutcome::Success;
-  }
+  if (transferAddress_ > runEndAddress_ || transferAddress_ > ImageSize - BlockSize)
+    return EndOperation(OperationOutcome::Success, mode_ == ModeProgramming ? text::Programmed : text::VerifyPassed,
+                        EndBar::Zero);
   CopyBlock(transferAddress_);
   if (acceptedByShortReply) {
     SetFrameAddress(txFrame_, transferAddress_);

@@ -8,25 +8,43 @@
 
 namespace yelk {
 
-std::uint16_t FrameCrc(std::span<const std::uint8_t> data, std::size_t start, std::uint8_t seeded,
-                       std::size_t end, std::uint8_t replyStatus) {
+namespace {
+
+std::uint16_t Get16(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]);
+}
+
+void Put16(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t value) {
+  bytes[at] = static_cast<std::uint8_t>(value >> 8);
+  bytes[at + 1] = static_cast<std::uint8_t>(value);
+}
+
+std::uint32_t Get24(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return (std::uint32_t(bytes[at]) << 16) | (std::uint32_t(bytes[at + 1]) << 8) | bytes[at + 2];
+}
+
+void Put24(std::span<std::uint8_t> bytes, std::size_t at, std::uint32_t value) {
+  bytes[at] = static_cast<std::uint8_t>(value >> 16);
+  Put16(bytes, at + 1, static_cast<std::uint16_t>(value));
+}
+
+}  // namespace
+
+std::uint16_t FrameCrc(std::span<const std::uint8_t> data, std::size_t start, CrcSeed seed, std::size_t end,
+                       std::uint8_t replyStatus) {
   std::uint16_t r = 0;
-  if (seeded == 1) r = Crc16Step(r, replyStatus);
+  if (seed == CrcSeed::ReplyStatus) r = Crc16Step(r, replyStatus);
   end = std::min(end, data.size());
   if (start < end) r = Crc16(data.subspan(start, end - start), r);
   return r;
 }
 
-void SetFrameAddress(TxFrameBytes& frame, std::uint32_t address) {
-  frame[3] = static_cast<std::uint8_t>(address >> 16);
-  frame[4] = static_cast<std::uint8_t>(address >> 8);
-  frame[5] = static_cast<std::uint8_t>(address);
-}
+void SetFrameAddress(TxFrameBytes& frame, std::uint32_t address) { Put24(frame, FrameAddressOffset, address); }
 
 void SetFrameHeader(TxFrameBytes& frame, std::uint8_t command, std::uint32_t address) {
-  frame[0] = SyncByte1;
-  frame[1] = SyncByte2;
-  frame[2] = command;
+  frame[FrameSync1Offset] = SyncByte1;
+  frame[FrameSync2Offset] = SyncByte2;
+  frame[FrameCommandOffset] = command;
   SetFrameAddress(frame, address);
 }
 
@@ -35,41 +53,51 @@ void SetFrameData(TxFrameBytes& frame, std::span<const std::uint8_t, BlockSize> 
 }
 
 void SealFrame(TxFrameBytes& frame) {
-  std::uint16_t c = FrameCrc(frame, 1, 0, FrameCrcOffset);
-  frame[FrameCrcOffset] = static_cast<std::uint8_t>(c >> 8);
-  frame[FrameCrcOffset + 1] = static_cast<std::uint8_t>(c);
+  Put16(frame, FrameCrcOffset, FrameCrc(frame, FrameCrcStart, CrcSeed::None, FrameCrcOffset));
 }
 
-std::uint32_t FrameAddress(std::span<const std::uint8_t> frame) {
-  return (std::uint32_t(frame[3]) << 16) | (std::uint32_t(frame[4]) << 8) | frame[5];
-}
+std::uint32_t FrameAddress(std::span<const std::uint8_t> frame) { return Get24(frame, FrameAddressOffset); }
 
 bool FrameCrcPasses(std::span<const std::uint8_t, FrameSize> frame) {
-  std::uint16_t received = static_cast<std::uint16_t>((frame[FrameCrcOffset] << 8) | frame[FrameCrcOffset + 1]);
-  return FrameCrc(frame, 1, 0, FrameCrcOffset) == received;
+  return FrameCrc(frame, FrameCrcStart, CrcSeed::None, FrameCrcOffset) == Get16(frame, FrameCrcOffset);
 }
 
 bool FullReplyPasses(std::uint8_t status, std::span<const std::uint8_t> body) {
   if (body.size() < FullReplyBodySize) return false;
-  std::uint16_t received = static_cast<std::uint16_t>((body[131] << 8) | body[132]);
-  return FrameCrc(body, 0, 1, 131, status) == received;
+  return FrameCrc(body, 0, CrcSeed::ReplyStatus, ReplyCrcOffset, status) == Get16(body, ReplyCrcOffset);
 }
 
 bool ShortReplyPasses(std::span<const std::uint8_t> body) {
   if (body.size() < ShortReplyBodySize) return false;
-  std::uint16_t received = static_cast<std::uint16_t>((body[0] << 8) | body[1]);
-  return FrameCrc(body, 0, 1, 0, StatusShortOk) == received;
+  return FrameCrc(body, 0, CrcSeed::ReplyStatus, ShortReplyCrcOffset, StatusShortOk) ==
+         Get16(body, ShortReplyCrcOffset);
 }
 
-std::uint32_t ReplyAddressOf(std::span<const std::uint8_t> body) {
-  return (std::uint32_t(body[0]) << 16) | (std::uint32_t(body[1]) << 8) | body[2];
-}
+std::uint32_t ReplyAddressOf(std::span<const std::uint8_t> body) { return Get24(body, ReplyAddressOffset); }
 
 std::array<std::uint16_t, 5> CounterValues(std::span<const std::uint8_t> body) {
   std::array<std::uint16_t, 5> counters{};
-  for (std::size_t i = 0; i < counters.size(); ++i)
-    counters[i] = static_cast<std::uint16_t>((body[4 + 2 * i] << 8) | body[5 + 2 * i]);
+  for (std::size_t i = 0; i < counters.size(); ++i) counters[i] = Get16(body, ReplyCountersOffset + 2 * i);
   return counters;
+}
+
+void SetReplyAddress(FullReplyBody& body, std::uint32_t address) { Put24(body, ReplyAddressOffset, address); }
+
+void SetCounterValues(FullReplyBody& body, const std::array<std::uint16_t, 5>& counters) {
+  for (std::size_t i = 0; i < counters.size(); ++i) Put16(body, ReplyCountersOffset + 2 * i, counters[i]);
+}
+
+void SealFullReply(std::uint8_t status, FullReplyBody& body) {
+  Put16(body, ReplyCrcOffset, FrameCrc(body, 0, CrcSeed::ReplyStatus, ReplyCrcOffset, status));
+}
+
+ShortReplyBytes ShortOkReply() {
+  ShortReplyBytes reply{};
+  reply[ReplyStatusOffset] = StatusShortOk;
+  const std::uint16_t crc =
+      FrameCrc(std::span(reply).subspan(ReplyBodyOffset), 0, CrcSeed::ReplyStatus, ShortReplyCrcOffset, StatusShortOk);
+  Put16(std::span(reply).subspan(ReplyBodyOffset), ShortReplyCrcOffset, crc);
+  return reply;
 }
 
 }  // namespace yelk

@@ -12,14 +12,21 @@ QString Key(unsigned portNum) { return QStringLiteral("ports/COM%1").arg(portNum
 
 }  // namespace
 
-QString BoundDevice(unsigned portNum) { return OpenUserConfig()->value(Key(portNum)).toString(); }
+std::optional<QString> ReadBinding(unsigned portNum) {
+  const auto config = ReadUserConfig();
+  if (!config->Known()) return std::nullopt;
+  return config->Settings().value(Key(portNum)).toString();
+}
 
-void BindPort(unsigned portNum, const QString& device) {
-  const auto config = OpenUserConfig();
-  if (device.isEmpty())
-    config->remove(Key(portNum));
-  else
-    config->setValue(Key(portNum), device);
+QString BoundDevice(unsigned portNum) { return ReadBinding(portNum).value_or(QString()); }
+
+bool BindPort(unsigned portNum, const QString& device) {
+  return ChangeUserConfig([&](QSettings& config) {
+    if (device.isEmpty())
+      config.remove(Key(portNum));
+    else
+      config.setValue(Key(portNum), device);
+  });
 }
 
 }  // namespace yelk

@@ -6,12 +6,17 @@
 // that COM1 means the same adapter to the window and the command line on
 // this machine.
 #include <QString>
+#include <optional>
 
 namespace yelk {
 
-// The device COM `portNum` is bound to; empty when it is not bound.
+// The device COM `portNum` is bound to; empty when it is not bound; none
+// when the configuration cannot be read, so that nobody knows.
+std::optional<QString> ReadBinding(unsigned portNum);
+// The same, empty when not known either.
 QString BoundDevice(unsigned portNum);
 // Binds COM `portNum` to `device`; an empty device removes the binding.
-void BindPort(unsigned portNum, const QString& device);
+// False (and said) when the binding could not be kept.
+bool BindPort(unsigned portNum, const QString& device);
 
 }  // namespace yelk

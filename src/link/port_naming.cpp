@@ -10,20 +10,18 @@ QString PortVariable(unsigned portNum) { return QStringLiteral("YELKISP_COM%1").
 
 QString DefaultDevice(unsigned portNum) { return QStringLiteral("/dev/ttyS%1").arg(portNum - 1); }
 
-PortSource SourceOfPort(unsigned portNum) {
-  if (!qEnvironmentVariable(qPrintable(PortVariable(portNum))).isEmpty()) return PortSource::Environment;
-  if (!BoundDevice(portNum).isEmpty()) return PortSource::Binding;
-  return PortSource::Default;
+PortDevice ResolvePort(unsigned portNum) {
+  if (!IsComPort(portNum)) return {PortSource::Default, {}};
+  const QString variable = qEnvironmentVariable(qPrintable(PortVariable(portNum)));
+  if (!variable.isEmpty()) return {PortSource::Environment, variable};
+  const std::optional<QString> bound = ReadBinding(portNum);
+  if (!bound) return {PortSource::Unknown, {}};
+  if (!bound->isEmpty()) return {PortSource::Binding, *bound};
+  return {PortSource::Default, DefaultDevice(portNum)};
 }
 
-QString DeviceForPort(unsigned portNum) {
-  if (portNum < FirstPortNum || portNum > LastPortNum) return {};
-  switch (SourceOfPort(portNum)) {
-    case PortSource::Environment: return qEnvironmentVariable(qPrintable(PortVariable(portNum)));
-    case PortSource::Binding: return BoundDevice(portNum);
-    case PortSource::Default: break;
-  }
-  return DefaultDevice(portNum);
-}
+PortSource SourceOfPort(unsigned portNum) { return ResolvePort(portNum).source; }
+
+QString DeviceForPort(unsigned portNum) { return ResolvePort(portNum).device; }
 
 }  // namespace yelk

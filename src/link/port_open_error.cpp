@@ -36,6 +36,7 @@ std::string DescribeOpenFailure(PortOpenError::Kind kind, const QString& path) {
     case PortOpenError::Kind::Absent: return text::PortAbsent + device;
     case PortOpenError::Kind::Busy: return text::PortBusy + device;
     case PortOpenError::Kind::NoPermission: return text::PortNoPermission + device;
+    case PortOpenError::Kind::BindingUnknown: return QString::fromUtf8(text::PortBindingUnknown).arg(path).toStdString();
     case PortOpenError::Kind::Other: break;
   }
   return text::PortCannotOpen + device;

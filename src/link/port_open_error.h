@@ -19,6 +19,7 @@ class PortOpenError : public std::runtime_error {
     Absent,        // nothing at that path
     Busy,          // another program holds the device
     NoPermission,  // we may not read and write it
+    BindingUnknown,  // a COM port whose binding cannot be read from the user configuration
     Other,
   };
 
@@ -34,7 +35,8 @@ class PortOpenError : public std::runtime_error {
 // so the file's access rights decide between Busy and NoPermission.
 PortOpenError::Kind ClassifyOpenFailure(QSerialPort::SerialPortError error, const QString& path);
 
-// "device in use: /dev/ttyS0" and the like, for logs and the command line.
+// "device in use: /dev/ttyS0" and the like, for logs and the command line;
+// BindingUnknown takes the port's name ("COM1") for `path`.
 std::string DescribeOpenFailure(PortOpenError::Kind kind, const QString& path);
 
 }  // namespace yelk

@@ -20,6 +20,7 @@ QString OpenFailureReason(PortOpenError::Kind kind, const QString& device, PortR
     case PortOpenError::Kind::Busy: return Text(start ? text::PortWhyBusyStart : text::PortWhyBusy, device);
     case PortOpenError::Kind::NoPermission:
       return Text(InDialoutGroup() ? text::PortWhyNoPermission : text::PortWhyNotInDialout, device);
+    case PortOpenError::Kind::BindingUnknown: return QString::fromUtf8(text::PortWhyBindingUnknown);
     case PortOpenError::Kind::Other: break;
   }
   return Text(text::PortWhyOther, device);

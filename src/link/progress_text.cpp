@@ -3,6 +3,7 @@
 #include "link/progress_text.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "link/engine.h"
 
@@ -23,6 +24,13 @@ std::string DurationText(std::int64_t seconds) {
   return std::to_string(minutes) + ":" + tail;
 }
 
+int ProgressShare(int position, int scale) { return std::clamp(position, 0, ProgressFull) * scale / ProgressFull; }
+
+std::int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 std::string ProgressText::Update(int position, std::int64_t nowMs) {
   position = std::min(position, ProgressFull);
   if (position <= 0) {
@@ -32,7 +40,7 @@ std::string ProgressText::Update(int position, std::int64_t nowMs) {
   }
   if (!m_start || position < m_last) m_start = Start{position, nowMs};
   m_last = position;
-  std::string text = std::to_string(position * 100 / ProgressFull) + "%";
+  std::string text = std::to_string(ProgressPercent(position)) + "%";
   const std::int64_t elapsed = nowMs - m_start->ms;
   const int done = position - m_start->position;
   if (elapsed < SettleMs || done <= 0) return text;

@@ -16,7 +16,7 @@ class ProgressText {
   // How long a run goes before its rate is trusted for an estimate.
   static constexpr std::int64_t SettleMs = 1000;
 
-  // Takes the bar's position (0..1000; 0 is idle) at `nowMs` on a steady
+  // Takes the bar's position (0..ProgressFull; 0 is idle) at `nowMs` on a steady
   // clock, and returns the bar's text: empty while idle, the percentage
   // alone until the rate is known, then with the time left. A position below
   // the last one starts a new estimate: the next operation has begun.
@@ -33,5 +33,14 @@ class ProgressText {
 
 // "0:09", "3:12", "1:02:03": minutes and seconds, hours only when needed.
 std::string DurationText(std::int64_t seconds);
+
+// How much of `scale` the bar's position stands for, rounded down: 0 at 0,
+// all of it at ProgressFull and above. ProgressPercent is the share of 100.
+int ProgressShare(int position, int scale);
+inline int ProgressPercent(int position) { return ProgressShare(position, 100); }
+
+// Milliseconds on a steady clock, the time Update takes: only differences
+// between two readings mean anything.
+std::int64_t SteadyMs();
 
 }  // namespace yelk

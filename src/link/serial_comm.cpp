@@ -26,9 +26,16 @@ void SerialComm::SetPortNum(unsigned portNum) {
   m_devicePath.clear();
 }
 
+// A COM port whose binding cannot be read opens nothing: the default device
+// might be another chip's.
 void SerialComm::Open() {
   Close();
-  const QString device = DeviceName();
+  const PortDevice port = m_devicePath.isEmpty() ? ResolvePort(m_portNum) : PortDevice{PortSource::Default, m_devicePath};
+  const QString& device = port.device;
+  if (port.source == PortSource::Unknown) {
+    const auto kind = PortOpenError::Kind::BindingUnknown;
+    throw PortOpenError(kind, DescribeOpenFailure(kind, QStringLiteral("COM%1").arg(m_portNum)));
+  }
   if (device.isEmpty()) {
     throw PortOpenError(PortOpenError::Kind::NoDevice,
                         DescribeOpenFailure(PortOpenError::Kind::NoDevice, device));

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "common/captions.h"
 #include "common/texts.h"
@@ -29,14 +31,19 @@ QString DeviceCaption(const SerialDevice& device) {
   return name.isEmpty() ? device.path : name + QStringLiteral(" — ") + device.path;
 }
 
+// com1check..com4check, one radio button a port.
+std::vector<ChoiceDialog::Choice> PortButtons() {
+  static_assert(std::size(caption::PortChoices) == PortCount, "one caption a COM port");
+  std::vector<ChoiceDialog::Choice> buttons;
+  for (unsigned n = FirstPortNum; n <= LastPortNum; ++n)
+    buttons.push_back({RowName(n, "check"), caption::PortChoices[n - 1]});
+  return buttons;
+}
+
 }  // namespace
 
 TSerialDialog::TSerialDialog(QWidget* parent)
-    : ChoiceDialog(parent, "SerialDialog", caption::SerialDialog,
-                   {{QStringLiteral("com1check"), caption::PortChoices[0]},
-                    {QStringLiteral("com2check"), caption::PortChoices[1]},
-                    {QStringLiteral("com3check"), caption::PortChoices[2]},
-                    {QStringLiteral("com4check"), caption::PortChoices[3]}}) {
+    : ChoiceDialog(parent, "SerialDialog", caption::SerialDialog, PortButtons()) {
   PlaceRows();
 }
 
@@ -78,27 +85,37 @@ void TSerialDialog::ListDevices() {
     QComboBox* list = m_rows[n - 1].device;
     const QSignalBlocker quiet(list);
     list->clear();
-    if (SourceOfPort(n) == PortSource::Environment) {
-      list->addItem(QString::fromUtf8(text::PortDeviceFromVariable).arg(PortVariable(n), DeviceForPort(n)),
-                    DeviceForPort(n));
+    const PortDevice port = ResolvePort(n);
+    if (port.source == PortSource::Environment) {
+      list->addItem(QString::fromUtf8(text::PortDeviceFromVariable).arg(PortVariable(n), port.device), port.device);
+      list->setEnabled(false);
+    } else if (port.source == PortSource::Unknown) {
+      // Nothing can be bound in a configuration that cannot be read.
+      list->addItem(QString::fromUtf8(text::PortDeviceUnknown), QString());
       list->setEnabled(false);
     } else {
       list->setEnabled(true);
       list->addItem(QString::fromUtf8(text::PortDeviceDefault).arg(DefaultDevice(n)), QString());
       for (const SerialDevice& device : devices) list->addItem(DeviceCaption(device), device.path);
       // A bound adapter that is unplugged now stays bound until changed.
-      const QString bound = BoundDevice(n);
+      const QString bound = port.source == PortSource::Binding ? port.device : QString();
       if (!bound.isEmpty() && list->findData(bound) < 0)
         list->addItem(QString::fromUtf8(text::PortDeviceNotFound).arg(bound), bound);
       list->setCurrentIndex(std::max(0, list->findData(bound)));
     }
-    ShowState(n);
+    ShowState(n, port.source == PortSource::Unknown);
   }
 }
 
-// The state of the device the list shows now (the default's when unbound).
-void TSerialDialog::ShowState(unsigned n) {
+// The state of the device the list shows now (the default's when unbound;
+// none when the binding is not known).
+void TSerialDialog::ShowState(unsigned n, bool unknown) {
   const PortRow& row = m_rows[n - 1];
+  if (unknown) {
+    row.state->setText(QString());
+    row.state->setToolTip(QString::fromUtf8(text::PortWhyBindingUnknown));
+    return;
+  }
   QString device = row.device->currentData().toString();
   if (device.isEmpty()) device = DefaultDevice(n);
   row.state->setText(DeviceStateText(SurveyDevice(device)));

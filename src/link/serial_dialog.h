@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "link/choice_dialog.h"
+#include "link/port_naming.h"
 
 class QComboBox;
 class QLabel;
@@ -41,11 +42,10 @@ class TSerialDialog : public ChoiceDialog {
 
   void PlaceRows();
   void ListDevices();
-  void ListDevicesOf(unsigned n);
-  void ShowState(unsigned n);
+  void ShowState(unsigned n, bool unknown = false);
   void KeepBindings();
 
-  std::array<PortRow, 4> m_rows{};
+  std::array<PortRow, PortCount> m_rows{};
   std::uint8_t m_chosen = 0;  // never reset: OK with none checked tries it again
 };
 

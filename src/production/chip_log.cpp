@@ -43,6 +43,8 @@ std::string LogLine(const ChipRecord& record) {
       Field("file", record.file ? JsonString(*record.file) : "null"),
       Field("sum", JsonString(Hex4(record.sums.sum))),
       Field("crc", JsonString(Hex4(record.sums.crc))),
+      Field("image_sum", record.imageSums ? JsonString(Hex4(record.imageSums->sum)) : "null"),
+      Field("image_crc", record.imageSums ? JsonString(Hex4(record.imageSums->crc)) : "null"),
       Field("serial", record.serial ? std::to_string(*record.serial) : "null"),
       Field("steps", StepList(record.steps)),
       Field("ok", record.ok ? "true" : "false"),

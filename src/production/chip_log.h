@@ -21,12 +21,13 @@ struct ChipRecord {
   std::string port;
   std::string chip;                 // the chip's name in the device table
   std::optional<std::string> file;  // none for erase, blank and run
-  ImageSums sums;                   // of this chip's own image
+  ImageSums sums;                   // of this chip's own image, its serial number in it
   std::optional<std::uint64_t> serial;
-  std::vector<std::string> steps;  // the steps asked for, in order
+  std::vector<std::string> steps;  // the steps started, in order: the last one ended the run
   bool ok = false;
   std::string message;  // the run's last message
   double seconds = 0;
+  std::optional<ImageSums> imageSums;  // of the image before the number: the file's, as sum gives it
 };
 
 // The record as one line of JSON, without the newline:

@@ -8,6 +8,7 @@
 #include "common/number_text.h"
 #include "common/texts.h"
 #include "link/port_state_text.h"
+#include "link/progress_text.h"
 #include "link/run_extent.h"
 #include "production/port_identity.h"
 #include "production/production_errors.h"
@@ -24,6 +25,7 @@ const char* KindWord(PortOpenError::Kind kind) {
     case PortOpenError::Kind::Absent: return "absent";
     case PortOpenError::Kind::Busy: return "busy";
     case PortOpenError::Kind::NoPermission: return "no permission";
+    case PortOpenError::Kind::BindingUnknown: return "binding unknown";
     case PortOpenError::Kind::Other: break;
   }
   return "failed";
@@ -131,7 +133,7 @@ void ChipSession::RunStep(std::size_t index) {
   const ChipStep& step = m_steps[index];
   const std::optional<std::uint32_t> last =
       step.upToImageData ? std::optional(LastDataBlockEnd(*m_image)) : std::nullopt;
-  m_engine.SetRunLastAddress(last);
+  m_engine.SetRunAddressCap(last);
   m_stepsRun.push_back(step.name);
   m_stepNames.push_back(step.name);
   if (IsBlockRun(step)) m_stepsRun.back() += " " + AddressRangeText(0, last.value_or(m_image->LastAddress));
@@ -193,7 +195,7 @@ std::string ChipSession::FrameLabel() const {
 void ChipSession::Interrupt() {
   if (m_ended) return;
   m_stoppedAt = m_view.Message();
-  if (m_view.Progress() > 0) m_stoppedAt += " " + std::to_string(m_view.Progress() * 100 / ProgressFull) + "%";
+  if (m_view.Progress() > 0) m_stoppedAt += " " + std::to_string(ProgressPercent(m_view.Progress())) + "%";
   m_engine.Abort();
   if (!m_ended) End(false, text::Verbatim(m_view.Message()));
 }

@@ -12,8 +12,11 @@ namespace yelk::production {
 
 std::optional<unsigned> ComPortNumber(const std::string& port) {
   if (port.size() != 4 || (port.rfind("COM", 0) != 0 && port.rfind("com", 0) != 0)) return std::nullopt;
-  if (port[3] < '1' || port[3] > '4') return std::nullopt;
-  return unsigned(port[3] - '0');
+  static_assert(LastPortNum < 10, "a COM port's name has one digit");
+  // A character below '0' wraps far above any port number.
+  const unsigned number = unsigned(port[3] - '0');
+  if (!IsComPort(number)) return std::nullopt;
+  return number;
 }
 
 std::string DevicePathOf(const std::string& port) {

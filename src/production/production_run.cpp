@@ -36,7 +36,8 @@ std::size_t LinesIn(const std::string& path) {
 // The database is reached, its spool delivered and its rights checked before
 // any port is opened; so is the log opened. The log comes first among the
 // sinks: a chip's line is on the disk before its row is tried.
-Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::function<bool()> stopProbe)
+Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::function<bool()> stopProbe,
+               DatabaseSeam databaseSeam)
     : m_options(std::move(options)), m_job(std::move(job)), m_view(view), m_stopProbe(stopProbe) {
   RefuseSharedDevice(m_options.ports);
   const auto notice = [this](NoticeKind kind, const std::string& line) { m_view.Notice(kind, line); };
@@ -45,8 +46,8 @@ Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::fun
   m_serial = PlanSerials(m_options, m_job.image, notice, stopAsked);
   if (m_options.log) m_sinks.push_back(std::make_unique<ChipLog>(*m_options.log));
   if (m_options.db) {
-    m_database =
-        std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, waiting, stopProbe);
+    m_database = std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, waiting,
+                                                  stopProbe, std::move(databaseSeam));
     if (m_serial && !m_serial->source)
       m_serial->source = FollowedByStation(
           m_options,
@@ -172,7 +173,8 @@ void Rounds::Record(std::size_t port) {
                       {},
                       session.Succeeded(),
                       session.RecordedResult(),
-                      session.Seconds()};
+                      session.Seconds(),
+                      ComputeImageSums(m_job.image)};
     record.steps = session.StepsStarted();
     for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
       if (!m_sinks[sink]->Put(record)) m_sinkFailed[sink] = true;

@@ -17,6 +17,7 @@
 
 #include "image/memory_image.h"
 #include "production/chip_steps.h"
+#include "production/database/database_seam.h"
 #include "production/round_view.h"
 #include "production/run_options.h"
 
@@ -48,7 +49,9 @@ class Rounds {
   // the object runs its rounds; it needs an event loop. `stopProbe`, when
   // given, is asked as SetStopProbe's is, and also ends a wait for the
   // database (from another thread: it must be safe to call from any).
-  Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::function<bool()> stopProbe = {});
+  // `databaseSeam` is for the tests (DatabaseSeam).
+  Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::function<bool()> stopProbe = {},
+         DatabaseSeam databaseSeam = {});
   ~Rounds();
   Rounds(const Rounds&) = delete;
   Rounds& operator=(const Rounds&) = delete;
@@ -66,7 +69,6 @@ class Rounds {
   bool Running() const { return !m_sessions.empty(); }
   // Between rounds: the image of the next rounds (the window's at Start).
   void SetImage(const MemoryImage& image);
-  const ChipJob& Job() const { return m_job; }
   const ProductionOptions& Options() const { return m_options; }
   DatabaseStatus Database() const;
   // Rows the database refused were set aside for the operator to look at:

@@ -186,7 +186,7 @@ void TFormularz::AboutCommand() { m_aboutBox->exec(); }
 // Each round takes the image as it is at its start, with its chip.
 void TFormularz::StationCommand() {
   if (!m_station) {
-    const StationSetup setup = ReadStationSetup(*OpenUserConfig());
+    const StationSetup setup = ReadStationSetup(ReadUserConfig()->Settings());
     m_station = new StationWindow(setup, [this] { return m_document->Image(); }, this);
     connect(m_station, &StationWindow::RoundStarting, this, &TFormularz::LendPortTo);
     connect(m_station, &StationWindow::RoundFinished, this, &TFormularz::TakePortBack);

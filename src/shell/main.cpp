@@ -26,7 +26,7 @@ constexpr int UsageError = 2;
 // `yelkisp --production`: the station alone, its set-up the last one with
 // the options put over it.
 int RunStation(const yelk::StationArguments& options) {
-  yelk::StationSetup setup = yelk::ReadStationSetup(*yelk::OpenUserConfig());
+  yelk::StationSetup setup = yelk::ReadStationSetup(yelk::ReadUserConfig()->Settings());
   if (const auto error = yelk::ApplyStationArguments(options, setup)) {
     std::cerr << "yelkisp: " << error->toStdString() << "\nTry 'yelkisp --help'.\n";
     return UsageError;

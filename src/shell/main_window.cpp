@@ -23,6 +23,7 @@
 #include "image/image_document.h"
 #include "image/image_sums.h"
 #include "link/engine.h"
+#include "link/user_config_voice.h"
 #include "shell/header_style.h"
 #include "shell/startup_clock.h"
 #include "shell/status_panel.h"
@@ -36,7 +37,6 @@ namespace yelk {
 namespace {
 
 constexpr QSize DesignSize(501, 581);
-constexpr int PanelWidths[5] = {100, 130, 70, 105, 40};
 constexpr int RowHeight = 16;
 
 }  // namespace
@@ -47,6 +47,7 @@ TFormularz::TFormularz(const QString& settingsPath, QWidget* parent)
   setWindowTitle(QString::fromUtf8(text::AppTitle));
   setFont(WindowFont());
   setAcceptDrops(true);
+  SpeakForUserConfig();
   m_document = new ImageDocument(this);
   CreateControls();
   CreateMenus();
@@ -76,7 +77,7 @@ void TFormularz::CreateControls() {
   column->addWidget(m_grid, 1);
   m_progress = new QProgressBar;
   m_progress->setObjectName(QStringLiteral("Progress"));
-  m_progress->setRange(0, 1000);
+  m_progress->setRange(0, ProgressFull);
   m_progress->setValue(0);
   m_progress->setTextVisible(false);
   m_progress->setFixedHeight(16);
@@ -148,12 +149,13 @@ void TFormularz::CreateGrid() {
 void TFormularz::CreateStatusBar() {
   auto* statusBar = new QStatusBar;
   statusBar->setObjectName(QStringLiteral("StatusBar"));
-  for (int i = 0; i < 5; ++i) {
-    auto* panel = new StatusPanel(PanelWidths[i]);
+  constexpr int widths[PanelCount] = {100, 130, 70, 105, 40};
+  for (std::size_t i = 0; i < PanelCount; ++i) {
+    auto* panel = new StatusPanel(widths[i]);
     panel->setObjectName(QStringLiteral("Panel%1").arg(i));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusBar->addWidget(panel);
-    m_panels[std::size_t(i)] = panel;
+    m_panels[i] = panel;
   }
   setStatusBar(statusBar);
 }
@@ -167,7 +169,7 @@ void TFormularz::FollowDocument() {
 }
 
 void TFormularz::ChipChanged() {
-  m_panels[0]->setText(QString::fromUtf8(DeviceAt(m_document->Image().DeviceIndex).statusText));
+  m_panels[ChipPanel]->setText(QString::fromUtf8(DeviceAt(m_document->Image().DeviceIndex).statusText));
   LayoutGrid();
   ShowSums();
 }
@@ -179,8 +181,8 @@ void TFormularz::BytesChanged(std::uint32_t first, std::uint32_t last) {
 
 void TFormularz::ShowSums() {
   const ImageSums sums = ComputeImageSums(m_document->Image());
-  m_panels[1]->setText(QString::fromStdString(SumText(sums)));
-  m_panels[2]->setText(QString::fromStdString(CrcText(sums)));
+  m_panels[SumPanel]->setText(QString::fromStdString(SumText(sums)));
+  m_panels[CrcPanel]->setText(QString::fromStdString(CrcText(sums)));
 }
 
 void TFormularz::LayoutGrid() {

@@ -40,6 +40,7 @@ class TEditDialog;
 class TFillDialog;
 class TLoadDialog;
 class TSerialDialog;
+class UserConfigVoice;
 class WindowEngineView;
 
 class TFormularz : public QMainWindow {
@@ -134,6 +135,7 @@ class TFormularz : public QMainWindow {
 
   void FormCreate();
   void FormClose();
+  void SpeakForUserConfig();
   void SetUpFileDialogs();
   void OpenPortAtStart(std::uint8_t portNum);
   void ClosePort();
@@ -157,7 +159,10 @@ class TFormularz : public QMainWindow {
   QTableView* m_grid = nullptr;
   HexGridModel* m_gridModel = nullptr;
   QProgressBar* m_progress = nullptr;
-  std::array<QLabel*, 5> m_panels{};  // the status bar's panels 0..4
+  // The status bar's panels, left to right (Panel0..Panel4): the chip, the
+  // image's sum, its CRC, the port, and one left empty.
+  enum Panel : std::size_t { ChipPanel, SumPanel, CrcPanel, PortPanel, SparePanel, PanelCount };
+  std::array<QLabel*, PanelCount> m_panels{};
   QMenu* m_gridMenu = nullptr;
 
   FileDialogState* m_openState = nullptr;
@@ -167,6 +172,8 @@ class TFormularz : public QMainWindow {
   std::unique_ptr<WindowEngineView> m_engineView;
   // Program, verify, erase, blank check and execute over the port and timer.
   std::unique_ptr<OperationEngine> m_engine;
+  // Says what is wrong with the user configuration, in a message box.
+  std::unique_ptr<UserConfigVoice> m_configVoice;
 
   // The secondary windows, made hidden with the main window, in this order,
   // and kept for the whole run.

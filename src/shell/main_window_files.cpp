@@ -24,17 +24,13 @@
 #include "image/hex_grid_model.h"
 #include "image/image_document.h"
 #include "shell/file_dialog_state.h"
+#include "shell/file_filters.h"
 #include "shell/main_window.h"
 #include "ui/message_box.h"
 
 namespace yelk {
 
 namespace {
-
-constexpr int HexFilter = 1;  // 2 "BINARY Files" and 3 "All Files" both mean binary
-constexpr int BinaryFilter = 2;
-
-FileKind KindOfFilter(int filterIndex) { return filterIndex == HexFilter ? FileKind::Hex : FileKind::Binary; }
 
 // The one local file a drag carries, or an empty string: several files, a
 // folder or anything that is not a local file is not taken. Nor is anything
@@ -66,7 +62,7 @@ void TFormularz::OpenFile(const QString& path) {
   const FileKind kind = FileKindOfPath(absolute.toStdString());
   if (file.exists() && !file.isDir()) {
     m_openState->FileName = absolute;
-    m_openState->FilterIndex = kind == FileKind::Hex ? HexFilter : BinaryFilter;
+    m_openState->FilterIndex = FilterOfKind(kind);
   }
   LoadFile(absolute, kind);
 }
@@ -131,10 +127,10 @@ void TFormularz::SaveCommand() {
 
 void TFormularz::SaveTypeChange(int filterIndex) {
   switch (filterIndex) {
-    case 1:
+    case HexFilter:
       m_saveState->DefaultExt = QStringLiteral("hex");
       break;
-    case 2:
+    case BinaryFilter:
       m_saveState->DefaultExt = QStringLiteral("bin");
       break;
     default:

@@ -12,6 +12,7 @@
 #include "link/reply_timer.h"
 #include "link/serial_comm.h"
 #include "link/user_config.h"
+#include "link/user_config_values.h"
 #include "shell/main_window.h"
 #include "shell/window_engine_view.h"
 
@@ -34,7 +35,7 @@ void TFormularz::CreateEngine() {
   connect(m_port, &SerialComm::OnRxChar, this, [this] { m_engine->BytesArrived(); });
   connect(m_replyTimer, &QtReplyTimer::OnTimer, this, [this] { m_engine->ReplyTimedOut(); });
   connect(m_port, &SerialComm::DeviceLost, this, &TFormularz::PortWentAway);
-  const bool dataBlocksOnly = OpenUserConfig()->value(DataBlocksOnlyKey, false).toBool();
+  const bool dataBlocksOnly = ConfigFlag(ReadUserConfig()->Settings(), DataBlocksOnlyKey, false);
   findChild<QAction*>(QStringLiteral("Datablocksonly1"))->setChecked(dataBlocksOnly);
   m_engine->SetRunToImageData(dataBlocksOnly);
 }
@@ -61,11 +62,11 @@ void TFormularz::ExecuteCommand() {
 void TFormularz::DataBlocksOnlyCommand() {
   const bool on = findChild<QAction*>(QStringLiteral("Datablocksonly1"))->isChecked();
   m_engine->SetRunToImageData(on);
-  OpenUserConfig()->setValue(DataBlocksOnlyKey, on);
+  ChangeUserConfig([on](QSettings& config) { config.setValue(DataBlocksOnlyKey, on); });
 }
 
 // The adapter has closed the port already. A running operation is left to
 // its reply time-out, which tells the user the chip is not answering.
-void TFormularz::PortWentAway() { m_panels[3]->setText(QString::fromUtf8(text::PortNotConnected)); }
+void TFormularz::PortWentAway() { m_panels[PortPanel]->setText(QString::fromUtf8(text::PortNotConnected)); }
 
 }  // namespace yelk

@@ -8,6 +8,7 @@
 
 #include "common/texts.h"
 #include "link/engine.h"
+#include "link/port_naming.h"
 #include "link/reply_timer.h"
 #include "link/serial_comm.h"
 #include "link/serial_dialog.h"
@@ -31,17 +32,17 @@ void TFormularz::CreatePort() {
 // component at 0, which opens nothing. A failed open shows no message box:
 // the port panel's tooltip says why.
 void TFormularz::OpenPortAtStart(std::uint8_t portNum) {
-  m_panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
-  if (portNum >= 1 && portNum <= 4) {
-    m_panels[3]->setText(QString::asprintf(text::PortPanelFormat, int(portNum)));
+  m_panels[PortPanel]->setText(QString::fromUtf8(text::PortNotConnected));
+  if (IsComPort(portNum)) {
+    m_panels[PortPanel]->setText(QString::asprintf(text::PortPanelFormat, int(portNum)));
     m_port->SetPortNum(portNum);
   }
-  m_panels[3]->setToolTip(m_port->DeviceName());
+  m_panels[PortPanel]->setToolTip(m_port->DeviceName());
   try {
     m_port->Open();
   } catch (const std::exception& error) {
-    m_panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
-    m_panels[3]->setToolTip(OpenFailureReason(error, m_port->DeviceName()));
+    m_panels[PortPanel]->setText(QString::fromUtf8(text::PortNotConnected));
+    m_panels[PortPanel]->setToolTip(OpenFailureReason(error, m_port->DeviceName()));
   }
 }
 
@@ -60,7 +61,7 @@ void TFormularz::LendPortTo(const QStringList& stationPorts) {
     if (!production::SameDevice(own, port.toStdString())) continue;
     m_port->Close();
     m_portLent = true;
-    m_panels[3]->setToolTip(QString::fromUtf8(text::PortLentToStation).arg(m_port->DeviceName()));
+    m_panels[PortPanel]->setToolTip(QString::fromUtf8(text::PortLentToStation).arg(m_port->DeviceName()));
     return;
   }
 }
@@ -76,18 +77,12 @@ void TFormularz::TakePortBack() {
   const QString device = m_port->DeviceName();
   try {
     m_port->Open();
-    m_panels[3]->setToolTip(device);
+    m_panels[PortPanel]->setToolTip(device);
   } catch (const std::exception& error) {
-    m_panels[3]->setText(QString::fromUtf8(text::PortNotConnected));
-    m_panels[3]->setToolTip(OpenFailureReason(error, device));
+    m_panels[PortPanel]->setText(QString::fromUtf8(text::PortNotConnected));
+    m_panels[PortPanel]->setToolTip(OpenFailureReason(error, device));
   }
 }
-
-namespace {
-
-bool IsComPort(unsigned portNum) { return portNum >= 1 && portNum <= 4; }
-
-}  // namespace
 
 // The port stays closed for as long as the dialog is shown. The port panel
 // tells the two failures apart: no full stop after a failed choice, a full
@@ -109,7 +104,7 @@ void TFormularz::OpenChosenPort(std::uint8_t chosen) {
   m_port->SetPortNum(chosen);
   const unsigned number = m_port->PortNum();
   if (!OpenPortOrReport(text::PortNotConnected)) return m_serialDialog->UncheckAll();
-  if (IsComPort(number)) m_panels[3]->setText(QString::asprintf(text::PortPanelFormat, int(number)));
+  if (IsComPort(number)) m_panels[PortPanel]->setText(QString::asprintf(text::PortPanelFormat, int(number)));
 }
 
 // On success the panel still shows the port that was open before.
@@ -126,14 +121,14 @@ bool TFormularz::OpenPortOrReport(const char* panelText) {
   const QString device = m_port->DeviceName();
   try {
     m_port->Open();
-    m_panels[3]->setToolTip(device);
+    m_panels[PortPanel]->setToolTip(device);
     return true;
   } catch (const std::exception& error) {
     const QString reason = OpenFailureReason(error, device);
-    m_panels[3]->setToolTip(reason);
+    m_panels[PortPanel]->setToolTip(reason);
     ShowMessage(nullptr, text::PortUnavailable, reason);
     m_port->SetPortNum(0);
-    m_panels[3]->setText(QString::fromUtf8(panelText));
+    m_panels[PortPanel]->setText(QString::fromUtf8(panelText));
     return false;
   }
 }

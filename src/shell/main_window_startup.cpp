@@ -7,9 +7,13 @@
 
 #include "image/image_document.h"
 #include "link/reply_timer.h"
+#include "link/user_config_text.h"
+#include "link/user_config_voice.h"
 #include "shell/file_dialog_state.h"
+#include "shell/file_filters.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
+#include "ui/message_box.h"
 
 namespace yelk {
 
@@ -33,12 +37,25 @@ void TFormularz::FormCreate() {
   OpenPortAtStart(read.settings.PortNum);
 }
 
+// What is wrong with the user configuration comes in one message box over
+// the shown window, whichever window (this one, the station) found it.
+void TFormularz::SpeakForUserConfig() {
+  m_configVoice = std::make_unique<UserConfigVoice>(
+      [](const std::vector<UserConfigProblem>& problems) {
+        QStringList lines;
+        for (const UserConfigProblem& problem : problems)
+          lines << UserConfigProblemText(problem, text::Language::Polish);
+        ShowMessage(nullptr, text::UserConfigHeading, lines.join(QStringLiteral("\n\n")));
+      },
+      this);
+}
+
 void TFormularz::SetUpFileDialogs() {
   const QString filter = QString::fromUtf8(text::FileFilter);
   m_openState->Filter = filter;
-  m_openState->FilterIndex = 1;
+  m_openState->FilterIndex = HexFilter;
   m_saveState->Filter = filter;
-  m_saveState->FilterIndex = 1;
+  m_saveState->FilterIndex = HexFilter;
   m_saveState->DefaultExt = QStringLiteral("hex");
 }
 

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/window_engine_view.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 
@@ -11,20 +10,6 @@
 #include "ui/message_box.h"
 
 namespace yelk {
-
-namespace {
-
-// Milliseconds on a steady clock, for the time-left estimate.
-std::int64_t MonotonicMs() {
-  static QElapsedTimer clock = [] {
-    QElapsedTimer started;
-    started.start();
-    return started;
-  }();
-  return clock.elapsed();
-}
-
-}  // namespace
 
 void WindowEngineView::SetMessage(const std::string& text) {
   m_message.setText(QString::fromStdString(text));
@@ -39,7 +24,7 @@ void WindowEngineView::SetProgress(int position) {
 void WindowEngineView::UpdateBarText() {
   const std::uint8_t mode = m_engine ? m_engine->OperationMode() : std::uint8_t(ModeIdle);
   const bool timed = mode == ModeProgramming || mode == ModeVerifying;
-  const std::string text = m_progressText.Update(timed ? m_bar.value() : 0, MonotonicMs());
+  const std::string text = m_progressText.Update(timed ? m_bar.value() : 0, SteadyMs());
   // The bar's format is ours whole: none of Qt's %p, %v or %m in it.
   m_bar.setFormat(QString::fromStdString(text));
   m_bar.setTextVisible(!text.empty());

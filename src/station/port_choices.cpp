@@ -40,7 +40,11 @@ std::vector<PortChoice> FoundPortChoices() {
   }
   for (unsigned n = FirstPortNum; n <= LastPortNum; ++n) {
     const QString com = QStringLiteral("COM%1").arg(n);
-    choices.push_back({com, Caption(com, DeviceForPort(n), DeviceForPort(n))});
+    const PortDevice port = ResolvePort(n);
+    if (port.source == PortSource::Unknown)
+      choices.push_back({com, com + QStringLiteral(" — ") + QString::fromUtf8(text::PortDeviceUnknown)});
+    else
+      choices.push_back({com, Caption(com, port.device, port.device)});
   }
   return choices;
 }

@@ -76,6 +76,8 @@ SetupPanel::SetupPanel(bool fromWindow, QWidget* parent) : QWidget(parent), m_fr
   m_database = AddLine("StationDb", text::StationDatabase, 4, 2);
   m_station = AddLine("StationName", text::StationName, 5, 2);
 
+  // A password typed into the field is hidden once the field is left.
+  connect(m_database, &QLineEdit::editingFinished, this, [this] { ShowDatabase(DatabaseTarget()); });
   for (QLineEdit* line : findChildren<QLineEdit*>()) connect(line, &QLineEdit::textEdited, this, &SetupPanel::Changed);
   for (QCheckBox* box : {m_erase, m_verify}) connect(box, &QCheckBox::toggled, this, &SetupPanel::Changed);
   connect(m_source, &QComboBox::currentIndexChanged, this, &SetupPanel::Changed);
@@ -141,7 +143,7 @@ void SetupPanel::Show(const StationSetup& setup) {
   m_serialFile->setText(setup.serialFile);
   m_serialName->setText(setup.serialName);
   m_log->setText(setup.log);
-  m_database->setText(setup.database);
+  ShowDatabase(setup.database);
   m_station->setText(setup.station);
 }
 
@@ -159,7 +161,7 @@ StationSetup SetupPanel::Values() const {
   setup.serialFile = m_serialFile->text().trimmed();
   setup.serialName = m_serialName->text().trimmed();
   setup.log = m_log->text().trimmed();
-  setup.database = m_database->text().trimmed();
+  setup.database = DatabaseTarget();
   setup.station = m_station->text().trimmed();
   return setup;
 }
@@ -187,6 +189,19 @@ void SetupPanel::Fix(const FixedNumbering& fixed) {
     field->setEnabled(false);
     field->setToolTip(Utf8(text::StationFixedByCommandLine));
   }
+}
+
+// The field shows the target with its password as ***; the target itself,
+// password and all, is what the rounds use, until the field is edited.
+void SetupPanel::ShowDatabase(const QString& target) {
+  m_databaseTarget = target.trimmed();
+  m_databaseShown = ShownDatabase(m_databaseTarget);
+  m_database->setText(m_databaseShown);
+}
+
+QString SetupPanel::DatabaseTarget() const {
+  const QString typed = m_database->text().trimmed();
+  return typed == m_databaseShown ? m_databaseTarget : typed;
 }
 
 void SetupPanel::SetSerialStart(std::uint64_t next) { m_start->setText(QString::number(qulonglong(next))); }

@@ -46,6 +46,8 @@ class SetupPanel : public QWidget {
   QLineEdit* AddLine(const char* name, const char* label, int row, int column);
   void ListPorts(const QStringList& checked);
   QStringList CheckedPorts() const;
+  void ShowDatabase(const QString& target);
+  QString DatabaseTarget() const;
 
   bool m_fromWindow;
   QLineEdit* m_file = nullptr;
@@ -61,6 +63,8 @@ class SetupPanel : public QWidget {
   QLineEdit* m_log;
   QLineEdit* m_database;
   QLineEdit* m_station;
+  QString m_databaseTarget;  // the whole target, its password too: never shown
+  QString m_databaseShown;   // what the field shows for it
 };
 
 }  // namespace yelk

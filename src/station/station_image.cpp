@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/station_image.h"
 
-#include "common/texts.h"
 #include "files/file_kind.h"
 #include "files/load_copy.h"
 #include "files/stage_file.h"
+#include "production/file_doubts.h"
 #include "production/production_errors.h"
 
 namespace yelk {
@@ -15,12 +15,11 @@ MemoryImage LoadStationImage(const std::string& path, int chip) {
   image.SelectDevice(chip);
   image.Erase();
   const FileKind kind = FileKindOfPath(path);
-  const StagedFile staged = StageFile(path, kind, image.LastAddress);
+  const StagedFile staged = StageFile(path, kind, image.LastAddress, {}, FileReading::WholeFile);
   production::CheckRead({staged.read.status, staged.read.systemError}, kind, path);
-  const char* doubt = staged.read.checksumError ? text::CliChecksumRefused.c_str()
-                      : staged.dataLength == 0  ? text::CliNothingLoaded.c_str()
-                                                : nullptr;
-  if (doubt) throw production::FileError(path + ": " + doubt);
+  const std::vector<production::FileDoubt> doubts = production::DoubtsOf(staged);
+  if (!doubts.empty())
+    throw production::FileError(path + ": " + production::DoubtText(doubts.front(), staged, image.LastAddress));
   CopyStagedRange(DefaultLoadChoice(staged.dataLength), staged, image);
   return image;
 }

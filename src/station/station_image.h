@@ -11,9 +11,9 @@
 
 namespace yelk {
 
-// Throws FileError for a file that cannot be read, that holds a checksum
-// error or that put nothing into the chip: a station programs no doubtful
-// file.
+// Throws FileError for a file that cannot be read or that is in doubt (a
+// checksum error, nothing for the chip, data past its end, a HEX file
+// without its end record): a station programs no doubtful file.
 MemoryImage LoadStationImage(const std::string& path, int chip);
 
 }  // namespace yelk

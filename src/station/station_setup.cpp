@@ -7,6 +7,9 @@
 
 #include "common/texts.h"
 #include "image/device_table.h"
+#include "link/user_config_values.h"
+#include "production/database/database_target.h"
+#include "production/database/target_redaction.h"
 #include "production/port_identity.h"
 #include "production/production_errors.h"
 #include "production/station_numbers.h"
@@ -58,18 +61,20 @@ std::optional<std::uint64_t> StoredNextSerial(const StationSetup& setup) {
   }
 }
 
+// A value the file holds but a set-up cannot (chip=99, serialStart=-5) is
+// said and replaced by its default; texts are taken as they are, and a bad
+// one is refused at Start as the panel's own would be.
 StationSetup ReadStationSetup(QSettings& settings) {
   StationSetup setup;
   settings.beginGroup("station");
   setup.file = settings.value("file").toString();
-  const int chip = settings.value("chip", setup.chip).toInt();
-  setup.chip = IsValidDeviceIndex(chip) ? chip : DefaultDeviceIndex;
-  setup.erase = settings.value("erase", true).toBool();
-  setup.verify = settings.value("verify", true).toBool();
+  setup.chip = ConfigNumber(settings, "chip", DefaultDeviceIndex, 1, DeviceCount);
+  setup.erase = ConfigFlag(settings, "erase", true);
+  setup.verify = ConfigFlag(settings, "verify", true);
   setup.ports = settings.value("ports").toStringList();
   setup.serialField = settings.value("serial").toString();
-  setup.serialSource = SourceOf(settings.value("serialSource").toString());
-  setup.serialStart = settings.value("serialStart", qulonglong(1)).toULongLong();
+  setup.serialSource = SourceOf(ConfigChoice(settings, "serialSource", "start", {"start", "file", "database"}));
+  setup.serialStart = ConfigCount(settings, "serialStart", setup.serialStart);
   setup.serialFile = settings.value("serialFile").toString();
   setup.log = settings.value("log").toString();
   setup.database = settings.value("db").toString();
@@ -79,6 +84,7 @@ StationSetup ReadStationSetup(QSettings& settings) {
   return setup;
 }
 
+// The database is kept without its password, whatever the round made of it.
 void WriteStationSetup(const StationSetup& setup, QSettings& settings) {
   settings.beginGroup("station");
   settings.setValue("file", setup.file);
@@ -91,10 +97,44 @@ void WriteStationSetup(const StationSetup& setup, QSettings& settings) {
   settings.setValue("serialStart", qulonglong(setup.serialStart));
   settings.setValue("serialFile", setup.serialFile);
   settings.setValue("log", setup.log);
-  settings.setValue("db", setup.database);
+  settings.setValue("db", StoredDatabase(setup.database));
   settings.setValue("station", setup.station);
   settings.setValue("serialName", setup.serialName);
   settings.endGroup();
+}
+
+namespace {
+
+enum class TargetKind { File, Uri, Refused };
+
+// As the rounds will take it: a SQLite file's path is kept as it is, even
+// one that holds ':' and '@'.
+TargetKind KindOf(const QString& target) {
+  try {
+    return production::ParseDatabaseTarget(target.toStdString()).postgres ? TargetKind::Uri : TargetKind::File;
+  } catch (const production::UsageError&) {
+    return TargetKind::Refused;
+  }
+}
+
+}  // namespace
+
+QString ShownDatabase(const QString& target) {
+  switch (KindOf(target)) {
+    case TargetKind::File: return target;
+    case TargetKind::Uri: return QString::fromStdString(production::Masked(target.toStdString()));
+    case TargetKind::Refused: break;
+  }
+  return QString::fromStdString(production::Redacted(target.toStdString()));
+}
+
+QString StoredDatabase(const QString& target) {
+  switch (KindOf(target)) {
+    case TargetKind::File: return target;
+    case TargetKind::Uri: return QString::fromStdString(production::WithoutPassword(target.toStdString()));
+    case TargetKind::Refused: break;
+  }
+  return QString::fromStdString(production::Redacted(target.toStdString()));
 }
 
 // The numbers come from where the options say, as for yelkisp-cli program:

@@ -58,6 +58,11 @@ std::optional<std::uint64_t> StoredNextSerial(const StationSetup& setup);
 StationSetup ReadStationSetup(QSettings& settings);
 void WriteStationSetup(const StationSetup& setup, QSettings& settings);
 
+// The set-up's database as the window shows it (a URI's password as ***)
+// and as the file keeps it (without its password); a SQLite file as it is.
+QString ShownDatabase(const QString& target);
+QString StoredDatabase(const QString& target);
+
 // The options of `yelkisp --production` put over `setup`; an error text for
 // a chip or a start that cannot be read.
 std::optional<QString> ApplyStationArguments(const StationArguments& arguments, StationSetup& setup);

@@ -15,6 +15,8 @@
 
 #include "common/texts.h"
 #include "link/user_config.h"
+#include "link/user_config_text.h"
+#include "link/user_config_voice.h"
 #include "production/chip_steps.h"
 #include "production/production_errors.h"
 #include "station/port_tile.h"
@@ -67,6 +69,7 @@ StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidg
   setObjectName(QStringLiteral("Stanowisko"));
   setWindowTitle(Utf8(text::StationTitle));
   CreateControls(bool(m_image));
+  SpeakForUserConfig();
   m_rounds = new StationRounds(this);
   ConnectRounds();
   StationSetup shown = setup;
@@ -309,8 +312,22 @@ void StationWindow::ShowCounts() {
 }
 
 void StationWindow::SaveSetup(const StationSetup& setup) {
-  const auto config = OpenUserConfig();
-  WriteStationSetup(setup, *config);
+  ChangeUserConfig([&setup](QSettings& config) { WriteStationSetup(setup, config); });
+}
+
+// A station of its own (no main window) speaks for the user configuration,
+// in its message line, as for any other problem.
+void StationWindow::SpeakForUserConfig() {
+  if (UserConfigVoice::Present()) return;
+  m_configVoice = std::make_unique<UserConfigVoice>(
+      [this](const std::vector<UserConfigProblem>& problems) {
+        QStringList lines;
+        for (const UserConfigProblem& problem : problems)
+          lines << UserConfigProblemText(problem, text::Language::Polish);
+        if (!m_notice->text().isEmpty()) lines.prepend(m_notice->text());
+        ShowProblem(lines.join('\n'));
+      },
+      this);
 }
 
 // A running round is stopped, after a question: every chip that ended has

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,7 @@ namespace yelk {
 class PortTile;
 class SetupPanel;
 class StationRounds;
+class UserConfigVoice;
 
 class StationWindow : public QWidget {
   Q_OBJECT
@@ -74,6 +76,7 @@ class StationWindow : public QWidget {
   void RoundEnded(const production::RoundReport& report);
   void ShowCounts();
   void SaveSetup(const StationSetup& setup);
+  void SpeakForUserConfig();
 
   ImageSource m_image;
   SetupPanel* m_setup = nullptr;
@@ -95,6 +98,7 @@ class StationWindow : public QWidget {
   QSet<QString> m_serialFilesSeen;  // gave numbers to a round of this window
   QElapsedTimer m_shift;  // from the first round's start
   bool m_waitShown = false;  // the message line says what the round waits for
+  std::unique_ptr<UserConfigVoice> m_configVoice;
 };
 
 }  // namespace yelk

@@ -42,8 +42,6 @@ HexFieldRule::HexFieldRule(QLineEdit* field, Limit limit, Action action)
   connect(field, &QLineEdit::textChanged, this, &HexFieldRule::TextChanged);
 }
 
-bool HexFieldRule::IsEmpty() const { return m_field->text().isEmpty(); }
-
 void HexFieldRule::Step(bool up) {
   std::uint32_t value = m_value;
   if (up && value < m_limit()) ++value;

@@ -27,7 +27,6 @@ class HexFieldRule : public QObject {
   HexFieldRule(QLineEdit* field, Limit limit, Action action);
 
   std::uint32_t Value() const { return m_value; }
-  bool IsEmpty() const;
 
   // A spin button's press: one step from Value() within 0..the limit, written
   // into the field in five digits even where a bound leaves the value as it

@@ -3,21 +3,19 @@
 #pragma once
 // What the tests of the stations' database share: the throw-away PostgreSQL
 // cluster's state (written by tests/support/pg-cluster as a CTest fixture),
-// a connection of the test's own to it, and simulated chips on ptys.
+// a connection of the test's own to it, the server stopped for a test, and
+// simulated chips on ptys (sim_chips.h).
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
-#include <memory>
-#include <vector>
 
-#include "sim_process.h"
+#include "sim_chips.h"
 
 namespace yelk::test {
-
-using Sims = std::vector<std::unique_ptr<SimProcess>>;
 
 // A file of the cluster's state: "uri", "socket" or "password".
 inline QString ClusterState(const char* name) {
@@ -36,30 +34,6 @@ inline bool OpenCluster(const QString& connection) {
   return pg.open();
 }
 
-// Simulated W78E58B chips (32 KiB).
-inline Sims StartSims(int count, const QStringList& extra = {}) {
-  Sims sims;
-  for (int i = 0; i < count; ++i) {
-    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
-    if (!sims.back()->start(QStringList{"--chip", "3"} + extra)) qFatal("the simulator did not start");
-  }
-  return sims;
-}
-
-// --port for `count` of the chips from `from` on (all of them by default).
-inline QStringList PortArgs(const Sims& sims, std::size_t from = 0, std::size_t count = 99) {
-  QStringList args;
-  for (std::size_t i = from; i < sims.size() && i < from + count; ++i) args << "--port" << sims[i]->device();
-  return args;
-}
-
-// Stops every chip; the frames each one received (999: it did not stop well).
-inline QList<unsigned> FramesSeen(Sims& sims) {
-  QList<unsigned> frames;
-  for (auto& sim : sims) frames << (sim->stop() ? sim->report().value("frames") : 999u);
-  return frames;
-}
-
 // Runs `sql` with bound `values`; the first row's columns, empty when none.
 inline QVariantList FirstRow(const QString& connection, const QString& sql, const QVariantList& values = {}) {
   QSqlQuery query(QSqlDatabase::database(connection));
@@ -71,5 +45,43 @@ inline QVariantList FirstRow(const QString& connection, const QString& sql, cons
     for (int i = 0; i < query.record().count(); ++i) row << query.value(i);
   return row;
 }
+
+// Opens (or makes) the SQLite file `path` and runs each of `statements` in
+// it, on a connection of its own that is gone again after; false when the
+// file cannot be opened or a statement fails.
+inline bool WriteSqlite(const QString& path, const QStringList& statements) {
+  const QString connection = QStringLiteral("fixture-file");
+  bool done = false;
+  {
+    QSqlDatabase file = QSqlDatabase::addDatabase("QSQLITE", connection);
+    file.setDatabaseName(path);
+    done = file.open();
+    for (const QString& sql : statements) done = done && QSqlQuery(file).exec(sql);
+    file.close();
+  }
+  QSqlDatabase::removeDatabase(connection);
+  return done;
+}
+
+#ifdef YELK_PG_CLUSTER
+// Runs tests/support/pg-cluster's `action` ("freeze", "pause", "restart"...)
+// on the test cluster; true when it worked.
+inline bool Cluster(const char* action) { return QProcess::execute(YELK_PG_CLUSTER, {action, YELK_PG_STATE}) == 0; }
+
+// The server is frozen or paused for a test and runs again however it ends.
+struct ServerFault {
+  const char* undo = nullptr;
+  bool Do(const char* action, const char* undoing) {
+    undo = undoing;
+    return Cluster(action);
+  }
+  bool Undo() {
+    const char* action = undo;
+    undo = nullptr;
+    return !action || Cluster(action);
+  }
+  ~ServerFault() { Undo(); }
+};
+#endif
 
 }  // namespace yelk::test

@@ -139,7 +139,7 @@ void TestCli::failures() {
 // With --force, as in the GUI, the checksum message is shown and the data
 // still loads; the damaged lines are named.
 void TestCli::checksumErrorStillLoads() {
-  Write("bad.hex", ":0100100001EF\r\n:0100200001DF\r\n");
+  Write("bad.hex", ":0100100001EF\r\n:0100200001DF\r\n:00000001FF\r\n");
   const Run run = Cli({"sum", "bad.hex", "--chip", "3", "--force"});
   QCOMPARE(run.exitCode, 0);
   QCOMPARE(run.err, QByteArray("Błąd sumy kontrolnej w pliku HEX !\n"

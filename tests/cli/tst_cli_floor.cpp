@@ -13,59 +13,19 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QRegularExpression>
 #include <QTest>
 #include <memory>
 #include <vector>
 
 #include "cli_scratch.h"
-#include "sim_process.h"
+#include "floor_fixture.h"
+
+using namespace yelk::test;
 
 namespace {
 
 constexpr int RunMs = 120000;
-using Sims = std::vector<std::unique_ptr<SimProcess>>;
-
-QString StateFile(const char* name) {
-  QFile file(QString(YELK_PG_STATE) + "/" + name);
-  if (!file.open(QIODevice::ReadOnly)) qFatal("no PostgreSQL test cluster: %s missing (run through ctest)", name);
-  return QString::fromUtf8(file.readAll().trimmed());
-}
-
-Sims StartSims(int count, const QStringList& extra = {}) {
-  Sims sims;
-  for (int i = 0; i < count; ++i) {
-    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
-    if (!sims.back()->start(QStringList{"--chip", "3"} + extra)) qFatal("the simulator did not start");
-  }
-  return sims;
-}
-
-QStringList PortArgs(const Sims& sims, std::size_t from, std::size_t count) {
-  QStringList args;
-  for (std::size_t i = from; i < from + count; ++i) args << "--port" << sims[i]->device();
-  return args;
-}
-
-QList<unsigned> FramesSeen(Sims& sims) {
-  QList<unsigned> frames;
-  for (auto& sim : sims) frames << (sim->stop() ? sim->report().value("frames") : 999u);
-  return frames;
-}
-
-// The cluster is paused for a test and started again however the test ends.
-struct ServerPause {
-  bool paused = false;
-  bool Run(const char* action) {
-    const int status = QProcess::execute(YELK_PG_CLUSTER, {action, YELK_PG_STATE});
-    paused = QByteArray(action) == "pause" && status == 0;
-    return status == 0;
-  }
-  ~ServerPause() {
-    if (paused) Run("resume");
-  }
-};
 
 }  // namespace
 
@@ -82,25 +42,18 @@ class TestCliFloor : public QObject {
   void quotesAreStoredAsTextAndReported();
 
  private:
-  QSqlQuery Query(const QString& connection, const QString& sql, const QVariantList& values);
-  QVariantList Row(const QString& connection, const QString& sql, const QVariantList& values = {});
   QProcessEnvironment Environment() const;
 
-  yelk::test::CliScratch cli_{YELKISP_CLI_PATH};
+  CliScratch cli_{YELKISP_CLI_PATH};
   QString uri_, socket_, password_;
 };
 
 void TestCliFloor::initTestCase() {
   QVERIFY(cli_.IsValid());
-  uri_ = StateFile("uri");
-  socket_ = StateFile("socket");
-  password_ = StateFile("password");
-  QSqlDatabase pg = QSqlDatabase::addDatabase("QPSQL", "pg");
-  pg.setHostName(socket_);
-  pg.setDatabaseName("yelk_floor");
-  pg.setUserName("yelk_station");
-  pg.setPassword(password_);
-  QVERIFY2(pg.open(), qPrintable(pg.lastError().text()));
+  uri_ = ClusterState("uri");
+  socket_ = ClusterState("socket");
+  password_ = ClusterState("password");
+  QVERIFY2(OpenCluster("pg"), qPrintable(QSqlDatabase::database("pg", false).lastError().text()));
   QSqlDatabase sqlite = QSqlDatabase::addDatabase("QSQLITE", "sqlite");
   sqlite.setDatabaseName(cli_.Path("floor.sqlite"));
   QVERIFY(QDir().mkpath(cli_.Path("state")));
@@ -109,23 +62,6 @@ void TestCliFloor::initTestCase() {
 void TestCliFloor::cleanupTestCase() {
   QSqlDatabase::database("pg").close();
   QSqlDatabase::database("sqlite").close();
-}
-
-QSqlQuery TestCliFloor::Query(const QString& connection, const QString& sql, const QVariantList& values) {
-  QSqlDatabase database = QSqlDatabase::database(connection);
-  QSqlQuery query(database);
-  query.prepare(sql);
-  for (const QVariant& value : values) query.addBindValue(value);
-  if (!query.exec()) qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-  return query;
-}
-
-QVariantList TestCliFloor::Row(const QString& connection, const QString& sql, const QVariantList& values) {
-  QSqlQuery query = Query(connection, sql, values);
-  QVariantList row;
-  if (query.next())
-    for (int i = 0; i < query.record().count(); ++i) row << query.value(i);
-  return row;
 }
 
 // The spool goes under the scratch directory, never the user's own.
@@ -177,10 +113,10 @@ void TestCliFloor::numbersNeverSharedByConcurrentStations() {
     QCOMPARE(cli_.Read("never.txt"), QByteArray::number(Start + Stations * Chips) + "\n");
     return;
   }
-  QCOMPARE(Row(source, "SELECT COUNT(*), COUNT(DISTINCT serial), MIN(serial) FROM yelkisp_results WHERE file = ?",
+  QCOMPARE(FirstRow(source, "SELECT COUNT(*), COUNT(DISTINCT serial), MIN(serial) FROM yelkisp_results WHERE file = ?",
                {image}),
            QVariantList({Stations * Chips, Stations * Chips, Start}));
-  QCOMPARE(Row(source, "SELECT next_free FROM yelkisp_serials WHERE name = 'never-twice'").value(0).toInt(),
+  QCOMPARE(FirstRow(source, "SELECT next_free FROM yelkisp_serials WHERE name = 'never-twice'").value(0).toInt(),
            Start + Stations * Chips);
 }
 
@@ -199,8 +135,8 @@ void TestCliFloor::databaseLostMidRoundSpoolsAndDeliversOnce() {
   run.start(YELKISP_CLI_PATH, args + PortArgs(paced, 0, 2));
   QByteArray out;
   QTRY_VERIFY_WITH_TIMEOUT((out += run.readAllStandardOutput()).count("Programowanie...") == 2, 30000);
-  ServerPause server;
-  QVERIFY(server.Run("pause"));
+  ServerFault server;
+  QVERIFY(server.Do("pause", "resume"));
   QVERIFY(run.waitForFinished(RunMs));
   const QByteArray err = run.readAllStandardError();
   QCOMPARE(run.exitCode(), 3);
@@ -214,20 +150,20 @@ void TestCliFloor::databaseLostMidRoundSpoolsAndDeliversOnce() {
   QCOMPARE(cli_.Read("state/yelkisp/" + spools[0]).count('\n'), 2);
   QVERIFY(!cli_.Read("state/yelkisp/" + spools[0]).contains(password_.toUtf8()));
 
-  QVERIFY(server.Run("resume"));
+  QVERIFY(server.Undo());
   QSqlDatabase checks = QSqlDatabase::database("pg", false);
   checks.close();
   QVERIFY(checks.open());
   for (const QByteArray& delivered : {QByteArray("delivered to the database: 2"), QByteArray()}) {
     Sims next = StartSims(1);
-    yelk::test::CliInput input;
+    CliInput input;
     input.environment = Environment();
-    const yelk::test::CliRun again = cli_.Run(args + PortArgs(next, 0, 1), input);
+    const CliRun again = cli_.Run(args + PortArgs(next, 0, 1), input);
     QCOMPARE(again.exitCode, 0);
     QCOMPARE(again.err.contains("delivered"), !delivered.isEmpty());
     if (!delivered.isEmpty()) QVERIFY2(again.err.contains(delivered), again.err);
   }
-  QCOMPARE(Row("pg", "SELECT COUNT(*), COUNT(DISTINCT id), COUNT(DISTINCT serial) FROM yelkisp_results WHERE file = ?",
+  QCOMPARE(FirstRow("pg", "SELECT COUNT(*), COUNT(DISTINCT id), COUNT(DISTINCT serial) FROM yelkisp_results WHERE file = ?",
                {image}),
            QVariantList({4, 4, 4}));
   QCOMPARE(cli_.Read("state/yelkisp/" + spools[0]), QByteArray());
@@ -261,22 +197,14 @@ void TestCliFloor::refusedBeforeAnyByteIsSent() {
   QFETCH(QStringList, args);
   QFETCH(int, exitCode);
   QFETCH(QString, errPart);
-  {
-    QSqlDatabase newer = QSqlDatabase::addDatabase("QSQLITE", "newer");
-    newer.setDatabaseName(cli_.Path("newer.sqlite"));
-    QVERIFY(newer.open());
-    QSqlQuery(newer).exec("CREATE TABLE IF NOT EXISTS yelkisp_schema(version INTEGER NOT NULL)");
-    QSqlQuery(newer).exec("DELETE FROM yelkisp_schema");
-    QSqlQuery(newer).exec("INSERT INTO yelkisp_schema VALUES(2)");
-    newer.close();
-  }
-  QSqlDatabase::removeDatabase("newer");
+  QVERIFY(WriteSqlite(cli_.Path("newer.sqlite"), {"CREATE TABLE IF NOT EXISTS yelkisp_schema(version INTEGER NOT NULL)",
+                                                   "DELETE FROM yelkisp_schema", "INSERT INTO yelkisp_schema VALUES(99)"}));
   args.replaceInStrings("PGURI", uri_).replaceInStrings("SOCKET", socket_).replaceInStrings("PW", password_);
   args.replaceInStrings("SCRATCH", cli_.Directory());
   Sims sims = StartSims(2);
-  yelk::test::CliInput input;
+  CliInput input;
   input.environment = Environment();
-  const yelk::test::CliRun run = cli_.Run(QStringList{"program", cli_.Write("r.bin", QByteArray(0x100, '\x33')),
+  const CliRun run = cli_.Run(QStringList{"program", cli_.Write("r.bin", QByteArray(0x100, '\x33')),
                                                       "--chip", "3", "--serial", "7FF0:2:be"} +
                                               PortArgs(sims, 0, 2) + args, input);
   QVERIFY2(QString::fromUtf8(run.err).contains(errPart), run.err);
@@ -291,16 +219,16 @@ void TestCliFloor::quotesAreStoredAsTextAndReported() {
   const QString image = cli_.Write("x'); DROP TABLE yelkisp_results; --\".bin", QByteArray(0x100, '\x44'));
   const QString station = "line 'A'; --";
   Sims sims = StartSims(3);
-  yelk::test::CliInput input;
+  CliInput input;
   input.environment = Environment();
   const QStringList db = {"--db", uri_, "--station", station};
   QCOMPARE(cli_.Run(QStringList{"program", image, "--chip", "3", "--serial", "7FF0:2:be", "--serial-name", "quotes",
                                 "--serial-start", "500"} + db + PortArgs(sims, 0, 2), input).exitCode, 0);
   QCOMPARE(cli_.Run(QStringList{"verify", image, "--chip", "3"} + db + PortArgs(sims, 2, 1), input).exitCode, 1);
-  QCOMPARE(Row("pg", "SELECT COUNT(*), MIN(station) FROM yelkisp_results WHERE file = ?", {image}),
+  QCOMPARE(FirstRow("pg", "SELECT COUNT(*), MIN(station) FROM yelkisp_results WHERE file = ?", {image}),
            QVariantList({3, station}));
 
-  const yelk::test::CliRun csv = cli_.Run({"report", "--db", uri_, "--station", station, "--csv"}, input);
+  const CliRun csv = cli_.Run({"report", "--db", uri_, "--station", station, "--csv"}, input);
   QCOMPARE(csv.exitCode, 0);
   QString quoted = image;
   quoted = "\"" + quoted.replace("\"", "\"\"") + "\"";
@@ -309,16 +237,16 @@ void TestCliFloor::quotesAreStoredAsTextAndReported() {
   QVERIFY2(lines.value(1).startsWith("program," + quoted + ",W78E58B,2,0,500,501,20"), csv.out);
   QVERIFY2(lines.value(2).startsWith("verify," + quoted + ",W78E58B,0,1,,,20"), csv.out);
   QCOMPARE(lines.value(3), "");
-  const yelk::test::CliRun failures = cli_.Run({"report", "--db", uri_, "--station", station, "--csv", "--failures"}, input);
+  const CliRun failures = cli_.Run({"report", "--db", uri_, "--station", station, "--csv", "--failures"}, input);
   QCOMPARE(failures.exitCode, 0);
   QVERIFY2(failures.out.startsWith("failed,steps,message\n1,verify,Błąd sprawdzenia"), failures.out);
 
-  const yelk::test::CliRun table = cli_.Run({"report", "--db", uri_, "--station", station, "--since", "2000-01-01"}, input);
+  const CliRun table = cli_.Run({"report", "--db", uri_, "--station", station, "--since", "2000-01-01"}, input);
   QCOMPARE(table.exitCode, 0);
   QVERIFY2(QRegularExpression(QRegularExpression::escape(image) + " +W78E58B +2 +0 +500 +501 +20")
                .match(QString::fromUtf8(table.out)).hasMatch(), table.out);
   QVERIFY(!table.out.contains(password_.toUtf8()));
-  const yelk::test::CliRun future = cli_.Run({"report", "--db", uri_, "--station", station, "--since", "2999-01-01", "--csv"}, input);
+  const CliRun future = cli_.Run({"report", "--db", uri_, "--station", station, "--since", "2999-01-01", "--csv"}, input);
   QCOMPARE(future.out, "steps,file,chip,passed,failed,first serial,last serial,last time\n");
 }
 

@@ -25,30 +25,12 @@
 
 #include "cli_scratch.h"
 #include "floor_fixture.h"
-#include "sim_process.h"
 
 using namespace yelk::test;
 
 namespace {
 
 constexpr int RunMs = 120000;
-
-bool Cluster(const char* action) { return QProcess::execute(YELK_PG_CLUSTER, {action, YELK_PG_STATE}) == 0; }
-
-// The server is frozen or paused for a test and runs again however it ends.
-struct ServerFault {
-  const char* undo = nullptr;
-  bool Do(const char* action, const char* undoing) {
-    undo = undoing;
-    return Cluster(action);
-  }
-  bool Undo() {
-    const char* action = undo;
-    undo = nullptr;
-    return !action || Cluster(action);
-  }
-  ~ServerFault() { Undo(); }
-};
 
 QList<QJsonObject> JsonLines(const QByteArray& content) {
   QList<QJsonObject> lines;
@@ -456,13 +438,7 @@ void TestCliFloorFaults::tablesOfTheWrongTypesRefused() {
     QVERIFY(Exec("pg", "RESET search_path"));
     target = uri_ + "&options=-csearch_path%3Dodd";
   } else {
-    QSqlDatabase file = QSqlDatabase::addDatabase("QSQLITE", "odd");
-    file.setDatabaseName(cli_.Path("odd-" + tag + ".sqlite"));
-    QVERIFY(file.open());
-    QVERIFY(QSqlQuery(file).exec(definition));
-    file.close();
-    file = QSqlDatabase();
-    QSqlDatabase::removeDatabase("odd");
+    QVERIFY(WriteSqlite(cli_.Path("odd-" + tag + ".sqlite"), {definition}));
     target = "odd-" + tag + ".sqlite";
   }
   Sims sims = StartSims(1);

@@ -72,7 +72,7 @@ void TestCliHexErrors::damagedLinesNamed() {
 // Standard input is named as it was given, "-".
 void TestCliHexErrors::standardInput() {
   yelk::test::CliInput input;
-  input.stdinBytes = Good + Good + ":0100200001DF\r\n";
+  input.stdinBytes = Good + Good + ":0100200001DF\r\n:00000001FF\r\n";
   const Run run = cli_.Run({"sum", "-", "--chip", "1", "--force"}, input);
   QCOMPARE(run.err, Warning + "-:3: data record: checksum DF, the record needs DE\n");
   QCOMPARE(run.exitCode, 0);

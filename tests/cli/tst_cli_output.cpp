@@ -82,6 +82,7 @@ void TestCliOutput::logLineReadsBack() {
   record.chip = "W78E58B";
   record.file = "dir \"x\"\\app\n.hex";
   record.sums = {0x12ABCD, 0x0F0E};
+  record.imageSums = ImageSums{0x7F02, 0xEB43};
   record.serial = 18446744073709551615u;
   record.steps = {"erase", "program", "verify"};
   record.ok = false;
@@ -92,13 +93,15 @@ void TestCliOutput::logLineReadsBack() {
   QJsonParseError error;
   const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error).object();
   QCOMPARE(error.error, QJsonParseError::NoError);
-  QCOMPARE(object.keys().size(), 11);
+  QCOMPARE(object.keys().size(), 13);
   QCOMPARE(object["time"].toString(), "2024-05-01T12:00:00.123Z");
   QCOMPARE(object["port"].toString(), "/dev/ttyUSB1");
   QCOMPARE(object["chip"].toString(), "W78E58B");
   QCOMPARE(object["file"].toString().toStdString(), *record.file);
   QCOMPARE(object["sum"].toString(), "ABCD");
   QCOMPARE(object["crc"].toString(), "0F0E");
+  QCOMPARE(object["image_sum"].toString(), "7F02");
+  QCOMPARE(object["image_crc"].toString(), "EB43");
   // A double would round the largest 64-bit number: the text must hold it whole.
   QVERIFY(line.find(R"("serial":18446744073709551615,)") != std::string::npos);
   QCOMPARE(object["steps"].toArray(), QJsonArray({"erase", "program", "verify"}));
@@ -108,9 +111,11 @@ void TestCliOutput::logLineReadsBack() {
 
   record.file.reset();
   record.serial.reset();
+  record.imageSums.reset();
   const QJsonObject bare = QJsonDocument::fromJson(QByteArray::fromStdString(LogLine(record))).object();
   QVERIFY(bare["file"].isNull());
   QVERIFY(bare["serial"].isNull());
+  QVERIFY(bare["image_sum"].isNull() && bare["image_crc"].isNull());
 }
 
 // The block of progress lines is taken off before a message and drawn again

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "cli_scratch.h"
-#include "sim_process.h"
+#include "sim_chips.h"
+
+using namespace yelk::test;
 
 namespace {
 
@@ -25,8 +27,6 @@ const QStringList EraseProgramVerify = {"Kasowanie...", "Układ skasowany.", "Pr
                                         "Układ zaprogramowany.", "Porównywanie z zawartością bufora...", Verified};
 
 using Run = yelk::test::CliRun;
-
-using Sims = std::vector<std::unique_ptr<SimProcess>>;
 
 QByteArray Pattern(int size, int seed) {
   QByteArray bytes(size, '\0');
@@ -39,18 +39,6 @@ QByteArray Pattern(int size, int seed) {
 QByteArray Flash(const QByteArray& image, int fieldAddress, const QByteArray& field) {
   QByteArray flash = image + QByteArray(ChipSize - image.size(), '\xFF');
   return flash.replace(fieldAddress, field.size(), field);
-}
-
-QStringList PortArgs(const QStringList& ports) {
-  QStringList args;
-  for (const QString& port : ports) args << "--port" << port;
-  return args;
-}
-
-QStringList Devices(const Sims& sims) {
-  QStringList devices;
-  for (const auto& sim : sims) devices << sim->device();
-  return devices;
 }
 
 // Each port's lines on stdout, without the "PORT: " prefix, in order.
@@ -91,7 +79,6 @@ class TestCliProduction : public QObject {
   QByteArray Read(const QString& name) { return cli_.Read(name); }
   QList<QJsonObject> LogLines(const QString& name);
   QString SumOf(const QByteArray& flash);
-  Sims StartSims(const QList<QStringList>& arguments);
   yelk::test::CliScratch cli_{YELKISP_CLI_PATH};
 };
 
@@ -113,15 +100,6 @@ QString TestCliProduction::SumOf(const QByteArray& flash) {
   return match.captured(1) + " " + match.captured(2);
 }
 
-Sims TestCliProduction::StartSims(const QList<QStringList>& arguments) {
-  Sims sims;
-  for (const QStringList& args : arguments) {
-    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
-    if (!sims.back()->start(QStringList{"--chip", "3"} + args)) qFatal("the simulator did not start");
-  }
-  return sims;
-}
-
 void TestCliProduction::initTestCase() { QVERIFY(cli_.IsValid()); }
 
 void TestCliProduction::everyChipGetsItsOwnNumber_data() {
@@ -133,17 +111,21 @@ void TestCliProduction::everyChipGetsItsOwnNumber_data() {
   // Where the program run ends: the image's data ends at 017FF, a number
   // stamped above it takes the run to its own block.
   QTest::addColumn<QString>("runEnd");
+  // A field inside the program is said, with the program's bytes it overwrites.
+  QTest::addColumn<QByteArray>("overData");
   QTest::newRow("be, Keil C51") << "7FF0:4:be" << "41"
                                 << QList<QByteArray>{QByteArray("\0\0\0\x29", 4), QByteArray("\0\0\0\x2A", 4),
                                                      QByteArray("\0\0\0\x2B", 4), QByteArray("\0\0\0\x2C", 4)}
-                                << QStringList{"--split-replies"} << "07FFF";
+                                << QStringList{"--split-replies"} << "07FFF" << QByteArray();
   QTest::newRow("le, SDCC, inside the program") << "0x100:2:le" << "510"
                                                 << QList<QByteArray>{"\xFE\x01", QByteArray("\xFF\x01"),
                                                                      QByteArray("\x00\x02", 2), "\x01\x02"}
-                                                << QStringList{} << "017FF";
+                                                << QStringList{} << "017FF"
+                                                << QByteArray("yelkisp-cli: the serial field 00100–00101 lies over "
+                                                              "the image's data; each chip's number overwrites: 03 10\n");
   QTest::newRow("dec, up to the last address") << "7ffa:6:dec" << "99998"
                                                << QList<QByteArray>{"099998", "099999", "100000", "100001"}
-                                               << QStringList{} << "07FFF";
+                                               << QStringList{} << "07FFF" << QByteArray();
 }
 
 // Four chips at once, each stamped with the next number; the file's name
@@ -154,6 +136,7 @@ void TestCliProduction::everyChipGetsItsOwnNumber() {
   QFETCH(QList<QByteArray>, fields);
   QFETCH(QStringList, fourthChip);
   QFETCH(QString, runEnd);
+  QFETCH(QByteArray, overData);
   const QByteArray image = Pattern(0x1800, 1);
   const QString file = Write("ap\"p\\ \tż.bin", image);
   QFile::remove(cli_.Path("all.jsonl"));
@@ -165,7 +148,7 @@ void TestCliProduction::everyChipGetsItsOwnNumber() {
   const QString fieldAt = serial.section(':', 0, 0).remove("0x").toUpper().rightJustified(5, '0');
   const QByteArray reach = "yelkisp-cli: serial number at " + fieldAt.toUtf8() + ": the run goes to " +
                            runEnd.toUtf8() + ", 256 blocks; the image's data ends at 017FF\n";
-  QCOMPARE(run.err, runEnd == "017FF" ? QByteArray() : reach);
+  QCOMPARE(run.err, overData + (runEnd == "017FF" ? QByteArray() : reach));
   QCOMPARE(run.exitCode, 0);
   const QList<QJsonObject> log = LogLines("all.jsonl");
   QCOMPARE(log.size(), 4);

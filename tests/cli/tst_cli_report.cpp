@@ -4,8 +4,10 @@
 // files: the yield counts program runs only, other runs are shown apart, a
 // missing database is an error and is not created, CSV cells that a
 // spreadsheet would run as formulas are defused, an empty result says so,
-// times are local with their offset or UTC.
+// times are local with their offset or UTC; the log of the same chips gives
+// the same tables as the database.
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include "cli_scratch.h"
@@ -27,8 +29,11 @@ class TestCliReport : public QObject {
   void emptyResultSaysSo();
   void timesLocalWithOffsetOrUtc_data();
   void timesLocalWithOffsetOrUtc();
+  void logAndDatabaseGiveTheSameTables_data();
+  void logAndDatabaseGiveTheSameTables();
 
  private:
+  void RecordSameChips(const QString& engine);
   CliRun Cli(const QStringList& args, const QString& timeZone = "UTC0") const;
   QString Target(const QString& engine) const { return engine == "pg" ? uri_ : cli_.Path("rows.sqlite"); }
   void InsertRow(const QString& engine, const QString& station, const QString& file, const QString& time,
@@ -36,6 +41,7 @@ class TestCliReport : public QObject {
 
   CliScratch cli_{YELKISP_CLI_PATH};
   QString uri_;
+  QSet<QString> recorded_;  // the engines RecordSameChips has run on
 };
 
 CliRun TestCliReport::Cli(const QStringList& args, const QString& timeZone) const {
@@ -138,14 +144,7 @@ void TestCliReport::missingDatabaseIsRefusedNotCreated_data() {
 void TestCliReport::missingDatabaseIsRefusedNotCreated() {
   QFETCH(QString, target);
   QFETCH(QString, errPart);
-  {
-    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
-    other.setDatabaseName(cli_.Path("other.sqlite"));
-    QVERIFY(other.open());
-    QSqlQuery(other).exec("CREATE TABLE IF NOT EXISTS parts(name TEXT)");
-    other.close();
-  }
-  QSqlDatabase::removeDatabase("other");
+  QVERIFY(WriteSqlite(cli_.Path("other.sqlite"), {"CREATE TABLE IF NOT EXISTS parts(name TEXT)"}));
   target.replace("PGLOCKED", QString(uri_).replace("/yelk_floor?", "/yelk_locked?"));
   const CliRun run = Cli({"report", "--db", target});
   QCOMPARE(run.exitCode, 3);
@@ -217,6 +216,74 @@ void TestCliReport::timesLocalWithOffsetOrUtc() {
   QVERIFY2(utc.out.contains(",2026-05-03T22:30:00.250Z\n"), utc.out + utc.err);
   const CliRun utcSince = Cli(report + QStringList{"--utc", "--since", "2026-05-04"}, "XST-3");
   QCOMPARE(utcSince.out, QByteArray("steps,file,chip,passed,failed,first serial,last serial,last time\n"));
+}
+
+// One station's chips, each recorded in its log and in the database at once:
+// numbered program runs that pass, one that fails (a chip that refuses its
+// program frames), verify runs that fail, an erase and a blank check.
+void TestCliReport::RecordSameChips(const QString& engine) {
+  if (recorded_.contains(engine)) return;
+  recorded_.insert(engine);
+  const QString station = "same-" + engine;
+  const QStringList floor = {"--chip", "3", "--db", Target(engine), "--station", station,
+                             "--log", cli_.Path(station + ".jsonl")};
+  const QString image = cli_.Write("same.bin", QByteArray(0x100, '\x33'));
+  const QString other = cli_.Write("same-other.bin", QByteArray(0x100, '\x0c'));
+  Sims sims = StartSims(3);
+  Sims refusing = StartSims(1, {"--status-for", "1:12"});
+  const auto port = [&](std::size_t i) { return QStringList{"--port", sims[i]->device()}; };
+  const QStringList numbers = {"--serial", "7FF0:2:be", "--serial-start", "500"};
+  const QStringList named = {"--serial-name", station};
+  QCOMPARE(Cli(QStringList{"program", image} + numbers + named + floor + PortArgs(sims)).exitCode, 0);
+  QCOMPARE(Cli(QStringList{"program", other} + numbers + named + floor + PortArgs(refusing)).exitCode, 1);
+  QCOMPARE(Cli(QStringList{"verify", other} + floor + port(1) + port(2)).exitCode, 1);
+  QCOMPARE(Cli(QStringList{"erase"} + floor + port(2)).exitCode, 0);
+  QCOMPARE(Cli(QStringList{"blank"} + floor + port(2)).exitCode, 0);
+  QCOMPARE(Cli(QStringList{"program", image} + numbers + named + floor + port(2)).exitCode, 0);
+}
+
+void TestCliReport::logAndDatabaseGiveTheSameTables_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QStringList>("options");
+  for (const QString engine : {"sqlite", "pg"}) {
+    const char* name = engine == "pg" ? "PostgreSQL" : "SQLite";
+    QTest::addRow("%s, tables", name) << engine << QStringList{};
+    QTest::addRow("%s, failures", name) << engine << QStringList{"--failures"};
+    QTest::addRow("%s, CSV", name) << engine << QStringList{"--csv"};
+    QTest::addRow("%s, CSV of failures", name) << engine << QStringList{"--csv", "--failures"};
+    QTest::addRow("%s, UTC since today", name) << engine
+        << QStringList{"--utc", "--since", QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd")};
+    QTest::addRow("%s, since tomorrow", name) << engine
+        << QStringList{"--since", QDate::currentDate().addDays(1).toString("yyyy-MM-dd")};
+  }
+}
+
+// The report of the station's log and of its rows in the database, with
+// the same options, print the same bytes.
+void TestCliReport::logAndDatabaseGiveTheSameTables() {
+  QFETCH(QString, engine);
+  QFETCH(QStringList, options);
+  RecordSameChips(engine);
+  const QString station = "same-" + engine;
+  const CliRun fromLog = Cli(QStringList{"report", "--log", cli_.Path(station + ".jsonl"), "--station", station} + options,
+                             "XST-3");
+  const CliRun fromDb = Cli(QStringList{"report", "--db", Target(engine), "--station", station} + options, "XST-3");
+  QCOMPARE(fromLog.exitCode, 0);
+  QCOMPARE(fromDb.exitCode, 0);
+  if (options.contains("--since") && !options.contains("--utc")) {
+    QVERIFY2(fromLog.out.startsWith("no results in the log (--since"), fromLog.out);
+    QCOMPARE(QByteArray(fromLog.out).replace("in the log", "in the database"), fromDb.out);
+    return;
+  }
+  QCOMPARE(QString::fromUtf8(fromLog.out), QString::fromUtf8(fromDb.out));
+  QCOMPARE(fromLog.err, QByteArray());
+  if (options.isEmpty()) {
+    const QString out = QString::fromUtf8(fromLog.out);
+    QVERIFY2(QRegularExpression(R"(\n\S+same.bin +W78E58B +4 +0 +500 +504 )").match(out).hasMatch(), fromLog.out);
+    QVERIFY2(QRegularExpression(R"(\n\S+same-other.bin +W78E58B +0 +1 +503 +503 )").match(out).hasMatch(), fromLog.out);
+    QVERIFY2(QRegularExpression(R"(\nverify +\S+same-other.bin +W78E58B +0 +2 )").match(out).hasMatch(), fromLog.out);
+    QVERIFY2(fromLog.out.contains("\nerase "), fromLog.out);
+  }
 }
 
 QTEST_GUILESS_MAIN(TestCliReport)

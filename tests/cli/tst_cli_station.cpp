@@ -18,41 +18,9 @@
 #include <vector>
 
 #include "cli_scratch.h"
-#include "sim_process.h"
+#include "sim_chips.h"
 
-namespace {
-
-using Sims = std::vector<std::unique_ptr<SimProcess>>;
-
-Sims StartSims(int count) {
-  Sims sims;
-  for (int i = 0; i < count; ++i) {
-    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
-    if (!sims.back()->start({"--chip", "3"})) qFatal("the simulator did not start");
-  }
-  return sims;
-}
-
-QStringList PortArgs(const QStringList& ports) {
-  QStringList args;
-  for (const QString& port : ports) args << "--port" << port;
-  return args;
-}
-
-QStringList Devices(const Sims& sims) {
-  QStringList devices;
-  for (const auto& sim : sims) devices << sim->device();
-  return devices;
-}
-
-// Frames each simulator received, after stopping it.
-QList<unsigned> FramesSeen(Sims& sims) {
-  QList<unsigned> frames;
-  for (auto& sim : sims) frames << (sim->stop() ? sim->report().value("frames") : 999u);
-  return frames;
-}
-
-}  // namespace
+using namespace yelk::test;
 
 class TestCliStation : public QObject {
   Q_OBJECT

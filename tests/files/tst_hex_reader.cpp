@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 
@@ -25,6 +26,10 @@ class TestHexReader : public QObject {
   void grammarFromFile();
   void grammarInPieces_data() { grammar_data(); }
   void grammarInPieces();
+  void wholeFileReading_data();
+  void wholeFileReading();
+  void wholeBinaryFileCountsWhatIsPastTheChip_data();
+  void wholeBinaryFileCountsWhatIsPastTheChip();
   void checksumReportedOnceAtFirstBadRecord();
   void damagedRecordsSayWhere_data();
   void damagedRecordsSayWhere();
@@ -49,16 +54,28 @@ struct Staged {
   HexReadResult result;
 };
 
-Staged Read(const QByteArray& text, int lastAddress) {
+Staged Read(const QByteArray& text, int lastAddress, FileReading reading = FileReading::ChipPart) {
   Staged s;
   s.FileBuffer.fill(0xFF);
   s.result = ReadIntelHex(std::string_view(text.constData(), size_t(text.size())), std::uint32_t(lastAddress),
-                          s.FileBuffer, s.DataLength, [&s] { ++s.reports; });
+                          s.FileBuffer, s.DataLength, [&s] { ++s.reports; }, reading);
   return s;
 }
 
 QByteArray BytesAt(const Staged& s, int address, int count) {
   return QByteArray(reinterpret_cast<const char*>(s.FileBuffer.data()) + address, count);
+}
+
+// What a read of the current grammar_data row must have staged.
+void CheckGrammar(const Staged& s) {
+  QFETCH(int, dataLength);
+  QFETCH(int, at);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, reports);
+  QCOMPARE(int(s.DataLength), dataLength);
+  QCOMPARE(BytesAt(s, at, int(bytes.size())), bytes);
+  QCOMPARE(s.reports, reports);
+  QCOMPARE(s.result.checksumError, reports > 0);
 }
 }  // namespace
 
@@ -139,15 +156,7 @@ void TestHexReader::grammar_data() {
 void TestHexReader::grammar() {
   QFETCH(QByteArray, text);
   QFETCH(int, lastAddress);
-  QFETCH(int, dataLength);
-  QFETCH(int, at);
-  QFETCH(QByteArray, bytes);
-  QFETCH(int, reports);
-  const Staged s = Read(text, lastAddress);
-  QCOMPARE(int(s.DataLength), dataLength);
-  QCOMPARE(BytesAt(s, at, int(bytes.size())), bytes);
-  QCOMPARE(s.reports, reports);
-  QCOMPARE(s.result.checksumError, reports > 0);
+  CheckGrammar(Read(text, lastAddress));
 }
 
 // Read from a file the text goes through the reading that stops early at
@@ -155,10 +164,6 @@ void TestHexReader::grammar() {
 void TestHexReader::grammarFromFile() {
   QFETCH(QByteArray, text);
   QFETCH(int, lastAddress);
-  QFETCH(int, dataLength);
-  QFETCH(int, at);
-  QFETCH(QByteArray, bytes);
-  QFETCH(int, reports);
   QTemporaryDir dir;
   QFile file(dir.filePath("in.hex"));
   QVERIFY(file.open(QIODevice::WriteOnly));
@@ -169,9 +174,7 @@ void TestHexReader::grammarFromFile() {
   s.result = ReadIntelHexFile(file.fileName().toStdString(), std::uint32_t(lastAddress), s.FileBuffer,
                               s.DataLength, [&s] { ++s.reports; });
   QCOMPARE(s.result.status, FileStatus::Ok);
-  QCOMPARE(int(s.DataLength), dataLength);
-  QCOMPARE(BytesAt(s, at, int(bytes.size())), bytes);
-  QCOMPARE(s.reports, reports);
+  CheckGrammar(s);
 }
 
 // A file arrives in pieces of any size: the text cut in two at every place,
@@ -201,6 +204,114 @@ void TestHexReader::grammarInPieces() {
     QVERIFY2(s.result.problems == whole.result.problems && s.result.damagedRecords == whole.result.damagedRecords,
              where);
   }
+}
+
+// The production faces read the whole file: what lies past the chip is
+// counted and checksum-tested, a record across the chip's end keeps its part
+// within the chip, and a file whose last record is no end record is told.
+void TestHexReader::wholeFileReading_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<int>("lastAddress");
+  QTest::addColumn<int>("dataLength");
+  QTest::addColumn<int>("at");
+  QTest::addColumn<QByteArray>("bytes");  // expected FileBuffer[at..]
+  QTest::addColumn<int>("reports");
+  QTest::addColumn<bool>("endRecord");
+  QTest::addColumn<int>("pastBytes");
+  QTest::addColumn<int>("pastFirst");
+  const QByteArray end = "\n" + EndRecord + "\n";
+  const QByteArray sixteen = HexRecord(0, 0x7FF8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+  QTest::newRow("a whole file within the chip") << DataRecord(0x10, {1, 2}) + end << Chip32K << 0x12 << 0x10
+                                                << QByteArray("\1\2") << 0 << true << 0 << 0;
+  QTest::newRow("cut after a data record: no end record")
+      << DataRecord(0x10, {1, 2}) + "\n" << Chip32K << 0x12 << 0x10 << QByteArray("\1\2") << 0 << false << 0 << 0;
+  QTest::newRow("records after the end record: the file does not end with it")
+      << EndRecord + "\n" + DataRecord(0x10, {1}) << Chip32K << 0x11 << 0x10 << QByteArray("\1") << 0 << false << 0
+      << 0;
+  QTest::newRow("text after the end record is no record")
+      << DataRecord(0x10, {1}) + end + "\r\n; built 2026-05-04\n" << Chip32K << 0x11 << 0x10 << QByteArray("\1") << 0
+      << true << 0 << 0;
+  QTest::newRow("a record crossing the end keeps its part within the chip")
+      << sixteen + end << Chip32K << 0x8000 << 0x7FF8 << QByteArray("\1\2\3\4\5\6\7\x08") << 0 << true << 8
+      << 0x8000;
+  QTest::newRow("data past the chip counted from its lowest address")
+      << HexRecord(4, 0, {0x00, 0x01}) + "\n" + DataRecord(0x20, {1, 2, 3}) + "\n" + DataRecord(0x10, {4}) +
+             "\n" + HexRecord(4, 0, {0x00, 0x00}) + "\n" + DataRecord(0x7FFF, {5}) + end
+      << Chip32K << 0x8000 << 0x7FFF << QByteArray("\5") << 0 << true << 4 << 0x10010;
+  QTest::newRow("a damaged record past the chip is reported")
+      << DataRecord(0, {1}) + "\n" + HexRecord(0, 0x9000, {7}, 1) + end << Chip32K << 1 << 0 << QByteArray("\1") << 1
+      << true << 1 << 0x9000;
+  QTest::newRow("a damaged end record is reported")
+      << DataRecord(0, {1}) + "\n" + HexRecord(1, 0, {}, 1) << Chip32K << 1 << 0 << QByteArray("\1") << 1 << true
+      << 0 << 0;
+  QTest::newRow("damaged start records are reported")
+      << DataRecord(0, {1}) + "\n" + HexRecord(3, 0, {0, 0, 1, 0}, 1) + "\n" + HexRecord(5, 0, {0, 0, 1, 0}, 2) + end
+      << Chip32K << 1 << 0 << QByteArray("\1") << 1 << true << 0 << 0;
+  QTest::newRow("an empty record at the chip's end is within it")
+      << HexRecord(0, 0x8000, {}) + end << Chip32K << 0x8000 << 0x7FFF << QByteArray("\xFF") << 0 << true << 0 << 0;
+}
+
+void TestHexReader::wholeFileReading() {
+  QFETCH(QByteArray, text);
+  QFETCH(int, lastAddress);
+  QFETCH(int, dataLength);
+  QFETCH(int, at);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, reports);
+  QFETCH(bool, endRecord);
+  QFETCH(int, pastBytes);
+  QFETCH(int, pastFirst);
+  const Staged s = Read(text, lastAddress, FileReading::WholeFile);
+  QCOMPARE(int(s.DataLength), dataLength);
+  QCOMPARE(BytesAt(s, at, int(bytes.size())), bytes);
+  QCOMPARE(s.reports, reports);
+  QCOMPARE(s.result.endRecord, endRecord);
+  QCOMPARE(int(s.result.pastChip.bytes), pastBytes);
+  if (pastBytes > 0) QCOMPARE(int(s.result.pastChip.first), pastFirst);
+  QVERIFY(std::all_of(s.FileBuffer.begin() + lastAddress + 1, s.FileBuffer.end(), [](auto b) { return b == 0xFF; }));
+
+  // One byte at a time, as a slow pipe gives it: the same.
+  Staged pieces;
+  pieces.FileBuffer.fill(0xFF);
+  IntelHexReader reader(std::uint32_t(lastAddress), pieces.FileBuffer, pieces.DataLength, {}, FileReading::WholeFile);
+  for (char c : text) reader.Feed(std::string_view(&c, 1));
+  pieces.result = reader.Finish();
+  QCOMPARE(pieces.DataLength, s.DataLength);
+  QVERIFY(pieces.FileBuffer == s.FileBuffer);
+  QCOMPARE(pieces.result.endRecord, s.result.endRecord);
+  QCOMPARE(pieces.result.pastChip.bytes, s.result.pastChip.bytes);
+}
+
+// A binary file longer than the chip: the bytes past it are counted, and an
+// endless device is counted only so far.
+void TestHexReader::wholeBinaryFileCountsWhatIsPastTheChip_data() {
+  QTest::addColumn<QString>("path");  // empty: a 40 KiB file
+  QTest::addColumn<int>("pastBytes");
+  QTest::addColumn<bool>("atLeast");
+  QTest::newRow("40 KiB on a 32 KiB chip") << QString() << 0x2000 << false;
+  QTest::newRow("an endless device") << "/dev/zero" << int(PastChipCountLimit) << true;
+}
+
+void TestHexReader::wholeBinaryFileCountsWhatIsPastTheChip() {
+  QFETCH(QString, path);
+  QFETCH(int, pastBytes);
+  QFETCH(bool, atLeast);
+  QTemporaryDir dir;
+  if (path.isEmpty()) {
+    path = dir.filePath("big.bin");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(0xA000, '\x42')) == 0xA000);
+  }
+  const StagedFile whole = StageFile(path.toStdString(), FileKind::Binary, Chip32K, {}, FileReading::WholeFile);
+  QCOMPARE(whole.read.status, FileStatus::Ok);
+  QCOMPARE(int(whole.dataLength), Chip32K + 1);
+  QCOMPARE(qint64(whole.read.pastChip.bytes), qint64(pastBytes));
+  QCOMPARE(whole.read.pastChip.atLeast, atLeast);
+  QCOMPARE(int(whole.read.pastChip.first), Chip32K + 1);
+  // The window's load reads the chip's part alone.
+  const StagedFile part = StageFile(path.toStdString(), FileKind::Binary, Chip32K);
+  QCOMPARE(int(part.dataLength), Chip32K + 1);
+  QCOMPARE(int(part.read.pastChip.bytes), 0);
 }
 
 // A record that fails its checksum test is named by its line, with the first

@@ -20,6 +20,8 @@ namespace {
 // TimeOut is not a command: the reply timer running out, in a list of steps.
 enum Handler { Program, Verify, Erase, BlankCheck, Execute, TimeOut };
 enum Failure { Status3, BadFull, BadShort };
+// What ends an operation in a row of everyEnding.
+enum EndBy { ByReply, ByTimeOut, ByAbort };
 
 // Every block different, so a frame with the wrong block shows.
 void FillPattern(MemoryImage& image) {
@@ -130,6 +132,8 @@ class TestEngine : public QObject {
   void outsideChipAddress_data();
   void outsideChipAddress();
   void countersReport();
+  void everyEnding_data();
+  void everyEnding();
   void failureLimits_data();
   void failureLimits();
   void intervalGrowsAndComesBack_data();
@@ -372,7 +376,7 @@ void TestEngine::runEndsAtItsLastAddress() {
   QFETCH(std::uint32_t, lastAddress);
   QFETCH(std::uint32_t, frames);
   auto rig = MakeRig(chip);
-  rig->engine.SetRunLastAddress(lastAddress);
+  rig->engine.SetRunAddressCap(lastAddress);
   rig->Issue(handler);
   while (rig->engine.OperationMode() != 0 && rig->port.written.size() <= frames)
     rig->Deliver(shortReplies ? ShortReply : FullReply(StatusOk));
@@ -385,7 +389,7 @@ void TestEngine::runEndsAtItsLastAddress() {
   QCOMPARE(QString::fromStdString(rig->view.Message()), QString(handler == Program ? text::Programmed : text::VerifyPassed));
   QCOMPARE(rig->outcomes, std::vector<OperationOutcome>{OperationOutcome::Success});
 
-  rig->engine.SetRunLastAddress(std::nullopt);
+  rig->engine.SetRunAddressCap(std::nullopt);
   rig->port.written.clear();
   rig->Issue(handler);
   while (rig->engine.OperationMode() != 0) rig->Deliver(ShortReply);
@@ -522,6 +526,96 @@ void TestEngine::countersReport() {
   QCOMPARE(rig->view.Progress(), bar);
   QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::Programming));
   QCOMPARE(rig->outcomes, std::vector<OperationOutcome>{OperationOutcome::Failure});
+}
+
+// Every way an operation ends, each from a run under way with its countdown
+// running: in the ending step the engine goes idle, the message line says
+// how it ended once (or stays, for the counters report), the bar goes to 0
+// once or is left as it stood, the timer stops, no frame goes out, and the
+// listener hears the outcome once.
+void TestEngine::everyEnding_data() {
+  QTest::addColumn<int>("handler");
+  QTest::addColumn<Bytes>("lead");       // replies taken before the ending one
+  QTest::addColumn<int>("leadCount");
+  QTest::addColumn<int>("by");
+  QTest::addColumn<Bytes>("reply");      // the ending reply, by ByReply
+  QTest::addColumn<QString>("message");  // empty: the message line stays
+  QTest::addColumn<int>("outcome");
+  QTest::addColumn<bool>("barZeroed");
+  const int success = int(OperationOutcome::Success), failure = int(OperationOutcome::Failure);
+  const Bytes none;
+  QTest::newRow("programmed") << int(Program) << ShortReply << 1 << int(ByReply) << ShortReply
+      << QString(text::Programmed) << success << true;
+  QTest::newRow("verify passed") << int(Verify) << FullReply(StatusOk) << 1 << int(ByReply) << FullReply(StatusOk)
+      << QString(text::VerifyPassed) << success << true;
+  QTest::newRow("erased") << int(Erase) << none << 0 << int(ByReply) << FullReply(StatusOk)
+      << QString(text::Erased) << success << false;
+  QTest::newRow("not erased") << int(Erase) << none << 0 << int(ByReply) << FullReply(StatusEraseError, 0x1FF80)
+      << "Układ nie skasowany w adresie: 1FF80" << failure << false;
+  QTest::newRow("blank") << int(BlankCheck) << none << 0 << int(ByReply) << FullReply(StatusBlank)
+      << QString(text::Blank) << success << false;
+  QTest::newRow("not blank") << int(BlankCheck) << none << 0 << int(ByReply) << FullReply(StatusNotBlank, 0x100)
+      << "Pamięc układu nie skasowana w adresie: 00100" << failure << false;
+  QTest::newRow("program error") << int(Program) << ShortReply << 1 << int(ByReply)
+      << FullReply(StatusProgramError, 0x80) << "Błąd programowania w adresie: 00080" << failure << true;
+  QTest::newRow("verify error") << int(Verify) << ShortReply << 1 << int(ByReply) << FullReply(StatusVerifyError)
+      << QString(text::VerifyFailed) << failure << true;
+  QTest::newRow("outside the chip") << int(Program) << ShortReply << 1 << int(ByReply)
+      << FullReply(StatusOutsideChip) << "Adress: 00080 poza przestrzenią adresową układu." << failure << true;
+  QTest::newRow("counters report mid-run") << int(Program) << ShortReply << 1 << int(ByReply)
+      << FullReply(StatusCounters) << "" << failure << false;
+  QTest::newRow("20 bad full replies") << int(Program) << DamagedFullReply() << 19 << int(ByReply)
+      << DamagedFullReply() << QString(text::TooManyErrors) << failure << true;
+  QTest::newRow("100 resend requests while erasing") << int(Erase) << FullReply(StatusResend) << 99 << int(ByReply)
+      << FullReply(StatusResend) << QString(text::TooManyErrors) << failure << true;
+  QTest::newRow("100 bad short replies") << int(Verify) << DamagedShortReply << 99 << int(ByReply)
+      << DamagedShortReply << QString(text::TooManyErrors) << failure << true;
+  QTest::newRow("no reply mid-run") << int(Program) << ShortReply << 1 << int(ByTimeOut) << none
+      << QString(text::NoResponse) << failure << true;
+  QTest::newRow("no reply to a blank check") << int(BlankCheck) << none << 0 << int(ByTimeOut) << none
+      << QString(text::NoResponse) << failure << true;
+  QTest::newRow("abort mid-run") << int(Verify) << ShortReply << 1 << int(ByAbort) << none
+      << QString(text::Aborted) << failure << true;
+  QTest::newRow("abort of an erase") << int(Erase) << none << 0 << int(ByAbort) << none
+      << QString(text::Aborted) << failure << true;
+}
+
+void TestEngine::everyEnding() {
+  QFETCH(int, handler);
+  QFETCH(Bytes, lead);
+  QFETCH(int, leadCount);
+  QFETCH(int, by);
+  QFETCH(Bytes, reply);
+  QFETCH(QString, message);
+  QFETCH(int, outcome);
+  QFETCH(bool, barZeroed);
+  auto rig = MakeRig(3);
+  rig->engine.SetRunAddressCap(0xFF);  // two blocks: the second reply ends a run
+  rig->Issue(handler);
+  for (int i = 0; i < leadCount; ++i) rig->Deliver(lead);
+  QVERIFY(rig->timer.enabled);
+  QVERIFY(rig->outcomes.empty());
+  const std::string before = rig->view.Message();
+  const auto messages = rig->view.messages.size();
+  const auto progress = rig->view.progress;
+  const auto frames = rig->port.written.size();
+
+  if (by == ByReply) rig->Deliver(reply);
+  if (by == ByTimeOut) rig->engine.ReplyTimedOut();
+  if (by == ByAbort) rig->engine.Abort();
+
+  QCOMPARE(rig->engine.OperationMode(), 0);
+  QCOMPARE(rig->outcomes, std::vector<OperationOutcome>{OperationOutcome(outcome)});
+  const bool kept = message.isEmpty();
+  QCOMPARE(rig->view.messages.size(), messages + (kept ? 0 : 1));
+  QCOMPARE(QString::fromStdString(rig->view.Message()), kept ? QString::fromStdString(before) : message);
+  QCOMPARE(rig->view.boxes.size(), std::size_t(kept ? 5 : 0));
+  std::vector<int> expectedBar = progress;
+  if (barZeroed) expectedBar.push_back(0);
+  QCOMPARE(rig->view.progress, expectedBar);
+  if (!barZeroed && !progress.empty()) QVERIFY(rig->view.Progress() > 0);  // a bar under way stays so
+  QVERIFY(!rig->timer.enabled);
+  QCOMPARE(rig->port.written.size(), frames);
 }
 
 void TestEngine::failureLimits_data() {
@@ -1013,7 +1107,7 @@ void TestEngine::runToImageData() {
   auto rig = MakeRig(1);
   std::fill(rig->image.Buffer.begin() + (dataEnd + 1), rig->image.Buffer.end(), 0xFF);
   rig->engine.SetRunToImageData(true);
-  rig->engine.SetRunLastAddress(lastAddress);
+  rig->engine.SetRunAddressCap(lastAddress);
   rig->engine.Program();
   rig->image.Buffer[0xF000] = 0x00;  // after the start: for the next run
   while (rig->engine.OperationMode() != 0 && rig->port.written.size() <= frames) rig->Deliver(ShortReply);

@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "com_ports.h"
 #include "image/edit_dialog.h"
 #include "image/fill_dialog.h"
 #include "image/image_sums.h"
 #include "modal_script.h"
+#include "settings_file.h"
 #include "window_session.h"
 
 using namespace yelk;
@@ -18,10 +20,6 @@ using yelk::test::ModalScript;
 using yelk::test::WindowSession;
 
 namespace {
-
-const QByteArray Header = "DORWANE ISP Configuration File\r\n";
-
-QByteArray SettingsWithChip(int chip) { return Header + "0\r\n" + QByteArray::number(chip) + "\r\n"; }
 
 void Choose(TFormularz& window, const QString& radio, const QString& button = "OKBtn") {
   ModalScript script;
@@ -44,7 +42,7 @@ class TestChipSelection : public QObject {
 };
 
 void TestChipSelection::initTestCase() {
-  for (int n = 1; n <= 4; ++n) qputenv(qPrintable(QStringLiteral("YELKISP_COM%1").arg(n)), "/nonexistent/tty");
+  PortsToNowhere();
 }
 
 // From chip `from`, with the edit dialog's address at `address` and the fill
@@ -79,7 +77,7 @@ void TestChipSelection::choose() {
   QFETCH(QString, lastRowLabel);
   QFETCH(QString, addressAfter);
   QFETCH(QString, fillStop);
-  const QByteArray settings = SettingsWithChip(from);
+  const QByteArray settings = SettingsFile(0, from);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
   // A byte in every chip's range and one only the large chip holds.
@@ -99,7 +97,7 @@ void TestChipSelection::choose() {
 }
 
 void TestChipSelection::cancelChangesNothing() {
-  const QByteArray settings = SettingsWithChip(6);
+  const QByteArray settings = SettingsFile(0, 6);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
   Find<QLineEdit>(*EditDialog(w), "AdresEdit")->setText("1FFF0");
@@ -116,7 +114,7 @@ void TestChipSelection::cancelChangesNothing() {
 }
 
 void TestChipSelection::upperBytesComeBack() {
-  const QByteArray settings = SettingsWithChip(6);
+  const QByteArray settings = SettingsFile(0, 6);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
   w.Document().SetByte(0x1FFF0, 0x5A);

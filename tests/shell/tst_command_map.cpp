@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "com_ports.h"
 #include "image/edit_dialog.h"
 #include "message_box_closer.h"
 #include "window_session.h"
@@ -41,7 +42,7 @@ class TestCommandMap : public QObject {
 };
 
 void TestCommandMap::initTestCase() {
-  for (int n = 1; n <= 4; ++n) qputenv(qPrintable(QStringLiteral("YELKISP_COM%1").arg(n)), "/nonexistent/tty");
+  PortsToNowhere();
   QVERIFY(m_config.isValid());
   qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
 }

@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "com_ports.h"
 #include "modal_script.h"
+#include "settings_file.h"
 #include "sim_process.h"
 #include "window_session.h"
 
@@ -23,7 +25,7 @@ namespace {
 constexpr int RunMs = 30000;
 constexpr int ChipBytes = 0x8000;  // W78E58B, chip 3
 constexpr int DataBytes = 4 * 128;  // four blocks travel
-const QByteArray SettingsCom1Chip3 = "DORWANE ISP Configuration File\r\n1\r\n3\r\n";
+const QByteArray SettingsCom1Chip3 = SettingsFile(1, 3);
 
 // Every block different; the rest of the chip erased.
 QByteArray Image() {
@@ -54,7 +56,7 @@ class TestCommandsInTurn : public QObject {
 };
 
 void TestCommandsInTurn::initTestCase() {
-  for (int n = 2; n <= 4; ++n) qputenv(qPrintable(QStringLiteral("YELKISP_COM%1").arg(n)), "/nonexistent/tty");
+  PortsToNowhere(2);
   QVERIFY(m_config.isValid());
   qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
 }

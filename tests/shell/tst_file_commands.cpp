@@ -24,6 +24,7 @@
 #include "files/safe_file_write.h"
 #include "image/image_sums.h"
 #include "message_box_closer.h"
+#include "settings_file.h"
 #include "shell/file_dialog_state.h"
 #include "window_session.h"
 
@@ -33,10 +34,6 @@ using yelk::test::MessageBoxCloser;
 using yelk::test::WindowSession;
 
 namespace {
-
-QByteArray SettingsForChip(int chip) {
-  return "DORWANE ISP Configuration File\r\n0\r\n" + QByteArray::number(chip) + "\r\n";
-}
 
 // The file dialogs answer `path` with `filter`, as if the user chose them.
 void Choose(TFormularz& w, const QString& path, int filter) {
@@ -119,7 +116,7 @@ void TestFileCommands::roundTrip() {
   QFETCH(int, filter);
   QFETCH(QString, name);
   QFETCH(int, fileSize);
-  const QByteArray settings = SettingsForChip(chip);
+  const QByteArray settings = SettingsFile(0, chip);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
   for (int k = 0; k < 16; ++k) w.Document().SetByte(std::size_t(0x100 + k), std::uint8_t(k));
@@ -150,7 +147,7 @@ void TestFileCommands::roundTrip() {
 // Bank 1 of the 128 KiB chip: the data lands 0x10000 up, the grid's current
 // row shows its start, in view, and the current column stays.
 void TestFileCommands::bankOneLoad() {
-  const QByteArray settings = SettingsForChip(6);
+  const QByteArray settings = SettingsFile(0, 6);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
   w.show();

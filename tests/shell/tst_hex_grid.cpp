@@ -15,6 +15,7 @@
 #include "image/edit_dialog.h"
 #include "image/grid_scale.h"
 #include "image/image_sums.h"
+#include "settings_file.h"
 #include "window_session.h"
 
 using namespace yelk;
@@ -22,10 +23,6 @@ using namespace yelk::test;
 using yelk::test::WindowSession;
 
 namespace {
-
-QByteArray SettingsForChip(int chip) {
-  return "DORWANE ISP Configuration File\r\n0\r\n" + QByteArray::number(chip) + "\r\n";
-}
 
 // Puts `bytes` at the start of data row `row` (1 and up) and refreshes.
 void WriteRow(TFormularz& w, int row, const QByteArray& bytes) {
@@ -140,7 +137,7 @@ void TestHexGrid::cellTexts_data() {
 void TestHexGrid::cellTexts() {
   QFETCH(int, chip);
   QFETCH(QByteArray, row1);
-  const QByteArray settings = SettingsForChip(chip);
+  const QByteArray settings = SettingsFile(0, chip);
   WindowSession s(&settings);
   WriteRow(*s.window, 1, row1);
   QFETCH(int, column);
@@ -233,7 +230,7 @@ void TestHexGrid::selection() {
   QFETCH(int, column);
   QFETCH(int, row);
   QFETCH(QList<int>, keys);
-  const QByteArray settings = SettingsForChip(chip);
+  const QByteArray settings = SettingsFile(0, chip);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
   WriteRow(w, 2, QByteArray(16, '\0'));
@@ -282,7 +279,7 @@ void TestHexGrid::byteWrittenByTheEditDialog() {
 
 // "Wyczyść": all 0x20000 bytes, the ones above a 32 KiB chip included.
 void TestHexGrid::clearReachesHiddenBytes() {
-  const QByteArray settings = SettingsForChip(3);
+  const QByteArray settings = SettingsFile(0, 3);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
   for (std::uint32_t a : {0x0u, 0x7FFFu, 0x8000u, 0x1FFFFu}) w.Document().SetByte(a, 0x00);

@@ -12,8 +12,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "com_ports.h"
 #include "link/serial_comm.h"
 #include "modal_script.h"
+#include "settings_file.h"
 #include "shell/file_dialog_state.h"
 #include "window_session.h"
 
@@ -23,7 +25,7 @@ using yelk::test::ModalScript;
 using yelk::test::WindowSession;
 
 namespace {
-const QByteArray Header = "DORWANE ISP Configuration File\r\n";
+const QByteArray& Header = SettingsHeaderLine;
 }
 
 class TestMainWindow : public QObject {
@@ -42,7 +44,7 @@ class TestMainWindow : public QObject {
 // No test may reach a real serial device: COM1..COM4 name paths that do not
 // exist unless a test points one at a pseudo-terminal.
 void TestMainWindow::initTestCase() {
-  for (int n = 1; n <= 4; ++n) qputenv(qPrintable(QStringLiteral("YELKISP_COM%1").arg(n)), "/nonexistent/tty");
+  PortsToNowhere();
 }
 
 void TestMainWindow::firstRun() {
@@ -116,8 +118,8 @@ void TestMainWindow::portOpenedAndClosed() {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   QVERIFY(master >= 0);
   QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
-  qputenv("YELKISP_COM1", ptsname(master));
-  const QByteArray settings = Header + "1\r\n1\r\n";
+  PointPort(1, ptsname(master));
+  const QByteArray settings = SettingsFile(1, 1);
   {
     WindowSession s(&settings);
     QCOMPARE(Panels((*s.window))[3]->text(), QStringLiteral("Port: COM1"));
@@ -125,7 +127,7 @@ void TestMainWindow::portOpenedAndClosed() {
     QCOMPARE(s.CloseAndReadSettings(), Header + "1\r\n1\r\n\r\n");
     QVERIFY(!CommPort((*s.window))->Active());
   }
-  qputenv("YELKISP_COM1", "/nonexistent/tty");
+  PortsToNowhere();
   ::close(master);
 }
 

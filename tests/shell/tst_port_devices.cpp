@@ -25,6 +25,7 @@
 #include "link/user_config.h"
 #include "modal_script.h"
 #include "pty_peer.h"
+#include "settings_file.h"
 #include "window_session.h"
 
 using namespace yelk;
@@ -34,10 +35,6 @@ namespace {
 
 const QString StableName = QStringLiteral("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0");
 const QString Unavailable = QStringLiteral("Port szeregowy nie dostępny.");
-
-QByteArray SettingsWithPort(int port) {
-  return "DORWANE ISP Configuration File\r\n" + QByteArray::number(port) + "\r\n1\r\n";
-}
 
 template <class Part>
 Part* Child(QDialog& dialog, const QString& name) {
@@ -109,7 +106,7 @@ void TestPortDevices::stableNames() {
 // Chosen in the real dialog with OK: the COM opens the adapter by its stable
 // name, and still does after a restart; the dialog then shows the binding.
 void TestPortDevices::bindingChosenAndKept() {
-  const QByteArray settings = SettingsWithPort(0);
+  const QByteArray settings = SettingsFile(0, 1);
   WindowSession s(&settings);
   QStringList listed;
   ModalScript script;
@@ -127,7 +124,7 @@ void TestPortDevices::bindingChosenAndKept() {
   QCOMPARE(Panels(*s.window)[3]->text(), QStringLiteral("Port: COM2"));
   QCOMPARE(CommPort(*s.window)->DeviceName(), StableLink());
   QVERIFY(CommPort(*s.window)->Active());
-  QVERIFY(s.CloseAndReadSettings().startsWith(SettingsWithPort(2)));
+  QVERIFY(s.CloseAndReadSettings().startsWith(SettingsFile(2, 1)));
   QCOMPARE(QSettings(UserConfigPath(), QSettings::IniFormat).value("ports/COM2").toString(), StableLink());
 
   s.window = std::make_unique<TFormularz>(s.SettingsPath());
@@ -207,7 +204,7 @@ void TestPortDevices::openFailureSaysWhy() {
   if (kind == QLatin1String("denied")) QVERIFY(QFile::setPermissions(device, QFileDevice::Permissions()));
   qputenv("YELKISP_COM3", QFile::encodeName(device));
 
-  const QByteArray settings = SettingsWithPort(3);
+  const QByteArray settings = SettingsFile(3, 1);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
   QCOMPARE(Panels(w)[3]->text(), QStringLiteral("Port: nie podłączony"));

@@ -8,10 +8,12 @@
 #include <QTest>
 #include <memory>
 
+#include "com_ports.h"
 #include "link/serial_comm.h"
 #include "link/serial_dialog.h"
 #include "modal_script.h"
 #include "pty_peer.h"
+#include "settings_file.h"
 #include "window_session.h"
 
 using namespace yelk;
@@ -21,11 +23,8 @@ using yelk::test::WindowSession;
 
 namespace {
 
-const QByteArray Header = "DORWANE ISP Configuration File\r\n";
 const QString Unavailable = QStringLiteral("Port szeregowy nie dostępny.");
 const char* MissingDevice = "/nonexistent/yelkisp-tty";
-
-QByteArray SettingsWithPort(int port) { return Header + QByteArray::number(port) + "\r\n1\r\n"; }
 
 QStringList CheckedNames(const TFormularz& w) {
   QStringList names;
@@ -53,7 +52,7 @@ void TestPortSelection::initTestCase() {
   for (int n : {1, 2, 4}) {
     m_peers[n - 1] = std::make_unique<PtyPeer>();
     QVERIFY(m_peers[n - 1]->isOpen());
-    qputenv(qPrintable(QStringLiteral("YELKISP_COM%1").arg(n)), m_peers[n - 1]->slavePath().toLocal8Bit());
+    PointPort(unsigned(n), m_peers[n - 1]->slavePath().toLocal8Bit());
   }
   qputenv("YELKISP_COM3", MissingDevice);
 }
@@ -94,7 +93,7 @@ void TestPortSelection::choose() {
   QFETCH(int, portNum);
   QFETCH(QStringList, messages);
   QFETCH(QStringList, checkedAfter);
-  const QByteArray settings = SettingsWithPort(start);
+  const QByteArray settings = SettingsFile(start, 1);
   WindowSession s(&settings);
   TFormularz& w = *s.window;
   QCOMPARE(CommPort(w)->Active(), start != 0);
@@ -146,7 +145,7 @@ void TestPortSelection::failedChoiceIsTriedAgain() {
 void TestPortSelection::deviceGoneShowsNotConnected() {
   PtyPeer peer;
   qputenv("YELKISP_COM3", peer.slavePath().toLocal8Bit());
-  const QByteArray settings = SettingsWithPort(3);
+  const QByteArray settings = SettingsFile(3, 1);
   WindowSession s(&settings);
   qputenv("YELKISP_COM3", MissingDevice);
   TFormularz& w = *s.window;

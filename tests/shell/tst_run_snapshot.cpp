@@ -12,13 +12,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "com_ports.h"
 #include "dialog_input.h"
 #include "modal_script.h"
+#include "settings_file.h"
 #include "sim_process.h"
 #include "window_session.h"
 
 using namespace yelk;
 using yelk::test::ModalScript;
+using yelk::test::PortsToNowhere;
+using yelk::test::SettingsFile;
 using yelk::test::TypeOver;
 using yelk::test::WindowSession;
 
@@ -26,7 +30,7 @@ namespace {
 
 constexpr int RunMs = 60000;
 constexpr int ChipBytes = 0x8000;  // W78E58B, chip 3
-const QByteArray SettingsCom1Chip3 = "DORWANE ISP Configuration File\r\n1\r\n3\r\n";
+const QByteArray SettingsCom1Chip3 = SettingsFile(1, 3);
 
 enum class Change { Clear, Load, Fill, Chip };
 
@@ -100,7 +104,7 @@ class TestRunSnapshot : public QObject {
 };
 
 void TestRunSnapshot::initTestCase() {
-  for (int n = 2; n <= 4; ++n) qputenv(qPrintable(QStringLiteral("YELKISP_COM%1").arg(n)), "/nonexistent/tty");
+  PortsToNowhere(2);
 }
 
 void TestRunSnapshot::changeDuringRun_data() {

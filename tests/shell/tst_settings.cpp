@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "settings_file.h"
 #include "shell/settings.h"
 
 using namespace yelk;
@@ -26,7 +27,7 @@ void TestSettings::parse_data() {
   QTest::addColumn<int>("port");
   QTest::addColumn<int>("device");
   QTest::addColumn<QString>("dir");
-  const QByteArray head = "DORWANE ISP Configuration File\r\n";
+  const QByteArray& head = yelk::test::SettingsHeaderLine;
   QTest::newRow("written form") << head + "2\r\n6\r\n/home/u/\r\n" << 2 << 6 << "/home/u/";
   QTest::newRow("LF only") << head.chopped(2) + "\n3\n4\n/d/\n" << 3 << 4 << "/d/";
   QTest::newRow("header only") << head << 0 << 1 << "";
@@ -76,9 +77,9 @@ void TestSettings::write() {
   QTemporaryDir dir;
   const QString path = dir.path() + "/YelkISP.cfg";
   QVERIFY(WriteSettings(path.toStdString(), {0, 1, {}}, ""));
-  QCOMPARE(ReadAll(path), QByteArray("DORWANE ISP Configuration File\r\n0\r\n1\r\n\r\n"));
+  QCOMPARE(ReadAll(path), yelk::test::SettingsHeaderLine + "0\r\n1\r\n\r\n");
   QVERIFY(WriteSettings(path.toStdString(), {2, 6, {}}, "/home/u/Dane/prog.hex"));
-  QCOMPARE(ReadAll(path), QByteArray("DORWANE ISP Configuration File\r\n2\r\n6\r\n/home/u/Dane/\r\n"));
+  QCOMPARE(ReadAll(path), yelk::test::SettingsHeaderLine + "2\r\n6\r\n/home/u/Dane/\r\n");
   SettingsRead back = ReadSettings(path.toStdString());
   QVERIFY(back.opened);
   QCOMPARE(int(back.settings.PortNum), 2);

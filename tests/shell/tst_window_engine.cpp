@@ -12,11 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "com_ports.h"
 #include "link/engine.h"
 #include "link/reply_timer.h"
 #include "link/serial_comm.h"
 #include "link/user_config.h"
 #include "modal_script.h"
+#include "settings_file.h"
 #include "sim_process.h"
 #include "window_session.h"
 
@@ -28,7 +30,7 @@ using yelk::test::WindowSession;
 namespace {
 
 constexpr int RunMs = 60000;
-const QByteArray SettingsCom1Chip3 = "DORWANE ISP Configuration File\r\n1\r\n3\r\n";
+const QByteArray SettingsCom1Chip3 = SettingsFile(1, 3);
 
 // Chooses the menu item named `command` and waits for the message line to
 // settle on `expected`.
@@ -56,7 +58,7 @@ class TestWindowEngine : public QObject {
 };
 
 void TestWindowEngine::initTestCase() {
-  for (int n = 2; n <= 4; ++n) qputenv(qPrintable(QStringLiteral("YELKISP_COM%1").arg(n)), "/nonexistent/tty");
+  PortsToNowhere(2);
   QVERIFY(m_config.isValid());
   qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
 }

@@ -36,6 +36,7 @@
 
 #include "common/texts.h"
 #include "production/database/database_thread.h"
+#include "settings_file.h"
 #include "sim_process.h"
 #include "station/port_tile.h"
 #include "station/station_window.h"
@@ -569,7 +570,7 @@ void TestStation::stationFromTheMenuBorrowsTheWindowsPort() {
   // COM1 is the chip's for the window and the station alike.
   qputenv("YELKISP_COM1", QFile::encodeName(QFileInfo(sims[0]->device()).canonicalFilePath()));
   const std::unique_ptr<const char, void (*)(const char*)> unset("YELKISP_COM1", [](const char* name) { qunsetenv(name); });
-  const QByteArray settings = "DORWANE ISP Configuration File\r\n1\r\n3\r\n";
+  const QByteArray settings = yelk::test::SettingsFile(1, 3);
   yelk::test::WindowSession session(&settings);
   yelk::TFormularz& window = *session.window;
   window.Document().Fill(0x0000, 0x00FF, 0xA5);

@@ -10,8 +10,6 @@ namespace yelk::sim {
 namespace {
 
 inline constexpr std::uint8_t ErasedByte = 0xFF;
-inline constexpr std::size_t FullReplySize = 1 + FullReplyBodySize;
-inline constexpr std::size_t CounterOffset = 5;  // reply offset of the first counter
 
 bool IsBlockCommand(std::uint8_t command) { return command == CmdProgram || command == CmdVerify; }
 
@@ -61,7 +59,7 @@ void ChipSimulator::HandleFrame(const TxFrameBytes& frame, std::vector<Bytes>& r
   Reply reply;
   if (!FrameCrcPasses(frame)) {
     ++m_counts.badFrameCrc;
-    Violation("bad frame CRC (command " + std::to_string(frame[2]) + ", address " +
+    Violation("bad frame CRC (command " + std::to_string(frame[FrameCommandOffset]) + ", address " +
               Hex5(FrameAddress(frame)) + ")");
     reply.status = StatusResend;
   } else {
@@ -77,7 +75,7 @@ void ChipSimulator::HandleFrame(const TxFrameBytes& frame, std::vector<Bytes>& r
   }
   Bytes bytes = Encode(reply);
   const bool intact = Damage(bytes);
-  NoteAcceptance(frame[2], reply, intact);
+  NoteAcceptance(frame[FrameCommandOffset], reply, intact);
   replies.push_back(std::move(bytes));
 }
 
@@ -85,7 +83,7 @@ void ChipSimulator::HandleFrame(const TxFrameBytes& frame, std::vector<Bytes>& r
 // in it: 0 opens a run; after a full status-1 reply the next block travels
 // with its own address + 128, after a short reply with its own address.
 std::uint32_t ChipSimulator::LocateBlock(const TxFrameBytes& frame, bool resend) {
-  const std::uint8_t command = frame[2];
+  const std::uint8_t command = frame[FrameCommandOffset];
   const std::uint32_t address = FrameAddress(frame);
   if (!IsBlockCommand(command)) {
     m_run.active = false;
@@ -117,7 +115,7 @@ std::uint32_t ChipSimulator::LocateBlock(const TxFrameBytes& frame, bool resend)
 
 ChipSimulator::Reply ChipSimulator::Decide(const TxFrameBytes& frame, bool resend,
                                            std::uint32_t block) {
-  const std::uint8_t command = frame[2];
+  const std::uint8_t command = frame[FrameCommandOffset];
   if (m_faults.status6First && m_counts.frames == 1) return Reply{StatusCounters};
   const bool runStart = !IsBlockCommand(command) || FrameAddress(frame) == 0;
   if (!resend && (runStart || m_faults.status3EveryFrame)) m_burstLeft = m_faults.status3Burst;
@@ -178,22 +176,17 @@ ChipSimulator::Reply ChipSimulator::BlankCheck() const {
 }
 
 Bytes ChipSimulator::Encode(const Reply& reply) const {
-  if (reply.status == StatusShortOk) return {StatusShortOk, 0x00, 0x0B};
-  Bytes bytes(FullReplySize, 0);
-  bytes[0] = reply.status;
-  bytes[1] = static_cast<std::uint8_t>(reply.address >> 16);
-  bytes[2] = static_cast<std::uint8_t>(reply.address >> 8);
-  bytes[3] = static_cast<std::uint8_t>(reply.address);
-  if (reply.status == StatusCounters) {
-    for (std::size_t i = 0; i < ReportedCounters.size(); ++i) {
-      bytes[CounterOffset + 2 * i] = static_cast<std::uint8_t>(ReportedCounters[i] >> 8);
-      bytes[CounterOffset + 2 * i + 1] = static_cast<std::uint8_t>(ReportedCounters[i]);
-    }
+  if (reply.status == StatusShortOk) {
+    const ShortReplyBytes bytes = ShortOkReply();
+    return Bytes(bytes.begin(), bytes.end());
   }
-  const std::span<const std::uint8_t> body(bytes.data() + 1, FullReplyBodySize);
-  const std::uint16_t crc = FrameCrc(body, 0, 1, FullReplyBodySize - 2, reply.status);
-  bytes[FullReplySize - 2] = static_cast<std::uint8_t>(crc >> 8);
-  bytes[FullReplySize - 1] = static_cast<std::uint8_t>(crc);
+  FullReplyBody body{};
+  SetReplyAddress(body, reply.address);
+  if (reply.status == StatusCounters) SetCounterValues(body, ReportedCounters);
+  SealFullReply(reply.status, body);
+  Bytes bytes(FullReplySize);
+  bytes[ReplyStatusOffset] = reply.status;
+  std::copy(body.begin(), body.end(), bytes.begin() + ReplyBodyOffset);
   return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QtGlobal>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -26,7 +27,6 @@ struct DatabaseJob {
   std::chrono::milliseconds deadline;
   std::function<void(std::unique_ptr<FloorDatabase>&)> work;
   std::shared_ptr<DatabaseWorker> worker;
-  bool started = false;
   bool done = false;
   Clock::time_point startedAt;
   std::exception_ptr error;
@@ -38,6 +38,7 @@ struct DatabaseWorker {
   std::condition_variable changed;
   std::deque<std::shared_ptr<DatabaseJob>> queue;
   std::shared_ptr<DatabaseJob> running;
+  std::function<void(const std::string&)> beforeJob;
   bool closing = false;
   bool abandoned = false;
   bool finished = false;
@@ -78,11 +79,11 @@ void RunJobs(std::shared_ptr<DatabaseWorker> worker) {
       if (worker->closing) break;
       job = worker->queue.front();
       worker->queue.pop_front();
-      job->started = true;
       job->startedAt = Clock::now();
       worker->running = job;
     }
     try {
+      if (worker->beforeJob) worker->beforeJob(job->what);
       job->work(database);
     } catch (...) {
       job->error = std::current_exception();
@@ -107,44 +108,55 @@ void RunJobs(std::shared_ptr<DatabaseWorker> worker) {
 
 std::string Seconds(std::chrono::milliseconds time) { return std::to_string((time.count() + 500) / 1000) + " s"; }
 
+// How often a waiter looks at the job, the clock and the stop probe.
+constexpr std::chrono::milliseconds PollInterval{50};
+
 }  // namespace
 
-DatabaseThread::DatabaseThread(DatabaseTarget target, bool trace, Notice notice, std::function<bool()> stopAsked)
-    : m_target(std::move(target)), m_trace(trace), m_notice(std::move(notice)), m_stopAsked(std::move(stopAsked)) {
+DatabaseThread::DatabaseThread(DatabaseTarget target, bool trace, Notice notice, std::function<bool()> stopAsked,
+                               DatabaseSeam seam)
+    : m_target(std::move(target)),
+      m_trace(trace),
+      m_notice(std::move(notice)),
+      m_stopAsked(std::move(stopAsked)),
+      m_seam(std::move(seam)) {
   InstallQuietHandler();
   traceSql = trace;
   Start();
   try {
     Connect();
   } catch (...) {
-    Abandon({});
+    Close();
     throw;
   }
 }
 
-// A thread that is idle ends at once; one still in a call gets a moment,
-// then is left behind.
-DatabaseThread::~DatabaseThread() { Abandon({}); }
+DatabaseThread::~DatabaseThread() { Close(); }
 
 void DatabaseThread::Start() {
   m_worker = std::make_shared<DatabaseWorker>();
+  m_worker->beforeJob = m_seam.beforeJob;
   m_thread = std::thread(RunJobs, m_worker);
   m_lost = false;
   m_lostReason.clear();
 }
 
-void DatabaseThread::Abandon(const std::string& what) {
-  if (!what.empty()) {
-    m_lost = true;
-    m_lostReason = text::CliDbNoAnswer + what;
-  }
+// A thread that is idle ends at once; one still in a call gets a moment,
+// then is left behind.
+void DatabaseThread::Close() { EndThread(Scaled(deadline::AfterStop)); }
+
+void DatabaseThread::DeclareLost(const std::string& what) {
+  m_lost = true;
+  m_lostReason = text::CliDbNoAnswer + what;
+  EndThread(Clock::duration::zero());
+}
+
+void DatabaseThread::EndThread(Clock::duration grace) {
   std::unique_lock lock(m_worker->mutex);
   if (m_worker->abandoned) return;
   m_worker->closing = true;
   m_worker->changed.notify_all();
-  const bool finished =
-      m_worker->finished ||
-      (what.empty() && m_worker->changed.wait_for(lock, deadline::AfterStop, [&] { return m_worker->finished; }));
+  const bool finished = m_worker->changed.wait_for(lock, grace, [&] { return m_worker->finished; });
   if (!finished) {
     m_worker->abandoned = true;
     ++leftBehind;
@@ -164,39 +176,30 @@ void DatabaseThread::Abandon(const std::string& what) {
 // identity is read with it.
 void DatabaseThread::Connect() {
   auto identity = std::make_shared<std::string>();
-  DatabaseTarget target = m_target;
-  const bool trace = m_trace;
-  auto job = std::make_shared<DatabaseJob>();
-  job->what = text::CliDbConnecting.str();
-  job->deadline = deadline::Connect;
-  job->worker = m_worker;
-  job->work = [identity, target, trace](std::unique_ptr<FloorDatabase>& database) {
-    database.reset();
-    database = std::make_unique<FloorDatabase>(target, trace);
-    *identity = database->Identity();
-  };
-  {
-    std::lock_guard lock(m_worker->mutex);
-    m_worker->queue.push_back(job);
-  }
-  m_worker->changed.notify_all();
-  const DatabaseWait end = Wait(job);
-  if (end == DatabaseWait::Lost) throw DatabaseError(Failure(m_lostReason));
-  if (end == DatabaseWait::Stopped) throw DatabaseWaitStopped(Failure(text::CliDbStoppedWaiting + job->what));
-  Rethrow(*job);
+  Await(Enqueue(text::CliDbConnecting, deadline::Connect,
+                [identity, target = m_target, trace = m_trace](std::unique_ptr<FloorDatabase>& database) {
+                  database.reset();
+                  database = std::make_unique<FloorDatabase>(target, trace);
+                  *identity = database->Identity();
+                }));
   m_identity = *identity;
 }
 
 std::shared_ptr<DatabaseJob> DatabaseThread::Post(std::string what, std::chrono::milliseconds deadline, Work work) {
+  const std::string failure = Failure(text::CliDbNotConnected);
+  return Enqueue(std::move(what), deadline,
+                 [work = std::move(work), failure](std::unique_ptr<FloorDatabase>& database) {
+                   if (!database) throw DatabaseError(failure);
+                   work(*database);
+                 });
+}
+
+std::shared_ptr<DatabaseJob> DatabaseThread::Enqueue(std::string what, std::chrono::milliseconds deadline, Job work) {
   auto job = std::make_shared<DatabaseJob>();
   job->what = std::move(what);
   job->deadline = deadline;
   job->worker = m_worker;
-  const std::string failure = Failure(text::CliDbNotConnected);
-  job->work = [work = std::move(work), failure](std::unique_ptr<FloorDatabase>& database) {
-    if (!database) throw DatabaseError(failure);
-    work(*database);
-  };
+  job->work = std::move(work);
   {
     std::lock_guard lock(m_worker->mutex);
     if (m_worker->abandoned || m_worker->closing) return job;  // never runs: Wait says Lost
@@ -217,24 +220,24 @@ DatabaseWait DatabaseThread::Wait(const std::shared_ptr<DatabaseJob>& job) {
     if (worker.abandoned || worker.closing) return DatabaseWait::Lost;
     const auto now = Clock::now();
     const std::shared_ptr<DatabaseJob> running = worker.running;
-    if (running && now > running->startedAt + running->deadline) {
+    if (running && now > running->startedAt + Scaled(running->deadline)) {
       const std::string what = running->what + ", " + Seconds(running->deadline);
       lock.unlock();
-      Abandon(what);
+      DeclareLost(what);
       return DatabaseWait::Lost;
     }
     if (StopSignals::Requested() || (m_stopAsked && m_stopAsked())) {
-      if (!stopLimit) stopLimit = now + deadline::AfterStop;
+      if (!stopLimit) stopLimit = now + Scaled(deadline::AfterStop);
       if (now > *stopLimit) return DatabaseWait::Stopped;
     }
-    if (!told && running && now - began > deadline::Patience) {
+    if (!told && running && now - began > Scaled(deadline::Patience)) {
       told = true;
       lock.unlock();
       if (m_notice) m_notice(text::CliDbWaiting + running->what + ")");
       lock.lock();
       continue;
     }
-    worker.changed.wait_for(lock, std::chrono::milliseconds(50));
+    worker.changed.wait_for(lock, Scaled(PollInterval));
   }
 }
 
@@ -243,18 +246,25 @@ void DatabaseThread::Rethrow(const DatabaseJob& job) {
 }
 
 void DatabaseThread::Call(std::string what, std::chrono::milliseconds deadline, Work work) {
-  const auto job = Post(what, deadline, std::move(work));
+  Await(Post(std::move(what), deadline, std::move(work)));
+}
+
+void DatabaseThread::Await(const std::shared_ptr<DatabaseJob>& job) {
   switch (Wait(job)) {
     case DatabaseWait::Done: return Rethrow(*job);
     case DatabaseWait::Lost: throw DatabaseError(Failure(m_lostReason.empty() ? text::CliDbNotConnected : m_lostReason));
-    case DatabaseWait::Stopped: throw DatabaseWaitStopped(Failure(text::CliDbStoppedWaiting + what));
+    case DatabaseWait::Stopped: throw DatabaseWaitStopped(Failure(text::CliDbStoppedWaiting + job->what));
   }
+}
+
+DatabaseThread::Clock::duration DatabaseThread::Scaled(std::chrono::milliseconds time) const {
+  return std::chrono::duration_cast<Clock::duration>(time) / std::max(m_seam.speed, 1u);
 }
 
 std::string DatabaseThread::Reopen() {
   try {
     if (m_lost) {
-      Abandon({});
+      Close();
       Start();
       Connect();
       return {};

@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "production/database/database_seam.h"
 #include "production/database/floor_database.h"
 
 namespace yelk::production {
@@ -43,8 +44,9 @@ class DatabaseThread {
   // the lines the operator should see (what the station waits for). Throws
   // DatabaseError when that fails or passes its deadline. A wait ends as
   // stopped when a stop signal came or `stopAsked` says so (the window's
-  // Przerwij).
-  DatabaseThread(DatabaseTarget target, bool trace, Notice notice, std::function<bool()> stopAsked = {});
+  // Przerwij). `seam` is for the tests.
+  DatabaseThread(DatabaseTarget target, bool trace, Notice notice, std::function<bool()> stopAsked = {},
+                 DatabaseSeam seam = {});
   // Ends the thread, or leaves it behind when it is stuck in a call.
   ~DatabaseThread();
   DatabaseThread(const DatabaseThread&) = delete;
@@ -86,14 +88,26 @@ class DatabaseThread {
   [[noreturn]] static void QuickExit(int status);
 
  private:
+  using Clock = std::chrono::steady_clock;
+  using Job = std::function<void(std::unique_ptr<FloorDatabase>&)>;
+
   void Start();
   void Connect();
-  void Abandon(const std::string& what);
+  std::shared_ptr<DatabaseJob> Enqueue(std::string what, std::chrono::milliseconds deadline, Job work);
+  void Await(const std::shared_ptr<DatabaseJob>& job);
+  // Ends the thread, giving a call it is in a moment to return.
+  void Close();
+  // `what` passed its deadline: the database counts as lost and the thread,
+  // stuck in that call, is left behind at once.
+  void DeclareLost(const std::string& what);
+  void EndThread(Clock::duration grace);
+  Clock::duration Scaled(std::chrono::milliseconds time) const;
 
   DatabaseTarget m_target;
   bool m_trace;
   Notice m_notice;
   std::function<bool()> m_stopAsked;
+  DatabaseSeam m_seam;
   std::shared_ptr<DatabaseWorker> m_worker;
   std::thread m_thread;
   std::string m_identity;

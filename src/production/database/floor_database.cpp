@@ -38,13 +38,20 @@ QStringList TableDefinitions(bool postgres) {
       "CREATE TABLE IF NOT EXISTS yelkisp_results(id TEXT PRIMARY KEY, time " + time +
           " NOT NULL, station TEXT NOT NULL, port TEXT NOT NULL, chip TEXT NOT NULL, file TEXT NULL, "
           "sum TEXT NOT NULL, crc TEXT NOT NULL, serial BIGINT NULL, steps TEXT NOT NULL, ok BOOLEAN NOT NULL, "
-          "message TEXT NOT NULL, seconds DOUBLE PRECISION NOT NULL)",
+          "message TEXT NOT NULL, seconds DOUBLE PRECISION NOT NULL, image_sum TEXT NULL, image_crc TEXT NULL)",
       "CREATE INDEX IF NOT EXISTS yelkisp_results_time ON yelkisp_results(time)",
       "CREATE INDEX IF NOT EXISTS yelkisp_results_serial ON yelkisp_results(serial)",
       "INSERT INTO yelkisp_schema(version) SELECT " + QString::number(SchemaVersion) +
           " WHERE NOT EXISTS (SELECT 1 FROM yelkisp_schema)",
   };
 }
+
+// What turns the tables of version 1 into those of SchemaVersion: the
+// image's own sums beside the chip's (null in the rows before).
+const char* const UpdateToVersion2[] = {
+    "ALTER TABLE yelkisp_results ADD COLUMN image_sum TEXT NULL",
+    "ALTER TABLE yelkisp_results ADD COLUMN image_crc TEXT NULL",
+};
 
 // The server's words, on one line; the driver's own when there are none.
 QString Reason(const QSqlError& error) {
@@ -187,15 +194,41 @@ void FloorDatabase::CreateTables() {
       for (const QString& definition : TableDefinitions(m_target.postgres)) Run(definition);
     });
   }
-  QSqlQuery& version = Run("SELECT MAX(version) FROM yelkisp_schema");
-  const int found = version.next() ? version.value(0).toInt() : 0;
-  version.finish();
+  int found = Version();
   if (found > SchemaVersion)
     throw DatabaseError(std::string(text::CliDbSchemaNewer) + " (" + m_target.shown + ": " + std::to_string(found) +
                         ", " + std::to_string(SchemaVersion) + ")");
-  const std::string difference = FirstSchemaDifference(*this, m_target.postgres);
+  CheckColumns(found);
+  // The report reads older tables as they are.
+  if (found < SchemaVersion && m_access == DatabaseAccess::Write) {
+    UpdateTables();
+    CheckColumns(SchemaVersion);
+  }
+}
+
+int FloorDatabase::Version() {
+  QSqlQuery& version = Run("SELECT MAX(version) FROM yelkisp_schema");
+  const int found = version.next() ? version.value(0).toInt() : 0;
+  version.finish();
+  return found;
+}
+
+void FloorDatabase::CheckColumns(int version) {
+  const std::string difference = FirstSchemaDifference(*this, m_target.postgres, version);
   if (!difference.empty())
     throw DatabaseError(std::string(text::CliDbSchemaDiffers) + " (" + m_target.shown + ": " + difference + ")");
+}
+
+// Once, by the first station of the new version; the others, queued on the
+// same lock as for the creation, find the tables updated.
+void FloorDatabase::UpdateTables() {
+  InTransaction([this] {
+    if (m_target.postgres) Run("SELECT pg_advisory_xact_lock(?)", {CreationLock});
+    if (Version() >= SchemaVersion) return;
+    for (const char* statement : UpdateToVersion2) Run(statement);
+    Run("UPDATE yelkisp_schema SET version = " + QString::number(SchemaVersion));
+  });
+  Trace("tables updated to version " + std::to_string(SchemaVersion));
 }
 
 QSqlQuery& FloorDatabase::Run(const QString& sql, const QVariantList& values) {

@@ -29,8 +29,10 @@ struct DatabaseWaitStopped : DatabaseError, StoppedWaiting {
   using DatabaseError::DatabaseError;
 };
 
-// The version of the tables this program writes; a newer one is refused.
-inline constexpr int SchemaVersion = 1;
+// The version of the tables this program writes; a newer one is refused, an
+// older one updated on first use (read as it is by the report).
+// 2: yelkisp_results.image_sum and image_crc.
+inline constexpr int SchemaVersion = 2;
 
 // A station writes; the report only reads, and creates nothing: no SQLite
 // file, no table.
@@ -90,6 +92,11 @@ class FloorDatabase {
   void Configure();
   void UseWriteAheadLog();
   void CreateTables();
+  int Version();
+  // Throws DatabaseError for the first column of the tables of `version`
+  // that differs from what is written.
+  void CheckColumns(int version);
+  void UpdateTables();
   [[noreturn]] void Fail(const QString& reason);
 
   DatabaseTarget m_target;

@@ -37,6 +37,8 @@ ResultRow MakeResultRow(const ChipRecord& record, const std::string& station) {
       {"file", record.file ? Text(*record.file) : QJsonValue()},
       {"sum", Text(Hex4(record.sums.sum))},
       {"crc", Text(Hex4(record.sums.crc))},
+      {"image_sum", record.imageSums ? Text(Hex4(record.imageSums->sum)) : QJsonValue()},
+      {"image_crc", record.imageSums ? Text(Hex4(record.imageSums->crc)) : QJsonValue()},
       {"serial", record.serial ? QJsonValue(qint64(*record.serial)) : QJsonValue()},
       {"steps", QString::fromUtf8(QJsonDocument(steps).toJson(QJsonDocument::Compact))},
       {"ok", record.ok},
@@ -48,13 +50,14 @@ ResultRow MakeResultRow(const ChipRecord& record, const std::string& station) {
 
 void InsertResultRow(FloorDatabase& database, const ResultRow& row) {
   const QJsonObject& f = row.fields;
-  database.Run("INSERT INTO yelkisp_results(id, time, station, port, chip, file, sum, crc, serial, steps, ok, "
-               "message, seconds) VALUES(?, " + database.TimeValue() +
-                   ", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO NOTHING",
+  // A row spooled by an earlier version has no image sums: they stay null.
+  database.Run("INSERT INTO yelkisp_results(id, time, station, port, chip, file, sum, crc, image_sum, image_crc, "
+               "serial, steps, ok, message, seconds) VALUES(?, " + database.TimeValue() +
+                   ", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO NOTHING",
                {f["id"].toString(), f["time"].toString(), f["station"].toString(), f["port"].toString(),
-                f["chip"].toString(), TextOrNull(f["file"]), f["sum"].toString(),
-                f["crc"].toString(), NumberOrNull(f["serial"]), f["steps"].toString(),
-                f["ok"].toBool(), f["message"].toString(), f["seconds"].toDouble()});
+                f["chip"].toString(), TextOrNull(f["file"]), f["sum"].toString(), f["crc"].toString(),
+                TextOrNull(f["image_sum"]), TextOrNull(f["image_crc"]), NumberOrNull(f["serial"]),
+                f["steps"].toString(), f["ok"].toBool(), f["message"].toString(), f["seconds"].toDouble()});
 }
 
 }  // namespace yelk::production

@@ -16,7 +16,7 @@
 namespace yelk::production {
 
 struct ResultRow {
-  QJsonObject fields;  // by column name; file and serial may be null
+  QJsonObject fields;  // by column name; file, serial and the image sums may be null
 };
 
 ResultRow MakeResultRow(const ChipRecord& record, const std::string& station);

@@ -15,6 +15,7 @@ namespace {
 struct Column {
   const char* name;
   const char* type;  // as PostgreSQL's format_type names it
+  int since = 1;     // the version of the tables that added it
 };
 
 struct Table {
@@ -31,7 +32,7 @@ std::vector<Table> Written(bool postgres) {
       {"yelkisp_results",
        {{"id", "text"}, {"time", time}, {"station", "text"}, {"port", "text"}, {"chip", "text"}, {"file", "text"},
         {"sum", "text"}, {"crc", "text"}, {"serial", "bigint"}, {"steps", "text"}, {"ok", "boolean"},
-        {"message", "text"}, {"seconds", "double precision"}}},
+        {"message", "text"}, {"seconds", "double precision"}, {"image_sum", "text", 2}, {"image_crc", "text", 2}}},
   };
 }
 
@@ -59,10 +60,11 @@ std::map<QString, QString> ColumnsOf(FloorDatabase& database, bool postgres, con
 
 }  // namespace
 
-std::string FirstSchemaDifference(FloorDatabase& database, bool postgres) {
+std::string FirstSchemaDifference(FloorDatabase& database, bool postgres, int version) {
   for (const Table& table : Written(postgres)) {
     const std::map<QString, QString> found = ColumnsOf(database, postgres, table.name);
     for (const Column& column : table.columns) {
+      if (column.since > version) continue;
       const std::string where = std::string(table.name) + "." + column.name;
       const auto it = found.find(column.name);
       if (it == found.end()) return where + " is missing";

@@ -12,7 +12,7 @@ namespace yelk::production {
 class FloorDatabase;
 
 // "yelkisp_results.serial is integer, not bigint", "... is missing", or
-// empty when every column is as written.
-std::string FirstSchemaDifference(FloorDatabase& database, bool postgres);
+// empty when every column the tables of `version` have is as written.
+std::string FirstSchemaDifference(FloorDatabase& database, bool postgres, int version);
 
 }  // namespace yelk::production

@@ -18,8 +18,9 @@ const QRegularExpression& UriStart() {
 }
 
 // The whole text as a URI: its user part ends at the last "@" before the
-// query, so that a password holding "/" or "@" goes as a whole.
-QString WithoutUserPassword(QString text) {
+// query, so that a password holding "/" or "@" goes as a whole. With `mark`,
+// the password is replaced by it instead of left out.
+QString WithoutUserPassword(QString text, const QString& mark = {}) {
   const auto start = UriStart().match(text);
   if (!start.hasMatch()) return text;
   const qsizetype authority = start.capturedEnd();
@@ -27,18 +28,21 @@ QString WithoutUserPassword(QString text) {
   const qsizetype at = text.lastIndexOf('@', queryAt < 0 ? -1 : queryAt - 1);
   if (at < authority) return text;
   const qsizetype colon = text.indexOf(':', authority);
-  if (colon >= 0 && colon < at) text.remove(colon, at - colon);
+  if (colon >= 0 && colon < at) text.replace(colon, at - colon, mark.isEmpty() ? QString() : ':' + mark);
   return text;
 }
 
-QString WithoutQueryPassword(const QString& text) {
+QString WithoutQueryPassword(const QString& text, const QString& mark = {}) {
   if (!UriStart().match(text).hasMatch()) return text;
   const qsizetype queryAt = text.indexOf('?');
   if (queryAt < 0) return text;
   QStringList kept;
   for (const QString& item : text.mid(queryAt + 1).split('&')) {
     const QString key = QUrl::fromPercentEncoding(item.section('=', 0, 0).toUtf8()).trimmed();
-    if (key.compare("password", Qt::CaseInsensitive) != 0) kept << item;
+    if (key.compare("password", Qt::CaseInsensitive) != 0)
+      kept << item;
+    else if (!mark.isEmpty())
+      kept << item.section('=', 0, 0) + '=' + mark;
   }
   return text.left(queryAt) + (kept.isEmpty() ? "" : "?" + kept.join('&'));
 }
@@ -69,6 +73,15 @@ std::string Redacted(const std::string& text, const QString& password) {
   QString redacted = WithoutQueryPassword(WithoutUserPassword(QString::fromStdString(text)));
   redacted = WithoutConninfoPasswords(WithoutEmbeddedUserPasswords(redacted));
   return WithoutLiteral(redacted, password).toStdString();
+}
+
+std::string Masked(const std::string& uri) {
+  const QString text = QString::fromStdString(uri);
+  return WithoutQueryPassword(WithoutUserPassword(text, Hidden), Hidden).toStdString();
+}
+
+std::string WithoutPassword(const std::string& uri) {
+  return WithoutQueryPassword(WithoutUserPassword(QString::fromStdString(uri))).toStdString();
 }
 
 }  // namespace yelk::production

@@ -20,4 +20,11 @@ namespace yelk::production {
 //   (the server's or libpq's words may quote it back), becomes ***.
 std::string Redacted(const std::string& text, const QString& password = {});
 
+// A URI with its passwords (the user part's and the query's) shown as ***,
+// for a field that shows the target: the reader sees that one is given.
+std::string Masked(const std::string& uri);
+// A URI without its passwords, to be kept in a file: the password comes from
+// ~/.pgpass, PGPASSWORD or the command line instead.
+std::string WithoutPassword(const std::string& uri);
+
 }  // namespace yelk::production

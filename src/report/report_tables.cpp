@@ -1,0 +1,99 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/report_tables.h"
+
+#include <cstdio>
+
+#include "common/texts.h"
+
+namespace yelk::report {
+
+namespace {
+
+std::string SerialText(const std::optional<std::uint64_t>& serial) {
+  return serial ? std::to_string(*serial) : std::string();
+}
+
+std::vector<std::string> RunRow(const ResultTally& tally, const RunKey& key, const RunCounts& run, bool withKind) {
+  std::vector<std::string> row;
+  if (withKind) row.push_back(key.kind);
+  row.insert(row.end(), {key.file.value_or(""), key.chip, CountText(run.passed), CountText(run.failed),
+                         SerialText(run.firstSerial), SerialText(run.lastSerial), tally.Clock().Text(run.lastTime)});
+  return row;
+}
+
+// Few runs are shown whole; a file whose numbers broke into many shows the
+// first of them and how many there are.
+constexpr std::size_t ShownSerialRuns = 12;
+
+std::string RunsText(const SerialRanges& ranges) {
+  std::string text;
+  std::size_t shown = 0;
+  for (const auto& [first, last] : ranges.Runs()) {
+    if (shown++ == ShownSerialRuns) {
+      text += ", …";
+      break;
+    }
+    text += (text.empty() ? "" : ", ") + std::to_string(first) + (last > first ? "–" + std::to_string(last) : "");
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string CountText(std::uint64_t count) { return std::to_string(count); }
+
+std::string YieldText(std::uint64_t passed, std::uint64_t failed) {
+  if (passed + failed == 0) return "-";
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f %%", 100.0 * double(passed) / double(passed + failed));
+  return text;
+}
+
+ReportTable ProgramTable(const ResultTally& tally) {
+  ReportTable table{text::CliReportYield,
+                    {text::ReportHeadFile, text::ReportHeadChip, text::ReportHeadPassed, text::ReportHeadFailed,
+                     text::ReportHeadFirstSerial, text::ReportHeadLastSerial, text::ReportHeadLastTime},
+                    {false, false, true, true, true, true, false},
+                    {}};
+  for (const auto& [key, run] : tally.Runs())
+    if (key.kind == ProgramKind) table.rows.push_back(RunRow(tally, key, run, false));
+  return table;
+}
+
+ReportTable RunTable(const ResultTally& tally, bool withKind) {
+  ReportTable table{text::CliReportOthers,
+                    {text::ReportHeadSteps, text::ReportHeadFile, text::ReportHeadChip, text::ReportHeadPassed,
+                     text::ReportHeadFailed, text::ReportHeadFirstSerial, text::ReportHeadLastSerial,
+                     text::ReportHeadLastTime},
+                    {false, false, false, true, true, true, true, false},
+                    {}};
+  for (const bool program : {true, false}) {
+    if (program && !withKind) continue;
+    for (const auto& [key, run] : tally.Runs())
+      if ((key.kind == ProgramKind) == program) table.rows.push_back(RunRow(tally, key, run, true));
+  }
+  return table;
+}
+
+ReportTable FailureTable(const ResultTally& tally) {
+  ReportTable table{text::CliReportFailures,
+                    {text::ReportHeadFailedCount, text::ReportHeadSteps, text::ReportHeadMessage},
+                    {true, false, false},
+                    {}};
+  for (const FailureCount& failure : tally.Failures())
+    table.rows.push_back({CountText(failure.count), failure.kind, failure.message});
+  return table;
+}
+
+ReportTable SerialTable(const ResultTally& tally) {
+  ReportTable table{text::ReportSerialTitle,
+                    {text::ReportHeadFile, text::ReportHeadNumbers, text::ReportHeadRuns},
+                    {false, true, false},
+                    {}};
+  for (const auto& [file, ranges] : tally.Serials())
+    table.rows.push_back({file, CountText(ranges.Count()), RunsText(ranges)});
+  return table;
+}
+
+}  // namespace yelk::report
