@@ -8,11 +8,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <vector>
@@ -32,6 +36,8 @@ class TestCliStation : public QObject {
   void logLineIsWholeOrNotThere();
   void oneDeviceUnderTwoNames();
   void numbersOnlyForChipsWhosePortOpened();
+  void serialFileNeverBeginsAgainByItself_data();
+  void serialFileNeverBeginsAgainByItself();
 
  private:
   yelk::test::CliScratch cli_{YELKISP_CLI_PATH};
@@ -178,6 +184,84 @@ void TestCliStation::numbersOnlyForChipsWhosePortOpened() {
   QVERIFY2(QRegularExpression(QRegularExpression::escape(ports[0]) + " +70 ").match(run.out).hasMatch(), run.out);
   QVERIFY2(QRegularExpression(QRegularExpression::escape(ports[2]) + " +71 ").match(run.out).hasMatch(), run.out);
   QVERIFY2(QRegularExpression(QRegularExpression::escape(ports[1]) + " +- ").match(run.out).hasMatch(), run.out);
+}
+
+void TestCliStation::serialFileNeverBeginsAgainByItself_data() {
+  QTest::addColumn<QString>("start");      // --serial-start; empty: none
+  QTest::addColumn<QByteArray>("stored");  // next.txt before the run; empty: no file
+  QTest::addColumn<QString>("between");    // what happens to it before a second round: gone, a directory, nothing
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QList<qint64>>("logged");  // the log's serials, in the order the rounds gave them
+  QTest::addColumn<QByteArray>("file");       // next.txt afterwards
+  QTest::addColumn<QByteArray>("said");
+  using N = QList<qint64>;
+  QTest::newRow("missing, no start: nothing sent")
+      << QString() << QByteArray() << QString() << 3 << N{} << QByteArray("(absent)")
+      << QByteArray("no serial file; --serial-start N begins a new one at N. Nothing was sent (next.txt)");
+  QTest::newRow("missing, a start: a new file, said")
+      << "70" << QByteArray() << QString() << 0 << N{70, 71} << QByteArray("72\n")
+      << QByteArray("yelkisp-cli: new serial file, first number 70 (next.txt)\n");
+  QTest::newRow("there, a start: the file wins, nothing said")
+      << "1" << QByteArray("300\n") << QString() << 0 << N{300, 301} << QByteArray("302\n") << QByteArray();
+  QTest::newRow("deleted between rounds: the round is refused, never begun at the start")
+      << "70" << QByteArray() << "gone" << 3 << N{70, 71} << QByteArray("(absent)")
+      << QByteArray("the serial file was there when the run began and is gone now; put it back. This round took no "
+                    "number and sent nothing (next.txt)");
+  QTest::newRow("unreadable between rounds: refused")
+      << QString() << QByteArray("300\n") << "directory" << 3 << N{300, 301} << QByteArray("(absent)")
+      << QByteArray("(next.txt: Is a directory)");
+}
+
+// A serial file begins only from a start given for it; one that was there
+// and goes away (or cannot be read) at a later round ends the run before
+// that round touches a chip, so no number is ever handed out twice.
+void TestCliStation::serialFileNeverBeginsAgainByItself() {
+  QFETCH(QString, start);
+  QFETCH(QByteArray, stored);
+  QFETCH(QString, between);
+  QFETCH(int, exitCode);
+  QFETCH(QList<qint64>, logged);
+  QFETCH(QByteArray, file);
+  QFETCH(QByteArray, said);
+  QFile::remove(cli_.Path("next.txt"));
+  QDir(cli_.Path("next.txt")).removeRecursively();
+  QFile::remove(cli_.Path("begin.jsonl"));
+  if (!stored.isEmpty()) cli_.Write("next.txt", stored);
+  Sims sims = StartSims(2);
+  QStringList args{"program", Image(), "--chip", "3", "--serial", "7FF0:2:be", "--serial-file", "next.txt",
+                   "--log", "begin.jsonl"};
+  if (!start.isEmpty()) args << "--serial-start" << start;
+  if (!between.isEmpty()) args << "--repeat";
+  QProcess run;
+  run.setWorkingDirectory(cli_.Directory());
+  run.start(YELKISP_CLI_PATH, args + PortArgs(Devices(sims)));
+  QByteArray err;
+  if (!between.isEmpty()) {
+    QTRY_VERIFY_WITH_TIMEOUT((err += run.readAllStandardError()).contains("press Enter for the next round"), 30000);
+    QVERIFY(QFile::remove(cli_.Path("next.txt")));
+    if (between == "directory") QVERIFY(QDir(cli_.Directory()).mkdir("next.txt"));
+    run.write("\n");
+  }
+  run.closeWriteChannel();
+  QVERIFY(run.waitForFinished(30000));
+  err += run.readAllStandardError();
+  const QByteArray out = run.readAllStandardOutput();
+  QCOMPARE(run.exitCode(), exitCode);
+  if (said.isEmpty())
+    QVERIFY2(!err.contains("serial file"), err);
+  else
+    QVERIFY2(err.contains(said), err);
+  QList<qint64> serials;
+  QFile log(cli_.Path("begin.jsonl"));
+  if (log.open(QIODevice::ReadOnly))
+    for (const QByteArray& line : log.readAll().split('\n'))
+      if (!line.isEmpty()) serials << QJsonDocument::fromJson(line).object()["serial"].toInteger();
+  std::sort(serials.begin(), serials.end());
+  QCOMPARE(serials, logged);
+  // The refused round sent nothing: each chip was programmed in one round at most.
+  QCOMPARE(out.count("Programowanie..."), logged.size());
+  if (between != "directory") QCOMPARE(cli_.Read("next.txt"), file);
+  if (logged.isEmpty()) QCOMPARE(FramesSeen(sims), QList<unsigned>({0u, 0u}));
 }
 
 QTEST_GUILESS_MAIN(TestCliStation)

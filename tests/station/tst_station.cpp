@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -67,6 +69,14 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 QString Polish(const yelk::text::Phrase& phrase) { return QString::fromUtf8(phrase.polish); }
 
 QString Notice(const yelk::StationWindow& station) { return station.findChild<QLabel*>("StationMessage")->text(); }
+QLineEdit* StartField(const yelk::StationWindow& station) {
+  return station.findChild<QLineEdit*>("StationSerialStart");
+}
+
+QByteArray FileContent(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(absent)");
+}
 
 // The answer to the next question box over `owner`, given once it is up;
 // its text is kept for the test. The watch ends with the owner at the latest.
@@ -103,6 +113,10 @@ class TestStation : public QObject {
   void productionOptionsRefuseOneDeviceTwice();
   void stationFromTheMenuBorrowsTheWindowsPort();
   void stationEndedMidRoundKeepsTheRows();
+  void countedNumbersGoOnAfterARestart();
+  void numberingFromTheCommandLineIsFixed();
+  void serialFileGoneBetweenRoundsRefusesThem();
+  void missingSerialFileBeginsAboveTheStationsNumbers();
 
  private:
   Sims StartSims(const QList<QStringList>& arguments);
@@ -675,6 +689,143 @@ void TestStation::stationEndedMidRoundKeepsTheRows() {
   }
   QSqlDatabase::removeDatabase("ended");
   QTRY_VERIFY_WITH_TIMEOUT(!yelk::production::DatabaseThread::LeftBehind(), 10000);
+}
+
+// The station's own numbering is kept across runs: a station that ended
+// before it could save its set-up (a crash, a signal) starts again where its
+// numbers stand, and a start typed at or below a number it handed out is
+// refused before any byte, naming the numbers; one above goes on from there.
+void TestStation::countedNumbersGoOnAfterARestart() {
+  yelk::StationSetup setup;
+  {
+    Sims sims = StartSims({{}, {}});
+    setup = SetupFor(sims);
+    yelk::StationWindow station(setup);
+    station.show();
+    QVERIFY(RunRound(station, false));
+    QCOMPARE(station.Tiles()[1]->SerialText(), QStringLiteral("Nr 42"));
+  }
+  Sims sims = StartSims({{}, {}});
+  setup.ports = QStringList{sims[0]->device(), sims[1]->device()};
+  setup.serialStart = 41;  // the set-up as saved before that round
+  yelk::StationWindow station(setup);
+  station.show();
+  QCOMPARE(StartField(station)->text(), QStringLiteral("43"));
+
+  StartField(station)->setText("42");
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  QVERIFY(finished.wait(RoundMs));
+  QVERIFY2(Notice(station).contains(Polish(yelk::text::NumberingStartTooLow) + ": początek 42, wydane do 42 "
+                                    "(następny numer stanowiska 43; najwyższy w logu 42)"),
+           qPrintable(Notice(station)));
+  for (const yelk::PortTile* tile : station.Tiles()) QCOMPARE(tile->CurrentState(), yelk::PortTile::State::Waiting);
+  QCOMPARE(LogLines().size(), 2);
+
+  StartField(station)->setText("50");
+  QVERIFY(RunRound(station, false));
+  QCOMPARE(station.Tiles()[0]->SerialText(), QStringLiteral("Nr 50"));
+  QCOMPARE(StartField(station)->text(), QStringLiteral("52"));
+  QVERIFY(RunRound(station, false));
+  QCOMPARE(station.Tiles()[1]->SerialText(), QStringLiteral("Nr 53"));
+  QList<qint64> serials;
+  for (const QJsonObject& line : LogLines()) serials << line["serial"].toInteger();
+  std::sort(serials.begin(), serials.end());
+  QCOMPARE(serials, (QList<qint64>{41, 42, 50, 51, 52, 53}));
+  QVERIFY(sims[0]->stop());
+  QCOMPARE(sims[0]->dump().mid(FieldAddress, 4), BigEndian(52));
+}
+
+// A numbering given to `yelkisp --production` is shown and cannot be
+// switched in the set-up; a --serial-start below the station's numbers is
+// refused, not raised.
+void TestStation::numberingFromTheCommandLineIsFixed() {
+  Sims sims = StartSims({{}});
+  yelk::StationSetup setup = SetupFor(sims);
+  {
+    yelk::StationWindow first(setup);
+    first.show();
+    QVERIFY(RunRound(first, false));
+  }
+  yelk::StationArguments arguments;
+  arguments.serialStart = "41";
+  QVERIFY(!yelk::ApplyStationArguments(arguments, setup));
+  yelk::StationWindow station(setup, {}, nullptr, yelk::FixedByArguments(arguments));
+  station.show();
+  QCOMPARE(StartField(station)->text(), QStringLiteral("41"));
+  QVERIFY(!StartField(station)->isEnabled());
+  QVERIFY(!station.findChild<QWidget*>("StationSerialSource")->isEnabled());
+  QVERIFY(station.findChild<QWidget*>("StationSerialFile")->isEnabled());
+  QVERIFY(station.findChild<QWidget*>("StationLog")->isEnabled());
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  QVERIFY(finished.wait(RoundMs));
+  QVERIFY2(Notice(station).contains(Polish(yelk::text::NumberingStartTooLow) + ": początek 41, wydane do 41"),
+           qPrintable(Notice(station)));
+  QVERIFY(!StartField(station)->isEnabled());  // unlocked after the round, still fixed
+  QCOMPARE(LogLines().size(), 1);
+}
+
+// A serial file that gave numbers and is then deleted refuses every round
+// after, also once the set-up changed; it is never begun again at the start.
+void TestStation::serialFileGoneBetweenRoundsRefusesThem() {
+  Sims sims = StartSims({{}, {}});
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.serialSource = yelk::SerialSourceKind::File;
+  setup.serialFile = m_dir.filePath("gone-serial.txt");
+  QFile serialFile(setup.serialFile);
+  QVERIFY(serialFile.open(QIODevice::WriteOnly) && serialFile.write("500\n") == 4);
+  serialFile.close();
+  yelk::StationWindow station(setup);
+  station.show();
+  QVERIFY(RunRound(station, false));
+  QCOMPARE(station.Tiles()[1]->SerialText(), QStringLiteral("Nr 501"));
+  QVERIFY(QFile::remove(setup.serialFile));
+
+  const QString gone = Polish(yelk::text::NumberingFileGone);
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  QVERIFY(finished.wait(RoundMs));
+  QVERIFY2(Notice(station).contains(gone), qPrintable(Notice(station)));
+  station.findChild<QCheckBox*>("StationVerify")->setChecked(false);  // new rounds from a new set-up
+  station.StartRound();
+  QVERIFY(finished.wait(RoundMs));
+  QVERIFY2(Notice(station).contains(gone), qPrintable(Notice(station)));
+  for (const yelk::PortTile* tile : station.Tiles()) QCOMPARE(tile->CurrentState(), yelk::PortTile::State::Waiting);
+  QCOMPARE(FileContent(setup.serialFile), QByteArray("(absent)"));
+  QCOMPARE(LogLines().size(), 2);
+}
+
+// A serial file the set-up names and that is not there begins at the
+// set-up's start, and says so, only above every number the station handed
+// out into the field (from its own counting too).
+void TestStation::missingSerialFileBeginsAboveTheStationsNumbers() {
+  Sims sims = StartSims({{}, {}});
+  yelk::StationSetup setup = SetupFor(sims);
+  {
+    yelk::StationWindow counting(setup);
+    counting.show();
+    QVERIFY(RunRound(counting, false));  // 41 and 42
+  }
+  setup.serialSource = yelk::SerialSourceKind::File;
+  setup.serialFile = m_dir.filePath("new-serial.txt");
+  QFile::remove(setup.serialFile);
+  setup.serialStart = 42;
+  yelk::StationWindow station(setup);
+  station.show();
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  QVERIFY(finished.wait(RoundMs));
+  QVERIFY2(Notice(station).contains(Polish(yelk::text::NumberingStartTooLow) + ": początek 42, wydane do 42"),
+           qPrintable(Notice(station)));
+  QCOMPARE(FileContent(setup.serialFile), QByteArray("(absent)"));
+
+  StartField(station)->setText("60");
+  QVERIFY(RunRound(station, false));
+  QVERIFY2(Notice(station).contains(Polish(yelk::text::NumberingNewFile) + "60 (" + setup.serialFile + ")"),
+           qPrintable(Notice(station)));
+  QCOMPARE(station.Tiles()[1]->SerialText(), QStringLiteral("Nr 61"));
+  QCOMPARE(FileContent(setup.serialFile), QByteArray("62\n"));
 }
 
 QTEST_MAIN(TestStation)
