@@ -41,7 +41,12 @@ class ConsoleRoundView : public RoundView {
   TracingPort::LineSink Trace(std::size_t port) override { return m_output->Trace(port); }
   void PortOpened(std::size_t, const std::string&) override {}
   void ChipStarted(std::size_t, std::optional<std::uint64_t>) override {}
-  void ChipEnded(std::size_t, const ChipSummary&) override {}
+  // A chip the log could not keep is said at once, whole, on stderr.
+  void ChipEnded(std::size_t, const ChipSummary& chip) override {
+    if (!chip.notLogged) return;
+    m_output->Finish();
+    std::cerr << NotLoggedLine(chip) << std::endl;
+  }
   void ChipNote(std::size_t port, const std::string& text) override { m_output->Error(port, text); }
   void RoundEnded(const RoundReport& report) override {
     m_output->Finish();

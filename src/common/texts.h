@@ -156,6 +156,7 @@ inline constexpr const char* StationDatabase = "Baza danych:";
 inline constexpr const char* StationName = "Stanowisko:";
 inline constexpr const char* StationSerialName = "Numeracja:";
 inline constexpr const char* StationBrowse = "...";
+inline constexpr const char* StationNotLogged = "NIE ZAPISANO W LOGU";
 inline constexpr const char* StationFixedByCommandLine = "Podane w wierszu poleceń: nie do zmiany tutaj.";
 
 // Image sums (status bar)
@@ -535,6 +536,10 @@ inline constexpr Phrase NumberingStoreGone{
     "yelkisp-cli: the station's record of its numbers is gone; Start checks the start against the log again. "
     "Nothing was sent",
     "zapis numerów stanowiska zniknął; Start sprawdzi numer początkowy ponownie z logiem. Nic nie wysłano"};
+// A chip whose log line could not be written, as the operator is shown it:
+// followed by "PORT", ", serial N" when it has one, and ": RESULT".
+inline constexpr Phrase NotLogged{"yelkisp-cli: not in the log: ", "nie zapisano w logu: "};
+inline constexpr Phrase NotLoggedSerial{", serial ", ", nr "};
 inline constexpr Phrase CliSerialFileAndDb{"--serial-file and --db are two sources of numbers: give one",
                                            "--serial-file i --db to dwa źródła numerów: podaj jedno"};
 inline constexpr const char* CliNeedsDb = "the option needs --db";

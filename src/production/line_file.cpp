@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,16 @@ std::size_t WriteAll(int fd, const std::string& bytes) {
   return written;
 }
 
+int OpenForAppending(const std::string& path) {
+  // Read as well as written: the last byte tells whether a line end is missing.
+  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EACCES)  // a file that may be written but not read
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  return fd;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 bool EndsInLineEnd(int fd, off_t size) {
   char last = '\n';
   return size == 0 || ::pread(fd, &last, 1, size - 1) != 1 || last == '\n';
@@ -41,10 +52,7 @@ bool EndsInLineEnd(int fd, off_t size) {
 }  // namespace
 
 LineFile::LineFile(std::string path) : m_path(std::move(path)) {
-  // Read as well as written: the last byte tells whether a line end is missing.
-  m_fd = ::open(m_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (m_fd < 0 && errno == EACCES)  // a file that may be written but not read
-    m_fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  m_fd = OpenForAppending(m_path);
   if (m_fd < 0) CheckWrite({FileStatus::CantOpen, errno}, m_path);
 }
 
@@ -91,6 +99,36 @@ bool LineFile::AppendUnlocked(const std::string& line) {
     return fail(start);
   }
   return true;
+}
+
+void LineFile::OpenAgain() {
+  const int fd = OpenForAppending(m_path);
+  if (fd < 0) CheckWrite({FileStatus::CantOpen, errno}, m_path);
+  struct stat now {}, held {};
+  if (::fstat(fd, &now) == 0 && ::fstat(m_fd, &held) == 0 && SameFile(now, held)) {
+    ::close(fd);
+    return;
+  }
+  ::close(m_fd);
+  m_fd = fd;
+}
+
+// A write of no bytes reaches the device's driver, which refuses it when it
+// takes nothing (/dev/full); a regular file takes it as nothing. Free
+// blocks are counted as the user may use them, whole blocks, one more for
+// the block the file's end lies in.
+void LineFile::CheckRoom(std::size_t bytes) {
+  OpenAgain();
+  const auto noRoom = [this](int reason) { CheckWrite({FileStatus::WriteFailed, reason}, m_path); };
+  if (::write(m_fd, "", 0) < 0) noRoom(errno);
+  struct stat status {};
+  if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  struct statvfs filesystem {};
+  if (::fstatvfs(m_fd, &filesystem) == 0 && filesystem.f_frsize > 0) {
+    const unsigned long long block = filesystem.f_frsize;
+    const unsigned long long needed = (bytes + block - 1) / block + 1;
+    if (filesystem.f_bavail < needed) noRoom(ENOSPC);
+  }
 }
 
 std::string LineFile::WriteError() const {

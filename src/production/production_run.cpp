@@ -76,10 +76,14 @@ void Rounds::SetImage(const MemoryImage& image) { m_job.image = image; }
 
 // The ports are opened first; numbers are reserved for the chips whose port
 // opened, and stamped into their images, before any byte is sent.
+// The sinks are asked first, before any port is opened: a log that cannot
+// take the round's lines refuses the round.
 void Rounds::Start(std::function<void(const RoundOutcome&)> ended) {
+  for (const auto& sink : m_sinks) sink->CheckRoom(m_options.ports.size());
   m_roundEnded = std::move(ended);
   m_stopped = false;
   m_ended = 0;
+  m_notLogged.assign(m_options.ports.size(), false);
   m_view.RoundStarted(++m_round);
   OpenPorts();
   try {
@@ -176,8 +180,11 @@ void Rounds::Record(std::size_t port) {
                       session.Seconds(),
                       ComputeImageSums(m_job.image)};
     record.steps = session.StepsStarted();
-    for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
-      if (!m_sinks[sink]->Put(record)) m_sinkFailed[sink] = true;
+    for (std::size_t sink = 0; sink < m_sinks.size(); ++sink) {
+      if (m_sinks[sink]->Put(record)) continue;
+      m_sinkFailed[sink] = true;
+      if (sink == 0 && m_options.log) m_notLogged[port] = true;
+    }
   }
   m_view.ChipEnded(port, Summary(port));
 }
@@ -185,7 +192,12 @@ void Rounds::Record(std::size_t port) {
 ChipSummary Rounds::Summary(std::size_t port) const {
   const ChipSession& session = *m_sessions[port];
   return {m_options.ports[port], m_serials[port], session.Succeeded(), session.Result(), session.Seconds(),
-          session.Ended()};
+          session.Ended(), m_notLogged[port]};
+}
+
+std::string NotLoggedLine(const ChipSummary& chip) {
+  return text::NotLogged + chip.port + (chip.serial ? text::NotLoggedSerial + std::to_string(*chip.serial) : "") +
+         ": " + chip.result;
 }
 
 void Rounds::Report() {

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <utility>
 
 #include "common/texts.h"
 #include "link/user_config.h"
@@ -145,7 +147,9 @@ void StationWindow::ConnectRounds() {
   connect(m_rounds, &StationRounds::ChipEnded, this, [this, tile](int port, const production::ChipSummary& chip) {
     // A chip the stop kept from starting: nothing happened to it.
     if (!chip.started) return;
-    if (PortTile* t = tile(port)) t->Ended(chip.ok, QString::fromStdString(chip.result), SerialOf(chip));
+    QString result = QString::fromStdString(chip.result);
+    if (chip.notLogged) result += "\n" + Utf8(text::StationNotLogged);
+    if (PortTile* t = tile(port)) t->Ended(chip.ok, result, SerialOf(chip));
     ChipEnded(chip);
   });
   connect(m_rounds, &StationRounds::RoundEnded, this, &StationWindow::RoundEnded);
@@ -263,8 +267,15 @@ void StationWindow::ShowProblem(const QString& text) {
   m_notice->setStyleSheet(QStringLiteral("color: #c62828; font-weight: bold"));
 }
 
+// A chip the log could not keep is said on stderr at once, and at the
+// round's end in the window, below the tiles that the next Start clears.
 void StationWindow::ChipEnded(const production::ChipSummary& chip) {
   (chip.ok ? m_passed : m_failed) += 1;
+  if (chip.notLogged) {
+    const std::string line = production::NotLoggedLine(chip);
+    std::cerr << line << std::endl;
+    m_notLogged << QString::fromStdString(line);
+  }
   if (chip.serial) {
     // The highest number handed out, whichever chip ended last.
     m_lastSerial = std::max(m_lastSerial.value_or(0), qulonglong(*chip.serial));
@@ -285,6 +296,7 @@ void StationWindow::RoundEnded(const production::RoundReport& report) {
   if (noneStarted && m_rounds->StopAsked()) m_notice->setText(Utf8(text::StationStoppedBeforeChips));
   QStringList problems;
   for (const std::string& problem : report.problems) problems << QString::fromStdString(problem);
+  problems << std::exchange(m_notLogged, {});
   if (!problems.isEmpty()) ShowProblem(problems.join('\n'));
   const bool numbered = std::any_of(report.chips.begin(), report.chips.end(),
                                     [](const production::ChipSummary& chip) { return chip.serial.has_value(); });

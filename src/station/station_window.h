@@ -9,6 +9,7 @@
 // they report and passes on Start and Przerwij.
 #include <QElapsedTimer>
 #include <QSet>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -95,7 +96,8 @@ class StationWindow : public QWidget {
   int m_passed = 0;
   int m_failed = 0;
   std::optional<qulonglong> m_lastSerial;
-  QSet<QString> m_serialFilesSeen;  // gave numbers to a round of this window
+  QSet<QString> m_serialFilesSeen;
+  QStringList m_notLogged;  // this round's chips the log could not keep  // gave numbers to a round of this window
   QElapsedTimer m_shift;  // from the first round's start
   bool m_waitShown = false;  // the message line says what the round waits for
   std::unique_ptr<UserConfigVoice> m_configVoice;

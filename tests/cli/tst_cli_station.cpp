@@ -23,8 +23,18 @@
 
 #include "cli_scratch.h"
 #include "sim_chips.h"
+#include "small_filesystem.h"
 
 using namespace yelk::test;
+
+namespace {
+
+int FileLines(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : -1;
+}
+
+}  // namespace
 
 class TestCliStation : public QObject {
   Q_OBJECT
@@ -38,6 +48,9 @@ class TestCliStation : public QObject {
   void numbersOnlyForChipsWhosePortOpened();
   void serialFileNeverBeginsAgainByItself_data();
   void serialFileNeverBeginsAgainByItself();
+  void logMustTakeTheRoundBeforeAnyChip_data();
+  void logMustTakeTheRoundBeforeAnyChip();
+  void lineThatFailsAnywayIsShownAndEndsTheRun();
 
  private:
   yelk::test::CliScratch cli_{YELKISP_CLI_PATH};
@@ -262,6 +275,75 @@ void TestCliStation::serialFileNeverBeginsAgainByItself() {
   QCOMPARE(out.count("Programowanie..."), logged.size());
   if (between != "directory") QCOMPARE(cli_.Read("next.txt"), file);
   if (logged.isEmpty()) QCOMPARE(FramesSeen(sims), QList<unsigned>({0u, 0u}));
+}
+
+void TestCliStation::logMustTakeTheRoundBeforeAnyChip_data() {
+  QTest::addColumn<bool>("filledBetweenRounds");  // else the log is /dev/full from the start
+  QTest::addColumn<int>("chipsProgrammed");
+  QTest::newRow("a log that takes nothing: no chip touched") << false << 0;
+  QTest::newRow("its disk filled between rounds: the second round touches no chip") << true << 2;
+}
+
+// Before each round the log must be able to take the round's lines: one
+// that cannot refuses the round before any byte reaches a chip, exit 3.
+void TestCliStation::logMustTakeTheRoundBeforeAnyChip() {
+  QFETCH(bool, filledBetweenRounds);
+  QFETCH(int, chipsProgrammed);
+  SmallFilesystem disk(64 * 1024);
+  if (filledBetweenRounds && !disk.IsMounted()) QSKIP(qPrintable(disk.Why()));
+  const QString log = filledBetweenRounds ? disk.Path("line.jsonl") : QStringLiteral("/dev/full");
+  Sims sims = StartSims(2);
+  QProcess run;
+  run.setWorkingDirectory(cli_.Directory());
+  QStringList args{"program", Image(), "--chip", "3", "--log", log};
+  if (filledBetweenRounds) args << "--repeat";
+  run.start(YELKISP_CLI_PATH, args + PortArgs(sims));
+  QByteArray err;
+  if (filledBetweenRounds) {
+    QTRY_VERIFY_WITH_TIMEOUT((err += run.readAllStandardError()).contains("press Enter for the next round"), 30000);
+    QVERIFY(disk.Fill());
+    run.write("\n");
+  }
+  run.closeWriteChannel();
+  QVERIFY(run.waitForFinished(30000));
+  err += run.readAllStandardError();
+  QCOMPARE(run.exitCode(), 3);
+  QVERIFY2(err.contains("(" + QFile::encodeName(log) + ": No space left on device)"), err);
+  QCOMPARE(run.readAllStandardOutput().count("Programowanie..."), chipsProgrammed);
+  if (filledBetweenRounds) QCOMPARE(QFile(log).size() > 0 ? FileLines(log) : 0, 2);
+  if (!filledBetweenRounds) QCOMPARE(FramesSeen(sims), QList<unsigned>({0u, 0u}));
+}
+
+// A line that fails although the log had room (here a file size limit, as a
+// disk that fills during the round): the round's chips go on to their end,
+// each one the log could not keep is said with its port, number and result,
+// and the run ends with 3 before another round.
+void TestCliStation::lineThatFailsAnywayIsShownAndEndsTheRun() {
+  QFile::remove(cli_.Path("limited.jsonl"));
+  Sims sims = StartSims(2);
+  QProcess run;
+  run.setWorkingDirectory(cli_.Directory());
+  run.setChildProcessModifier([] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit size{100, 100};  // a serial port's lock file fits, a log line does not
+    ::setrlimit(RLIMIT_FSIZE, &size);
+  });
+  run.start(YELKISP_CLI_PATH, QStringList{"program", Image(), "--chip", "3", "--serial", "7FF0:2:be", "--serial-start",
+                                          "41", "--log", "limited.jsonl", "--repeat"} + PortArgs(sims));
+  run.write("\n\n");
+  run.closeWriteChannel();
+  QVERIFY(run.waitForFinished(30000));
+  const QByteArray err = run.readAllStandardError();
+  QCOMPARE(run.exitCode(), 3);
+  for (std::size_t port = 0; port < 2; ++port) {
+    const QRegularExpression said("^yelkisp-cli: not in the log: " + QRegularExpression::escape(sims[port]->device()) +
+                                  ", serial 4[12]: Wynik sprawdzenia pozytywny\\.$",
+                                  QRegularExpression::MultilineOption);
+    QVERIFY2(said.match(QString::fromUtf8(err)).hasMatch(), err);
+  }
+  QVERIFY2(!err.contains("press Enter for the next round"), err);
+  QCOMPARE(cli_.Read("limited.jsonl"), QByteArray());
+  QCOMPARE(run.readAllStandardOutput().count("Programowanie..."), 2);
 }
 
 QTEST_GUILESS_MAIN(TestCliStation)
