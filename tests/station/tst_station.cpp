@@ -5,6 +5,7 @@
 // rounds that go on numbering, the keyboard, and the floor's database.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -30,6 +31,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -40,6 +42,7 @@
 #include "production/database/database_thread.h"
 #include "settings_file.h"
 #include "sim_process.h"
+#include "small_filesystem.h"
 #include "station/port_tile.h"
 #include "station/station_window.h"
 #include "message_box_closer.h"
@@ -117,6 +120,9 @@ class TestStation : public QObject {
   void numberingFromTheCommandLineIsFixed();
   void serialFileGoneBetweenRoundsRefusesThem();
   void missingSerialFileBeginsAboveTheStationsNumbers();
+  void logThatCannotTakeTheRoundRefusesIt_data();
+  void logThatCannotTakeTheRoundRefusesIt();
+  void lineThatFailsAnywayIsShown();
 
  private:
   Sims StartSims(const QList<QStringList>& arguments);
@@ -826,6 +832,96 @@ void TestStation::missingSerialFileBeginsAboveTheStationsNumbers() {
            qPrintable(Notice(station)));
   QCOMPARE(station.Tiles()[1]->SerialText(), QStringLiteral("Nr 61"));
   QCOMPARE(FileContent(setup.serialFile), QByteArray("62\n"));
+}
+
+void TestStation::logThatCannotTakeTheRoundRefusesIt_data() {
+  QTest::addColumn<bool>("filledBetweenRounds");  // else the log is /dev/full from the start
+  QTest::newRow("a log that takes nothing") << false;
+  QTest::newRow("its disk filled between rounds") << true;
+}
+
+// Before each round the log must be able to take its lines: a log that
+// cannot refuses the round in Polish, before any byte reaches a chip.
+void TestStation::logThatCannotTakeTheRoundRefusesIt() {
+  QFETCH(bool, filledBetweenRounds);
+  yelk::test::SmallFilesystem disk(64 * 1024);
+  if (filledBetweenRounds && !disk.IsMounted()) QSKIP(qPrintable(disk.Why()));
+  Sims sims = StartSims({{}, {}});
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.log = filledBetweenRounds ? disk.Path("line.jsonl") : QStringLiteral("/dev/full");
+  yelk::StationWindow station(setup);
+  station.show();
+  if (filledBetweenRounds) {
+    QVERIFY(RunRound(station, false));
+    QCOMPARE(station.Tiles()[1]->CurrentState(), yelk::PortTile::State::Passed);
+    QVERIFY(disk.Fill());
+  }
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  QVERIFY(finished.wait(RoundMs));
+  const QString expected = Utf8(yelk::text::StationCannotStart) + Utf8(yelk::text::FileWriteError) + " (" +
+                           setup.log + ": No space left on device)";
+  QCOMPARE(Notice(station), expected);
+  for (const yelk::PortTile* tile : station.Tiles()) QCOMPARE(tile->CurrentState(), yelk::PortTile::State::Waiting);
+  if (filledBetweenRounds) {
+    QCOMPARE(FileContent(setup.log).count('\n'), 2);
+    return;
+  }
+  for (auto& sim : sims) {
+    QVERIFY(sim->stop());
+    QCOMPARE(sim->report().value("frames"), 0u);
+  }
+}
+
+// A line that fails although the log had room (a file size limit here, as
+// a disk that fills during the round): the tiles say so, the station's
+// message names each such chip with its port, number and result, and so
+// does stderr; the next round, with a log that takes lines again, goes on.
+void TestStation::lineThatFailsAnywayIsShown() {
+  Sims sims = StartSims({{"--baud", "38400"}, {"--baud", "38400"}});
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.serialField = "17F0:4:be";  // within the data: the runs end there
+  yelk::StationWindow station(setup);
+  station.show();
+  int pipeEnds[2];
+  QVERIFY(::pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) == 0);
+  const int savedStderr = ::dup(STDERR_FILENO);
+  ::dup2(pipeEnds[1], STDERR_FILENO);
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit unlimited{};
+  ::getrlimit(RLIMIT_FSIZE, &unlimited);
+  const auto restore = [&] {
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    ::dup2(savedStderr, STDERR_FILENO);
+  };
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  for (const yelk::PortTile* tile : station.Tiles())
+    QTRY_VERIFY_WITH_TIMEOUT(tile->CurrentState() == yelk::PortTile::State::Working, RoundMs);
+  const rlimit small{100, unlimited.rlim_max};  // no log line fits
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const bool ended = finished.wait(RoundMs);
+  restore();
+  QVERIFY(ended);
+  char captured[8192];
+  const ssize_t got = ::read(pipeEnds[0], captured, sizeof captured);
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
+  ::close(savedStderr);
+  const QString err = QString::fromUtf8(captured, got > 0 ? int(got) : 0);
+  for (std::size_t port = 0; port < 2; ++port) {
+    const yelk::PortTile& tile = *station.Tiles()[port];
+    QCOMPARE(tile.CurrentState(), yelk::PortTile::State::Passed);
+    QVERIFY2(tile.MessageText().endsWith("\n" + Utf8(yelk::text::StationNotLogged)), qPrintable(tile.MessageText()));
+    const QString line = Polish(yelk::text::NotLogged) + sims[port]->device() + Polish(yelk::text::NotLoggedSerial) +
+                         QString::number(41 + port) + ": " + Utf8(yelk::text::VerifyPassed);
+    QVERIFY2(Notice(station).contains(line), qPrintable(Notice(station)));
+    QVERIFY2(err.contains(line + "\n"), qPrintable(err));
+  }
+  QVERIFY(LogLines().isEmpty());
+  QVERIFY(RunRound(station, false));
+  QCOMPARE(LogLines().size(), 2);
+  QCOMPARE(station.Tiles()[0]->SerialText(), QStringLiteral("Nr 43"));
 }
 
 QTEST_MAIN(TestStation)
