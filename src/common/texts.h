@@ -45,6 +45,9 @@ inline constexpr const char* PortWhyNotInDialout =
 inline constexpr const char* PortWhyNoPermission = "Brak uprawnień do odczytu i zapisu %1.";
 inline constexpr const char* PortWhyOther = "Nie można otworzyć %1.";
 inline constexpr const char* PortLentToStation = "%1: w użyciu przez stanowisko produkcyjne na czas rundy.";
+inline constexpr const char* PortWhyLost =
+    "Utracono połączenie z %1: adapter odłączony albo urządzenie przestało działać. Podłącz adapter i wybierz port "
+    "ponownie (Konfiguracja → Ustaw port szeregowy).";
 inline constexpr const char* PortStateReady = "dostępny";
 // The station's checklist: the main window's own port, which a round borrows.
 inline constexpr const char* PortStateOwnWindow = "otwarty w oknie głównym";

@@ -143,6 +143,12 @@ class TFormularz : public QMainWindow {
   void TakePortBack();
   // True, after saying so, while a station round has this window's port.
   bool PortLent();
+  // True, after saying so at once and why, when a chip command has no port
+  // to send on: lent to a station round, or closed.
+  bool PortUnusable();
+  // The port is closed: the port panel shows `panelText`, and its tooltip
+  // and any chip command until it opens again say `reason`.
+  void ShowPortClosed(const char* panelText, const QString& reason);
   std::uint8_t PortNumber() const;
   void Trace(const char* handler);
   FileChoice ChooseFile(FileDialogState& state, FileDialogMode mode);
@@ -185,6 +191,7 @@ class TFormularz : public QMainWindow {
   TAboutBox* m_aboutBox = nullptr;
   StationWindow* m_station = nullptr;  // made when first opened
   bool m_portLent = false;             // closed for the station's round
+  QString m_portClosedReason;          // why the port is closed, while it is
 
   bool m_sizedToFrame = false;
 };

@@ -15,6 +15,7 @@
 #include "link/user_config_values.h"
 #include "shell/main_window.h"
 #include "shell/window_engine_view.h"
+#include "ui/message_box.h"
 
 namespace yelk {
 
@@ -41,20 +42,30 @@ void TFormularz::CreateEngine() {
 }
 
 void TFormularz::ProgramCommand() {
-  if (!PortLent()) m_engine->Program();
+  if (!PortUnusable()) m_engine->Program();
 }
 void TFormularz::VerifyCommand() {
-  if (!PortLent()) m_engine->Verify();
+  if (!PortUnusable()) m_engine->Verify();
 }
 void TFormularz::EraseCommand() {
-  if (!PortLent()) m_engine->Erase();
+  if (!PortUnusable()) m_engine->Erase();
 }
 void TFormularz::BlankCheckCommand() {
-  if (!PortLent()) m_engine->BlankCheck();
+  if (!PortUnusable()) m_engine->BlankCheck();
 }
 void TFormularz::AbortCommand() { m_engine->Abort(); }
 void TFormularz::ExecuteCommand() {
-  if (!PortLent()) m_engine->Execute();
+  if (!PortUnusable()) m_engine->Execute();
+}
+
+// A closed port sends nothing: the command would wait out the reply
+// time-out and then blame the chip. The commands stay enabled; the port may
+// be chosen again at any time.
+bool TFormularz::PortUnusable() {
+  if (PortLent()) return true;
+  if (m_port->Active()) return false;
+  ShowMessage(nullptr, text::PortUnavailable, m_portClosedReason);
+  return true;
 }
 
 // The menu item has checked or cleared itself; a run already going keeps the
@@ -66,7 +77,10 @@ void TFormularz::DataBlocksOnlyCommand() {
 }
 
 // The adapter has closed the port already. A running operation is left to
-// its reply time-out, which tells the user the chip is not answering.
-void TFormularz::PortWentAway() { m_panels[PortPanel]->setText(QString::fromUtf8(text::PortNotConnected)); }
+// its reply time-out, which tells the user the chip is not answering; the
+// next chip command says the port is gone.
+void TFormularz::PortWentAway() {
+  ShowPortClosed(text::PortNotConnected, QString::fromUtf8(text::PortWhyLost).arg(m_port->DeviceName()));
+}
 
 }  // namespace yelk

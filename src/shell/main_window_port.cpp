@@ -41,8 +41,7 @@ void TFormularz::OpenPortAtStart(std::uint8_t portNum) {
   try {
     m_port->Open();
   } catch (const std::exception& error) {
-    m_panels[PortPanel]->setText(QString::fromUtf8(text::PortNotConnected));
-    m_panels[PortPanel]->setToolTip(OpenFailureReason(error, m_port->DeviceName()));
+    ShowPortClosed(text::PortNotConnected, OpenFailureReason(error, m_port->DeviceName()));
   }
 }
 
@@ -79,9 +78,14 @@ void TFormularz::TakePortBack() {
     m_port->Open();
     m_panels[PortPanel]->setToolTip(device);
   } catch (const std::exception& error) {
-    m_panels[PortPanel]->setText(QString::fromUtf8(text::PortNotConnected));
-    m_panels[PortPanel]->setToolTip(OpenFailureReason(error, device));
+    ShowPortClosed(text::PortNotConnected, OpenFailureReason(error, device));
   }
+}
+
+void TFormularz::ShowPortClosed(const char* panelText, const QString& reason) {
+  m_portClosedReason = reason;
+  m_panels[PortPanel]->setText(QString::fromUtf8(panelText));
+  m_panels[PortPanel]->setToolTip(reason);
 }
 
 // The port stays closed for as long as the dialog is shown. The port panel
@@ -125,10 +129,9 @@ bool TFormularz::OpenPortOrReport(const char* panelText) {
     return true;
   } catch (const std::exception& error) {
     const QString reason = OpenFailureReason(error, device);
-    m_panels[PortPanel]->setToolTip(reason);
+    ShowPortClosed(panelText, reason);
     ShowMessage(nullptr, text::PortUnavailable, reason);
     m_port->SetPortNum(0);
-    m_panels[PortPanel]->setText(QString::fromUtf8(panelText));
     return false;
   }
 }

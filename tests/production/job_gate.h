@@ -29,7 +29,10 @@ class JobGate {
   JobGate& operator=(const JobGate&) = delete;
 
   production::DatabaseSeam Seam(unsigned speed = GateSpeed) const {
-    return {speed, [state = m_state](const std::string& what) { state->Pass(what); }};
+    production::DatabaseSeam seam;
+    seam.speed = speed;
+    seam.beforeJob = [state = m_state](const std::string& what) { state->Pass(what); };
+    return seam;
   }
   // Lets the held jobs run on, as a server that thaws answers at last.
   void Open() {

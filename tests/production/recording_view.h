@@ -34,8 +34,9 @@ class RecordingView : public production::RoundView {
   explicit RecordingView(std::size_t ports) : m_chips(ports) {}
 
   // Everything, in order. A port's events start with its index: "0 opened",
-  // "1 not opened: WHY", "0 started #41", "0 ended ok: RESULT", "0 note: TEXT";
-  // the round's are "round 1", "round ended", "notice: LINE" and
+  // "1 not opened: WHY", "0 started #41", "0 ended ok: RESULT", "0 not started"
+  // (a stop kept it from starting), "0 note: TEXT"; the round's are
+  // "round 1", "round ended", "waiting: LINE", "notice: LINE" and
   // "database: connected, 0 spooled".
   QStringList events;
   // The lines of each port's engine view in the last round.
@@ -44,10 +45,12 @@ class RecordingView : public production::RoundView {
   QStringList EventsOf(std::size_t port) const;
   std::optional<production::RoundReport> lastReport;
   std::vector<production::DatabaseStatus> statuses;
-  QStringList notices;
+  QStringList notices;  // of both kinds
   // Called as each chip starts and as each ends, after the event is kept.
   std::function<void(std::size_t port)> chipStarted;
   std::function<void(std::size_t port)> chipEnded;
+  // Called with each notice, after it is kept.
+  std::function<void(const QString& line)> noticed;
 
   void RoundStarted(int round) override {
     for (auto& chip : m_chips) chip.lines.clear();
@@ -63,7 +66,10 @@ class RecordingView : public production::RoundView {
     if (chipStarted) chipStarted(port);
   }
   void ChipEnded(std::size_t port, const production::ChipSummary& chip) override {
-    Add(port, QString(chip.ok ? "ended ok: " : "ended failed: ") + QString::fromStdString(chip.result));
+    if (!chip.started)
+      Add(port, "not started");
+    else
+      Add(port, QString(chip.ok ? "ended ok: " : "ended failed: ") + QString::fromStdString(chip.result));
     if (chipEnded) chipEnded(port);
   }
   void ChipNote(std::size_t port, const std::string& text) override {
@@ -73,9 +79,10 @@ class RecordingView : public production::RoundView {
     lastReport = report;
     events << "round ended";
   }
-  void Notice(production::NoticeKind, const std::string& line) override {
+  void Notice(production::NoticeKind kind, const std::string& line) override {
     notices << QString::fromStdString(line);
-    events << "notice: " + notices.last();
+    events << (kind == production::NoticeKind::Waiting ? "waiting: " : "notice: ") + notices.last();
+    if (noticed) noticed(notices.last());
   }
   void DatabaseChanged(const production::DatabaseStatus& status) override {
     statuses.push_back(status);

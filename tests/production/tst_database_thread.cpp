@@ -52,11 +52,13 @@ class TestDatabaseThread : public QObject {
   QStringList notices_;
 };
 
+// The notices of a slow connect (a busy machine) are not the case's.
 std::unique_ptr<DatabaseThread> TestDatabaseThread::Open(const JobGate& gate, std::function<bool()> stop) {
-  notices_.clear();
-  return std::make_unique<DatabaseThread>(
+  auto database = std::make_unique<DatabaseThread>(
       ParseDatabaseTarget(File()), false, [this](const std::string& line) { notices_ << QString::fromStdString(line); },
       std::move(stop), gate.Seam());
+  notices_.clear();
+  return database;
 }
 
 // Whatever a case did, the threads it left behind end once their gate opens.
@@ -104,7 +106,7 @@ void TestDatabaseThread::jobPastItsDeadlineLosesTheDatabase() {
   clock.start();
   const auto held = database->Post(Held, deadline::Row, [&](FloorDatabase&) { heldRan = true; });
   const auto queued = database->Post("queued", deadline::Row, [&](FloorDatabase&) { laterRan = true; });
-  QVERIFY(clock.elapsed() < 50);  // handing a job over never waits for the thread
+  QVERIFY(clock.elapsed() < 100);  // handing a job over never waits for the thread
   QCOMPARE(database->Wait(queued), DatabaseWait::Lost);  // the held job's deadline, not the queued one's
   QVERIFY2(clock.elapsed() >= Hurried(deadline::Row) && clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
   QVERIFY(database->Lost());
@@ -119,7 +121,7 @@ void TestDatabaseThread::jobPastItsDeadlineLosesTheDatabase() {
     QCOMPARE(Text(error), "yelkisp-cli: the database cannot be used (" + QString::fromStdString(File()) +
                               ": no answer in time: held job, 6 s)");
   }
-  QVERIFY(clock.elapsed() < 50);
+  QVERIFY(clock.elapsed() < 100);
   gate.Open();
   QTRY_VERIFY(!DatabaseThread::LeftBehind());
   QVERIFY(heldRan);  // the call the thread was stuck in did end

@@ -126,9 +126,7 @@ void TestRounds::everyChipNumberedBeforeAnyStarts() {
 // The good chips end, and their results are in the log, while the silent
 // one still waits for its reply; a stop then ends it, saying where it was.
 void TestRounds::silentChipHoldsUpNoOther() {
-  Sims sims = StartSims(1);
-  sims.push_back(std::move(StartSims(1, {"--silence-after", "2"})[0]));
-  sims.push_back(std::move(StartSims(1)[0]));
+  Sims sims = StartSims({{}, {"--silence-after", "2"}, {}});
   ProductionOptions options = OptionsFor(PortsOf(sims));
   options.log = Path("silent.jsonl").toStdString();
   RecordingView view(3);
@@ -231,7 +229,7 @@ void TestRounds::stopBeforeTheChipsStart() {
   const auto outcome = RunRound(rounds);
   QVERIFY(outcome);
   QVERIFY(outcome->interrupted && !outcome->allOk);
-  QCOMPARE(view.events, QStringList({"round 2", "0 opened", "1 opened", "0 ended failed: ", "1 ended failed: ",
+  QCOMPARE(view.events, QStringList({"round 2", "0 opened", "1 opened", "0 not started", "1 not started",
                                      "round ended"}));
   QCOMPARE(JsonLines(Path("early.jsonl")).size(), 2);  // the first round's
   QCOMPARE(FramesSeen(sims), QList<unsigned>({1 + 4 + 4, 1 + 4 + 4}));

@@ -3,12 +3,16 @@
 // Choosing the serial port from the main window: every way through
 // Changeserialport1Click, with pseudo-terminals as COM1, COM2 and COM4 and a
 // path that does not exist as COM3.
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <memory>
 
 #include "com_ports.h"
+#include "common/texts.h"
+#include "link/reply_timer.h"
 #include "link/serial_comm.h"
 #include "link/serial_dialog.h"
 #include "modal_script.h"
@@ -25,6 +29,11 @@ namespace {
 
 const QString Unavailable = QStringLiteral("Port szeregowy nie dostępny.");
 const char* MissingDevice = "/nonexistent/yelkisp-tty";
+
+// How the window's port came to be closed, in chipCommandsOnAClosedPort.
+enum Closed { DeviceGone, NeverOpened, NoPortChosen, FailedChoice };
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 QStringList CheckedNames(const TFormularz& w) {
   QStringList names;
@@ -43,6 +52,8 @@ class TestPortSelection : public QObject {
   void choose();
   void failedChoiceIsTriedAgain();
   void deviceGoneShowsNotConnected();
+  void chipCommandsOnAClosedPort_data();
+  void chipCommandsOnAClosedPort();
 
  private:
   std::unique_ptr<PtyPeer> m_peers[4];
@@ -154,6 +165,64 @@ void TestPortSelection::deviceGoneShowsNotConnected() {
   QTRY_VERIFY(!CommPort(w)->Active());
   QCOMPARE(Panels(w)[3]->text(), QStringLiteral("Port: nie podłączony"));
   QCOMPARE(int(CommPort(w)->PortNum()), 3);
+}
+
+// A chip command on a closed port says so at once, with why, as for a port
+// lent to the station, instead of waiting out the reply time-out and then
+// blaming the chip. The command stays enabled and sends nothing.
+void TestPortSelection::chipCommandsOnAClosedPort_data() {
+  QTest::addColumn<int>("closed");
+  QTest::addColumn<QString>("command");
+  const std::pair<Closed, const char*> closings[] = {{DeviceGone, "device gone"},
+                                                      {NeverOpened, "never opened"},
+                                                      {NoPortChosen, "no port chosen"},
+                                                      {FailedChoice, "a failed choice"}};
+  const std::pair<const char*, const char*> commands[] = {
+      {"Start1", "Programuj"}, {"Stop2", "Porównaj"}, {"Erase1", "Skasuj"}, {"Blankcheck1", "Sprawdź"},
+      {"Stop3", "WYKONAJ"}};
+  for (const auto& [closed, how] : closings)
+    for (const auto& [command, caption] : commands)
+      QTest::addRow("%s, %s", how, caption) << int(closed) << QString::fromLatin1(command);
+}
+
+void TestPortSelection::chipCommandsOnAClosedPort() {
+  QFETCH(int, closed);
+  QFETCH(QString, command);
+  PtyPeer peer;
+  QVERIFY(peer.isOpen());
+  PointPort(3, closed == DeviceGone ? peer.slavePath().toLocal8Bit() : QByteArray(MissingDevice));
+  const QByteArray settings = SettingsFile(closed == NoPortChosen ? 0 : closed == FailedChoice ? 1 : 3, 1);
+  WindowSession s(&settings);
+  TFormularz& w = *s.window;
+  ModalScript script;
+  QString reason;
+  if (closed == DeviceGone) {
+    QVERIFY(CommPort(w)->Active());
+    peer.closeMaster();
+    QTRY_VERIFY(!CommPort(w)->Active());
+    reason = Utf8(text::PortWhyLost).arg(peer.slavePath());
+  } else if (closed == FailedChoice) {
+    QVERIFY(CommPort(w)->Active());
+    script.Then(ModalScript::Click("OKBtn", "com3check"));
+    Run(w, "Changeserialport1");
+    QCOMPARE(script.MessageTexts(), QStringList{Unavailable});
+    reason = Utf8(text::PortWhyAbsent).arg(MissingDevice);
+  } else {
+    reason = closed == NoPortChosen ? Utf8(text::PortWhyNoneChosen) : Utf8(text::PortWhyAbsent).arg(MissingDevice);
+  }
+  QVERIFY(!CommPort(w)->Active());
+  QCOMPARE(Panels(w)[3]->text(), QStringLiteral("Port: nie podłączony"));
+  QCOMPARE(Panels(w)[3]->toolTip(), reason);
+  const QString line = Komunikat(w)->text();
+  const qsizetype boxes = script.MessageTexts().size();
+
+  Run(w, qPrintable(command));
+  QCOMPARE(script.MessageTexts().mid(boxes), QStringList{Unavailable});
+  QCOMPARE(script.MessageDetails().mid(boxes), QStringList{reason});
+  QCOMPARE(Komunikat(w)->text(), line);
+  QVERIFY(!Timer(w)->Enabled());
+  QVERIFY(Find<QAction>(w, qPrintable(command))->isEnabled());
+  QVERIFY(script.Unanswered().isEmpty());
 }
 
 QTEST_MAIN(TestPortSelection)

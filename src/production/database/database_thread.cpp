@@ -195,6 +195,7 @@ std::shared_ptr<DatabaseJob> DatabaseThread::Post(std::string what, std::chrono:
 }
 
 std::shared_ptr<DatabaseJob> DatabaseThread::Enqueue(std::string what, std::chrono::milliseconds deadline, Job work) {
+  if (m_seam.handedOver) m_seam.handedOver(what);
   auto job = std::make_shared<DatabaseJob>();
   job->what = std::move(what);
   job->deadline = deadline;

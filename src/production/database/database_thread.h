@@ -100,6 +100,8 @@ class DatabaseThread {
   // `what` passed its deadline: the database counts as lost and the thread,
   // stuck in that call, is left behind at once.
   void DeclareLost(const std::string& what);
+  // Tells the thread to end and waits `grace` for it; a thread still in a
+  // call after that is left behind.
   void EndThread(Clock::duration grace);
   Clock::duration Scaled(std::chrono::milliseconds time) const;
 
