@@ -112,7 +112,10 @@ int RunRounds(const ProductionOptions& options, ChipJob job) {
   ConsoleRoundView view(options.ports, summary);
   Rounds rounds(options, std::move(job), view);
   rounds.SetStopProbe(&StopSignals::Requested);
+  // Ctrl-C, SIGTERM and the terminal's SIGHUP stop every chip and record it;
+  // a second one ends at once, the log already written.
   StopSignals stop([&rounds] { rounds.Stop(); });
+  StopSignals::SetQuickExitStatus(ExitFailure);
   // The rounds' total however the run ends, a round that could not start too.
   int status = ExitOk;
   try {

@@ -10,6 +10,7 @@
 #include "common/texts.h"
 #include "image/device_table.h"
 #include "image/image_sums.h"
+#include "link/stop_signals.h"
 #include "production/chip_log.h"
 #include "production/chip_session.h"
 #include "production/database/database_results.h"
@@ -84,6 +85,7 @@ void Rounds::Start(std::function<void(const RoundOutcome&)> ended) {
   m_stopped = false;
   m_ended = 0;
   m_notLogged.assign(m_options.ports.size(), false);
+  m_holding.assign(m_options.ports.size(), false);
   m_view.RoundStarted(++m_round);
   OpenPorts();
   try {
@@ -137,6 +139,8 @@ void Rounds::StartAll() {
       continue;
     }
     if (m_sessions[port]->IsOpen()) m_view.ChipStarted(port, m_serials[port]);
+    m_holding[port] = true;
+    StopSignals::HoldQuickExit();
     m_sessions[port]->Start(m_job.steps, [this, port] {
       Record(port);
       ChipEnded();
@@ -187,6 +191,9 @@ void Rounds::Record(std::size_t port) {
     }
   }
   m_view.ChipEnded(port, Summary(port));
+  if (!m_holding[port]) return;
+  m_holding[port] = false;
+  StopSignals::ReleaseQuickExit();
 }
 
 ChipSummary Rounds::Summary(std::size_t port) const {

@@ -105,6 +105,7 @@ class Rounds {
   std::vector<std::unique_ptr<ResultSink>> m_sinks;
   std::vector<bool> m_sinkFailed;
   std::vector<bool> m_notLogged;  // per port, this round
+  std::vector<bool> m_holding;    // the chip started and holds a second stop signal off until it is recorded
   std::function<bool()> m_stopProbe;
   QObject m_events;  // the round's end is posted to the thread's loop through it
 

@@ -346,11 +346,17 @@ void StationWindow::SpeakForUserConfig() {
 // its result recorded already.
 void StationWindow::closeEvent(QCloseEvent* event) {
   if (RoundRunning()) {
-    const auto answer = QMessageBox::question(this, Utf8(text::StationTitle), Utf8(text::StationRoundRunning));
-    if (answer != QMessageBox::Yes) return event->ignore();
+    if (!m_closingUnasked &&
+        QMessageBox::question(this, Utf8(text::StationTitle), Utf8(text::StationRoundRunning)) != QMessageBox::Yes)
+      return event->ignore();
     m_rounds->Stop();
   }
   event->accept();
+}
+
+void StationWindow::CloseForStopSignal() {
+  m_closingUnasked = true;
+  close();
 }
 
 }  // namespace yelk

@@ -52,6 +52,9 @@ class StationWindow : public QWidget {
   void StartRound();
   void StopRound();
   bool RoundRunning() const;
+  // A stop signal: the window closes as after "Tak" at its question, without
+  // asking; a running round is stopped, its chips recorded as the window goes.
+  void CloseForStopSignal();
   const std::vector<PortTile*>& Tiles() const { return m_tiles; }
 
  signals:
@@ -100,6 +103,7 @@ class StationWindow : public QWidget {
   QStringList m_notLogged;  // this round's chips the log could not keep  // gave numbers to a round of this window
   QElapsedTimer m_shift;  // from the first round's start
   bool m_waitShown = false;  // the message line says what the round waits for
+  bool m_closingUnasked = false;
   std::unique_ptr<UserConfigVoice> m_configVoice;
 };
 
