@@ -7,7 +7,6 @@
 // database's state in a strip below. The rounds are the production core's,
 // run on a thread of their own (StationRounds); the window only shows what
 // they report and passes on Start and Przerwij.
-#include <QElapsedTimer>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -27,7 +26,10 @@ class QPushButton;
 
 namespace yelk {
 
+class ImagePanel;
 class PortTile;
+class ShiftPanel;
+class StationShift;
 class SetupPanel;
 class StationRounds;
 class UserConfigVoice;
@@ -84,6 +86,7 @@ class StationWindow : public QWidget {
 
   ImageSource m_image;
   SetupPanel* m_setup = nullptr;
+  ImagePanel* m_imagePanel = nullptr;
   QWidget* m_tileArea = nullptr;
   QGridLayout* m_tileGrid = nullptr;
   std::vector<PortTile*> m_tiles;
@@ -96,12 +99,9 @@ class StationWindow : public QWidget {
 
   std::optional<StationSetup> m_started;  // the set-up the current rounds were made from
   int m_startedChip = 0;
-  int m_passed = 0;
-  int m_failed = 0;
-  std::optional<qulonglong> m_lastSerial;
-  QSet<QString> m_serialFilesSeen;
-  QStringList m_notLogged;  // this round's chips the log could not keep  // gave numbers to a round of this window
-  QElapsedTimer m_shift;  // from the first round's start
+  QSet<QString> m_serialFilesSeen;  // gave numbers to a round of this window
+  QStringList m_notLogged;          // this round's chips the log could not keep
+  StationShift* m_shift = nullptr;  // the counts and charts under the tiles
   bool m_waitShown = false;  // the message line says what the round waits for
   bool m_closingUnasked = false;
   std::unique_ptr<UserConfigVoice> m_configVoice;
