@@ -160,6 +160,7 @@ class TestCliFloorFaults : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase();
+  void init();
   void cleanupTestCase();
   void frozenServer_data();
   void frozenServer();
@@ -181,7 +182,7 @@ class TestCliFloorFaults : public QObject {
     QString spool, rejected;
   };
   SpoolFiles FindSpool(const QString& target, SimProcess& sim);
-  QString Impose(const QString& condition, const QString& moment, FullDisk& disk);
+  QString Impose(const QString& condition, const QString& moment, const QString& station, FullDisk& disk);
   void Lift(const QString& condition, FullDisk& disk);
   bool Exec(const QString& connection, const QString& sql, const QVariantList& values = {});
   qint64 Count(const QString& sql, const QVariantList& values = {});
@@ -207,6 +208,17 @@ void TestCliFloorFaults::initTestCase() {
     QVERIFY2(pg.open(), qPrintable(pg.lastError().text()));
   }
   QVERIFY(QDir().mkpath(cli_.Path("state")));
+}
+
+// The test's own connections, opened again when a test restarted the server
+// under them.
+void TestCliFloorFaults::init() {
+  for (const char* name : {"pg", "holder"}) {
+    QSqlDatabase connection = QSqlDatabase::database(name);
+    if (QSqlQuery(connection).exec("SELECT 1")) continue;
+    connection.close();
+    QVERIFY2(connection.open(), qPrintable(connection.lastError().text()));
+  }
 }
 
 void TestCliFloorFaults::cleanupTestCase() {
@@ -596,7 +608,8 @@ TestCliFloorFaults::SpoolFiles TestCliFloorFaults::FindSpool(const QString& targ
 }
 
 // Empty when the condition holds, else why not.
-QString TestCliFloorFaults::Impose(const QString& condition, const QString& moment, FullDisk& disk) {
+QString TestCliFloorFaults::Impose(const QString& condition, const QString& moment, const QString& station,
+                                   FullDisk& disk) {
   if (condition == "disk full") return disk.Fill() ? QString() : "the disk could not be filled";
   if (condition == "lock") {
     const bool held = Exec("holder", "BEGIN") && Exec("holder", "LOCK TABLE yelkisp_results IN ACCESS EXCLUSIVE MODE");
@@ -606,13 +619,12 @@ QString TestCliFloorFaults::Impose(const QString& condition, const QString& mome
     return Exec("pg", "REVOKE INSERT ON yelkisp_results FROM yelk_station") ? QString() : "no revoke";
   if (!Exec("pg", "ALTER ROLE yelk_station SET default_transaction_read_only = on")) return "no read-only role";
   if (moment == "spool") return {};
-  // A session takes the setting when it starts: the station's is ended, and
+  // A session takes the setting when it starts: the station's (the one that
+  // stored round 1's row, its station's name among the values) is ended, and
   // the station opens a new one before its next round.
-  const QVariantList own = {FirstRow("pg", "SELECT pg_backend_pid()").value(0),
-                            FirstRow("holder", "SELECT pg_backend_pid()").value(0)};
-  const bool ended = Exec("pg", "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = "
-                                "'yelk_station' AND datname = 'yelk_floor' AND pid <> ? AND pid <> ?", own);
-  return ended ? QString() : "the station's session was not ended";
+  const QVariantList ended = FirstRow("pg", "SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
+                                            "pid <> pg_backend_pid() AND query LIKE ?", {"%'" + station + "'%"});
+  return ended.value(0).toInt() == 1 ? QString() : "the station's session was not ended";
 }
 
 void TestCliFloorFaults::Lift(const QString& condition, FullDisk& disk) {
@@ -664,7 +676,7 @@ void TestCliFloorFaults::passingErrorsWaitInTheSpool() {
   int exitCode = -1;
   if (moment == "spool") {
     QVERIFY(WriteFile(files.spool, RowLine(station) + "\n"));
-    const QString why = Impose(condition, moment, disk);
+    const QString why = Impose(condition, moment, station, disk);
     QVERIFY2(why.isEmpty(), qPrintable(why));
     const yelk::test::CliRun run = cli_.Run(QStringList{"erase", "--chip", "3", "--db", target} + PortArgs(sims, 1, 1),
                                             input);
@@ -674,11 +686,12 @@ void TestCliFloorFaults::passingErrorsWaitInTheSpool() {
     auto run = Start(QStringList{"erase", "--chip", "3", "--repeat", "--db", target, "--station", station} +
                      PortArgs(sims, 1, 1));
     QTRY_VERIFY_WITH_TIMEOUT((err += run->readAllStandardError()).contains("round 1 done"), 30000);
-    const QString why = Impose(condition, moment, disk);
+    const QString why = Impose(condition, moment, station, disk);
     QVERIFY2(why.isEmpty(), qPrintable(why));
     run->write("\n");  // a round whose row is not stored ends the station
-    QVERIFY(run->waitForFinished(RunMs));
+    const bool finished = run->waitForFinished(RunMs);
     err += run->readAllStandardError();
+    QVERIFY2(finished, err);
     exitCode = run->exitCode();
   }
   lift.Now();
