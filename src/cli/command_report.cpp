@@ -21,6 +21,7 @@
 #include "cli/cli_errors.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/report_database.h"
 #include "common/texts.h"
 #include "files/safe_file_write.h"
 #include "production/database/floor_database.h"
@@ -135,11 +136,18 @@ void ReadLogs(const std::vector<std::string>& logs, report::ResultTally& tally, 
   source.logs = logs;
 }
 
+// The rows are counted on the database's thread into a tally of its own: a
+// thread left behind by the deadline never writes into this one's.
 void ReadDatabase(const std::string& target, report::ResultTally& tally, report::ReportSource& source) {
   if (target.empty()) ThrowUsage(text::CliDbRequired, "");
-  production::FloorDatabase database(ParseDatabaseTarget(target), false, production::DatabaseAccess::ReadOnly);
-  report::ReadDatabaseResults(database, tally.Filter(), [&tally](const report::ResultRecord& record) { tally.Add(record); });
-  source.database = database.Target().shown;
+  const production::DatabaseTarget parsed = ParseDatabaseTarget(target);
+  const auto counted = std::make_shared<report::ResultTally>(tally);
+  ReadReportDatabase(parsed, [counted](production::FloorDatabase& database) {
+    report::ReadDatabaseResults(database, counted->Filter(),
+                                [&tally = *counted](const report::ResultRecord& record) { tally.Add(record); });
+  });
+  tally = std::move(*counted);
+  source.database = parsed.shown;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

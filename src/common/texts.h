@@ -60,12 +60,12 @@ inline constexpr const char* PortDeviceNotFound = "%1 (nie znaleziono)";
 // A COM port whose binding cannot be read (the user configuration is not
 // readable) opens nothing: "%1" is COM1..COM4.
 inline constexpr const char* PortBindingUnknown =
-    "no device known for %1: the user configuration cannot be read (name the device, or set YELKISP_%1)";
+    "no device known for %1: its binding in the user configuration cannot be read (name the device, or set YELKISP_%1)";
 inline constexpr const char* PortWhyBindingUnknown =
-    "Nie wiadomo, jakie urządzenie przypisano do tego portu COM: nie można odczytać pliku ustawień użytkownika "
-    "(~/.config/yelkisp/yelkisp.conf). Napraw go albo usuń, albo wybierz urządzenie wprost.";
-inline constexpr const char* PortDeviceUnknown = "nieznane: nie można odczytać pliku ustawień";
-inline constexpr const char* CliPortUnknown = "not known: the user configuration cannot be read";
+    "Nie wiadomo, jakie urządzenie przypisano do tego portu COM: nie można odczytać jego przypisania z pliku ustawień "
+    "użytkownika (~/.config/yelkisp/yelkisp.conf). Napraw go albo usuń, albo wybierz urządzenie wprost.";
+inline constexpr const char* PortDeviceUnknown = "nieznane: nie można odczytać przypisania z pliku ustawień";
+inline constexpr const char* CliPortUnknown = "not known: its binding in the user configuration cannot be read";
 
 // The user configuration (yelkisp.conf), not in the original program: what
 // is wrong with it, said once, on the command line after "yelkisp-cli: ",
@@ -95,6 +95,8 @@ inline constexpr Phrase UserConfigNotSaved{"the user configuration was not saved
                                            "Nie zapisano ustawień użytkownika w %1 (%2)"};
 inline constexpr Phrase UserConfigBadValue{"%1: %2=%3 cannot be taken; the default, %4, is used",
                                            "%1: wartości %2=%3 nie można przyjąć; użyto domyślnej: %4"};
+inline constexpr Phrase UserConfigBadBinding{"%1: %2=%3 names no device; that port opens nothing until it is bound anew",
+                                             "%1: %2=%3 nie wskazuje urządzenia; ten port nie otworzy niczego, dopóki nie zostanie przypisany na nowo"};
 // The reasons, in place of the system's words where they would mislead.
 inline constexpr Phrase UserConfigNoPermission{"no permission", "brak uprawnień"};
 inline constexpr Phrase UserConfigLinkNowhere{"a link that leads nowhere", "dowiązanie prowadzi donikąd"};
@@ -171,6 +173,23 @@ inline constexpr const char* StationDatabase = "Baza danych:";
 inline constexpr const char* StationName = "Stanowisko:";
 inline constexpr const char* StationSerialName = "Numeracja:";
 inline constexpr const char* StationBrowse = "...";
+// The approved firmware: the image's CRC as yelkisp-cli sum prints it.
+inline constexpr const char* StationExpectCrc = "Zatwierdzone CRC:";
+inline constexpr const char* StationBadExpectCrc =
+    "Zatwierdzone CRC: podaj 4 cyfry szesnastkowe, jak wypisuje je yelkisp-cli sum.";
+// Before a round whose image differs from the last round's: followed by
+// "suma kontrolna 1A2B → 3C4D, CRC 5E6F → 7081".
+inline constexpr const char* StationFileChanged = "Plik zmienił się od ostatniej rundy: ";
+inline constexpr const char* StationImageChanged = "Obraz zmienił się od ostatniej rundy: ";
+inline constexpr const char* StationChangedSum = "suma kontrolna ";
+inline constexpr const char* StationChangedCrc = ", CRC ";
+inline constexpr const char* StationChangedTo = " → ";
+// The same with the CRC pinned (and still the same): the round does not start.
+inline constexpr const char* StationChangedWhilePinned =
+    "plik zmienił się od ostatniej rundy przy zatwierdzonym CRC; nic nie wysłano do układów";
+// Before what the station says about the image and goes on.
+inline constexpr const char* StationNote = "Uwaga: ";
+inline constexpr const char* StationNoSums = "Suma kontrolna: -    CRC: -";
 
 // Image sums (status bar)
 inline constexpr const char* SumFormat = "Suma kontrolna: %04hX";
@@ -429,6 +448,9 @@ inline constexpr const char* CliHexLineHas = "the line has ";
 inline constexpr const char* CliHexRecordNeeds = " characters, the record needs ";
 // After "FILE: " and a count.
 inline constexpr const char* CliHexMoreDamaged = " more damaged records";
+// The station reads its file at each round from the window's thread: only a
+// regular file, which cannot hold it up.
+inline constexpr Phrase CliNotRegularFile{"not a regular file", "to nie jest zwykły plik"};
 inline constexpr Phrase CliNothingLoaded{"no byte of the file falls within the chip",
                                          "żaden bajt pliku nie mieści się w układzie"};
 // The device vanished mid-run (pty closed, adapter unplugged); %s is its path.
@@ -621,11 +643,17 @@ inline constexpr Phrase CliDbReserving{"reserving numbers", "rezerwowanie numer�
 inline constexpr Phrase CliDbInserting{"storing a result", "zapisywanie wyniku"};
 inline constexpr Phrase CliDbProbing{"checking that results may be stored", "sprawdzanie prawa do zapisu wyników"};
 inline constexpr Phrase CliDbDelivering{"delivering the spool", "dostarczanie kolejki"};
+inline constexpr Phrase CliDbReading{"reading the results", "odczytywanie wyników"};
 inline constexpr Phrase CliDbSchemaDiffers{"yelkisp-cli: the database's tables differ from what this program writes",
                                            "tabele bazy danych różnią się od tego, co zapisuje ten program"};
 inline constexpr Phrase CliDbRowsRejected{
     "yelkisp-cli: results the database refused, or spool lines that are not results, were set aside in ",
     "wyniki odrzucone przez bazę danych albo wiersze kolejki, które nie są wynikami, odłożono do "};
+// Rows set aside by an earlier run, tried again.
+inline constexpr Phrase CliDbSetAsideDelivered{"yelkisp-cli: results set aside earlier delivered to the database: ",
+                                               "odłożone wcześniej wyniki dostarczone do bazy danych: "};
+inline constexpr Phrase CliDbStillRefused{"yelkisp-cli: results the database still refuses stay in ",
+                                          "wyniki, których baza danych nadal nie przyjmuje, pozostają w "};
 inline constexpr const char* CliDbDownAtPrompt =
     "yelkisp-cli: the database cannot be reached; Enter tries again, q ends: ";
 // Every program: an exception nothing nearer caught, after "PROGRAM: ".

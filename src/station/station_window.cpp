@@ -19,6 +19,7 @@
 #include "link/user_config_voice.h"
 #include "production/chip_steps.h"
 #include "production/production_errors.h"
+#include "station/image_panel.h"
 #include "report/report_tables.h"
 #include "station/port_tile.h"
 #include "station/setup_panel.h"
@@ -74,6 +75,7 @@ StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidg
   m_rounds = new StationRounds(this);
   ConnectRounds();
   m_setup->Show(setup);
+  m_imagePanel->Preview(m_image ? std::optional(m_image()) : TryStationImage(setup.file.toStdString(), setup.chip));
   MakeTiles(setup.ports);
   connect(m_setup, &SetupPanel::Changed, this, [this] {
     if (!RoundRunning()) MakeTiles(m_setup->Values().ports);
@@ -89,6 +91,8 @@ void StationWindow::CreateControls(bool fromWindow) {
   auto* layout = new QVBoxLayout(this);
   m_setup = new SetupPanel(fromWindow, this);
   layout->addWidget(m_setup);
+  m_imagePanel = new ImagePanel(this);
+  layout->addWidget(m_imagePanel);
   m_tileArea = new QWidget(this);
   m_tileArea->setObjectName(QStringLiteral("StationTiles"));
   m_tileGrid = new QGridLayout(m_tileArea);
@@ -205,6 +209,7 @@ std::optional<MemoryImage> StationWindow::RoundImage(const StationSetup& setup) 
     return LoadStationImage(setup.file.toStdString(), setup.chip);
   } catch (const std::exception& error) {
     ShowProblem(Utf8(text::StationCannotStart) + QString::fromStdString(error.what()));
+    m_imagePanel->Preview(std::nullopt);
     return std::nullopt;
   }
 }
@@ -224,6 +229,8 @@ void StationWindow::StartRound() {
   }
   std::optional<MemoryImage> image = RoundImage(setup);
   if (!image) return;
+  if (const auto refusal = m_imagePanel->Admit(*image, setup))
+    return ShowProblem(Utf8(text::StationCannotStart) + *refusal);
   SaveSetup(setup);
   const bool fresh = !m_started || !(*m_started == setup) || m_startedChip != image->DeviceIndex;
   m_started = setup;

@@ -24,6 +24,7 @@ class QPushButton;
 
 namespace yelk {
 
+class ImagePanel;
 class PortTile;
 class ShiftPanel;
 class StationShift;
@@ -76,6 +77,7 @@ class StationWindow : public QWidget {
 
   ImageSource m_image;
   SetupPanel* m_setup = nullptr;
+  ImagePanel* m_imagePanel = nullptr;
   QWidget* m_tileArea = nullptr;
   QGridLayout* m_tileGrid = nullptr;
   std::vector<PortTile*> m_tiles;
