@@ -20,6 +20,7 @@
 
 #include "cli_scratch.h"
 #include "floor_fixture.h"
+#include "json_lines.h"
 
 using namespace yelk::test;
 
@@ -106,8 +107,7 @@ void TestCliFloor::numbersNeverSharedByConcurrentStations() {
     QVERIFY2(station->exitCode() == 0, station->readAllStandardError());
   }
   QSet<qint64> numbers;
-  for (const QByteArray& line : cli_.Read(log).split('\n'))
-    if (!line.isEmpty()) numbers << QJsonDocument::fromJson(line).object()["serial"].toInteger();
+  for (const QJsonObject& line : JsonLines(cli_.Read(log))) numbers << line["serial"].toInteger();
   QCOMPARE(numbers.size(), Stations * Chips);
   QCOMPARE(*std::min_element(numbers.begin(), numbers.end()), Start);
   QCOMPARE(*std::max_element(numbers.begin(), numbers.end()), Start + Stations * Chips - 1);

@@ -34,19 +34,13 @@
 
 #include "cli_scratch.h"
 #include "floor_fixture.h"
+#include "json_lines.h"
 
 using namespace yelk::test;
 
 namespace {
 
 constexpr int RunMs = 120000;
-
-QList<QJsonObject> JsonLines(const QByteArray& content) {
-  QList<QJsonObject> lines;
-  for (const QByteArray& line : content.split('\n'))
-    if (!line.isEmpty()) lines << QJsonDocument::fromJson(line).object();
-  return lines;
-}
 
 // A spooled row as a run writes it.
 QByteArray RowLine(const QString& id, const QString& time = "2026-01-02T03:04:05.006Z") {

@@ -102,6 +102,8 @@ void RunJobs(std::shared_ptr<DatabaseWorker> worker) {
     std::lock_guard lock(worker->mutex);
     worker->finished = true;
     abandoned = worker->abandoned;
+    // Jobs that never ran hold the worker, as it holds them: let them go.
+    worker->queue.clear();
   }
   worker->changed.notify_all();
   if (abandoned) --leftBehind;
