@@ -171,6 +171,7 @@ QByteArray FileBytes(const QString& path) {
 // its reading; a save that changes nothing leaves the file untouched.
 bool ChangeUserConfig(const std::function<void(QSettings&)>& change) {
   const QString path = UserConfigPath();
+  if (!ReadUserConfig()->Known()) return false;  // looked at before anything is made beside it
   if (const int error = MakeDirectories(QFileInfo(path).path())) return Refuse(error);
   QLockFile lock(path + QStringLiteral(".lock"));
   if (!lock.tryLock(LockWaitMs)) return Refuse(LockError(lock.error()));

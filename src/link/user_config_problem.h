@@ -18,6 +18,7 @@ struct UserConfigProblem {
     TooLarge,    // over the limit: no settings file is that long
     NotSaved,    // `error`: a save that did not reach the file (EINVAL: not a regular file)
     BadValue,    // `key`=`value` cannot be taken; `fallback` is used
+    BadBinding,  // `key`=`value` names no device: that COM port opens nothing
   };
   Kind kind = Kind::Unreadable;
   QString path;

@@ -60,7 +60,8 @@ QString WhatIsWrong(const UserConfigProblem& problem, const Words& words) {
     case Kind::NotText: return words(text::UserConfigNotText);
     case Kind::TooLarge: return words(text::UserConfigTooLarge);
     case Kind::NotSaved:
-    case Kind::BadValue: break;
+    case Kind::BadValue:
+    case Kind::BadBinding: break;
   }
   return {};
 }
@@ -73,6 +74,8 @@ QString UserConfigProblemText(const UserConfigProblem& problem, text::Language l
     return words(text::UserConfigNotSaved).arg(problem.path, Reason(problem.error, words));
   if (problem.kind == Kind::BadValue)
     return words(text::UserConfigBadValue).arg(problem.path, problem.key, problem.value, problem.fallback);
+  if (problem.kind == Kind::BadBinding)
+    return words(text::UserConfigBadBinding).arg(problem.path, problem.key, problem.value);
   return words(text::UserConfigFile).arg(problem.path) + WhatIsWrong(problem, words) +
          words(text::UserConfigLeftAsItIs);
 }

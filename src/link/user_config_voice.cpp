@@ -36,7 +36,7 @@ Shared& State() {
 
 // True the first time a problem is met since its kind last went well.
 bool IsNew(Shared& state, const UserConfigProblem& problem) {
-  if (problem.kind == Kind::BadValue) {
+  if (problem.kind == Kind::BadValue || problem.kind == Kind::BadBinding) {
     if (std::find(state.valuesSaid.begin(), state.valuesSaid.end(), problem) != state.valuesSaid.end()) return false;
     state.valuesSaid.push_back(problem);
     return true;

@@ -141,7 +141,9 @@ std::string GuiUsage() {
          "  YelkISP.cfg    in the working directory: the serial port, the chip and the directory\n"
          "                 of the last opened file, read at start and written at exit\n"
          "  ~/.config/yelkisp/yelkisp.conf  (under $XDG_CONFIG_HOME when set) the user's settings:\n"
-         "                 Konfiguracja > Tylko bloki z danymi\n"
+         "                 the COM ports' bindings, Konfiguracja > Tylko bloki z danymi and the\n"
+         "                 station's set-up (never a database password); a file that cannot be\n"
+         "                 read is said and left as it is\n"
          "\n"
          "Exit status: 0 after the window is closed; 1 on an internal error; 2 on a usage error.\n";
 }

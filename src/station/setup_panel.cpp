@@ -75,6 +75,9 @@ SetupPanel::SetupPanel(bool fromWindow, QWidget* parent) : QWidget(parent), m_fr
   m_log = AddLine("StationLog", text::StationLog, 4, 0);
   m_database = AddLine("StationDb", text::StationDatabase, 4, 2);
   m_station = AddLine("StationName", text::StationName, 5, 2);
+  m_expectCrc = AddLine("StationExpectCrc", text::StationExpectCrc, 5, 0);
+  m_expectCrc->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,4}")), m_expectCrc));
 
   // A password typed into the field is hidden once the field is left.
   connect(m_database, &QLineEdit::editingFinished, this, [this] { ShowDatabase(DatabaseTarget()); });
@@ -145,6 +148,7 @@ void SetupPanel::Show(const StationSetup& setup) {
   m_log->setText(setup.log);
   ShowDatabase(setup.database);
   m_station->setText(setup.station);
+  m_expectCrc->setText(setup.expectCrc);
 }
 
 StationSetup SetupPanel::Values() const {
@@ -163,6 +167,7 @@ StationSetup SetupPanel::Values() const {
   setup.log = m_log->text().trimmed();
   setup.database = DatabaseTarget();
   setup.station = m_station->text().trimmed();
+  setup.expectCrc = m_expectCrc->text().trimmed().toUpper();
   return setup;
 }
 

@@ -16,7 +16,7 @@ const std::pair<const char*, Field> ValueOptions[] = {
     {"--serial", &StationArguments::serial},      {"--serial-start", &StationArguments::serialStart},
     {"--serial-file", &StationArguments::serialFile}, {"--serial-name", &StationArguments::serialName},
     {"--log", &StationArguments::log},            {"--db", &StationArguments::db},
-    {"--station", &StationArguments::station},
+    {"--station", &StationArguments::station},    {"--expect-crc", &StationArguments::expectCrc},
 };
 
 bool IsPort(const std::string& name) { return name == "--port" || name == "-p"; }
@@ -76,8 +76,11 @@ std::string StationUsage() {
          "                 to work; it takes the production options of yelkisp-cli program:\n"
          "                 --chip C, --port P (repeated), --serial ADDR:WIDTH:be|le|dec,\n"
          "                 --serial-start N, --serial-file F or --db TARGET with --station NAME and\n"
-         "                 --serial-name NAME, --log F, --no-erase, --no-verify. What is not given\n"
-         "                 is taken from the station's last set-up.\n";
+         "                 --serial-name NAME, --log F, --no-erase, --no-verify, --expect-crc HHHH\n"
+         "                 (the approved image's CRC, as yelkisp-cli sum prints it: another image\n"
+         "                 is refused). What is not given is taken from the station's last set-up.\n"
+         "                 The whole file is read at each round: a HEX file without its end\n"
+         "                 record, with checksum errors or with data past the chip is refused.\n";
 }
 
 }  // namespace yelk

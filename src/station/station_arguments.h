@@ -15,7 +15,7 @@ struct StationArguments {
   std::optional<std::string> file;
   std::optional<std::string> chip;
   std::vector<std::string> ports;
-  std::optional<std::string> serial, serialStart, serialFile, serialName, log, db, station;
+  std::optional<std::string> serial, serialStart, serialFile, serialName, log, db, station, expectCrc;
   bool noErase = false;
   bool noVerify = false;
 };

@@ -5,11 +5,13 @@
 #include <QSettings>
 #include <QSysInfo>
 
+#include "common/number_text.h"
 #include "common/texts.h"
 #include "image/device_table.h"
 #include "link/user_config_values.h"
 #include "production/database/database_target.h"
 #include "production/database/target_redaction.h"
+#include "production/image_checks.h"
 #include "production/port_identity.h"
 #include "production/production_errors.h"
 
@@ -58,6 +60,7 @@ StationSetup ReadStationSetup(QSettings& settings) {
   setup.database = settings.value("db").toString();
   setup.station = settings.value("station").toString();
   setup.serialName = settings.value("serialName", setup.serialName).toString();
+  setup.expectCrc = settings.value("expectCrc").toString();
   settings.endGroup();
   return setup;
 }
@@ -78,6 +81,7 @@ void WriteStationSetup(const StationSetup& setup, QSettings& settings) {
   settings.setValue("db", StoredDatabase(setup.database));
   settings.setValue("station", setup.station);
   settings.setValue("serialName", setup.serialName);
+  settings.setValue("expectCrc", setup.expectCrc);
   settings.endGroup();
 }
 
@@ -95,25 +99,22 @@ TargetKind KindOf(const QString& target) {
   }
 }
 
+// `uriForm` of a PostgreSQL URI; a SQLite file's path as it is; a target
+// the rounds would refuse, redacted whole.
+QString TargetForm(const QString& target, std::string (*uriForm)(const std::string&)) {
+  switch (KindOf(target)) {
+    case TargetKind::File: return target;
+    case TargetKind::Uri: return QString::fromStdString(uriForm(target.toStdString()));
+    case TargetKind::Refused: break;
+  }
+  return QString::fromStdString(production::Redacted(target.toStdString()));
+}
+
 }  // namespace
 
-QString ShownDatabase(const QString& target) {
-  switch (KindOf(target)) {
-    case TargetKind::File: return target;
-    case TargetKind::Uri: return QString::fromStdString(production::Masked(target.toStdString()));
-    case TargetKind::Refused: break;
-  }
-  return QString::fromStdString(production::Redacted(target.toStdString()));
-}
+QString ShownDatabase(const QString& target) { return TargetForm(target, production::Masked); }
 
-QString StoredDatabase(const QString& target) {
-  switch (KindOf(target)) {
-    case TargetKind::File: return target;
-    case TargetKind::Uri: return QString::fromStdString(production::WithoutPassword(target.toStdString()));
-    case TargetKind::Refused: break;
-  }
-  return QString::fromStdString(production::Redacted(target.toStdString()));
-}
+QString StoredDatabase(const QString& target) { return TargetForm(target, production::WithoutPassword); }
 
 // The numbers come from where the options say, as for yelkisp-cli program:
 // a serial file, else the database, else counted from the start.
@@ -157,6 +158,11 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
   else if (arguments.serialStart || arguments.serial)
     setup.serialSource = SerialSourceKind::Start;
   if (arguments.serialFile && arguments.db) return QString::fromUtf8(text::CliSerialFileAndDb.c_str());
+  if (arguments.expectCrc) {
+    const auto crc = production::ParseExpectedCrc(*arguments.expectCrc);
+    if (!crc) return QString::fromUtf8(text::CliBadExpectedCrc) + ": " + QString::fromStdString(*arguments.expectCrc);
+    setup.expectCrc = QString::fromStdString(Hex4(*crc));
+  }
   return std::nullopt;
 }
 

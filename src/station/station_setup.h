@@ -33,6 +33,7 @@ struct StationSetup {
   QString database;  // a PostgreSQL URI or a SQLite file; results go there too
   QString station;   // the rows' station name; empty: the host name
   QString serialName = QStringLiteral("default");
+  QString expectCrc;  // the approved image's CRC, "3C4D"; empty: any image
 
   bool operator==(const StationSetup&) const = default;
 };

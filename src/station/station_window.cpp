@@ -13,15 +13,20 @@
 #include <cmath>
 
 #include "common/texts.h"
+#include "image/device_table.h"
 #include "link/user_config.h"
 #include "link/user_config_text.h"
 #include "link/user_config_voice.h"
 #include "production/chip_steps.h"
 #include "production/production_errors.h"
+#include "station/image_panel.h"
+#include "report/report_tables.h"
 #include "station/port_tile.h"
 #include "station/setup_panel.h"
+#include "station/shift_panel.h"
 #include "station/station_image.h"
 #include "station/station_rounds.h"
+#include "station/station_shift.h"
 
 namespace yelk {
 
@@ -64,16 +69,19 @@ StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidg
     : QWidget(parent, Qt::Window), m_image(std::move(image)) {
   setObjectName(QStringLiteral("Stanowisko"));
   setWindowTitle(Utf8(text::StationTitle));
+  m_shift = new StationShift(this);
   CreateControls(bool(m_image));
   SpeakForUserConfig();
   m_rounds = new StationRounds(this);
   ConnectRounds();
   m_setup->Show(setup);
+  m_imagePanel->Preview(m_image ? std::optional(m_image()) : TryStationImage(setup.file.toStdString(), setup.chip));
   MakeTiles(setup.ports);
   connect(m_setup, &SetupPanel::Changed, this, [this] {
     if (!RoundRunning()) MakeTiles(m_setup->Values().ports);
   });
-  ShowCounts();
+  connect(m_shift, &StationShift::Changed, this, &StationWindow::ShowCounts);
+  m_shift->Open(setup.log, setup.station);
   resize(1000, 700);
 }
 
@@ -83,6 +91,8 @@ void StationWindow::CreateControls(bool fromWindow) {
   auto* layout = new QVBoxLayout(this);
   m_setup = new SetupPanel(fromWindow, this);
   layout->addWidget(m_setup);
+  m_imagePanel = new ImagePanel(this);
+  layout->addWidget(m_imagePanel);
   m_tileArea = new QWidget(this);
   m_tileArea->setObjectName(QStringLiteral("StationTiles"));
   m_tileGrid = new QGridLayout(m_tileArea);
@@ -106,8 +116,14 @@ void StationWindow::CreateControls(bool fromWindow) {
     QFont type = label->font();
     type.setPointSizeF(type.pointSizeF() * StripScale);
     label->setFont(type);
-    strip->addWidget(label);
   }
+  // The counts and the database's state, and the shift's charts beside them.
+  auto* numbers = new QVBoxLayout;
+  numbers->addWidget(m_counts);
+  numbers->addWidget(m_database);
+  numbers->addStretch(1);
+  strip->addLayout(numbers);
+  strip->addWidget(new ShiftPanel(*m_shift, this), 1);
   layout->addLayout(strip);
   m_database->setText(Utf8(text::StationDbUnused));
   m_stop->setEnabled(false);
@@ -193,6 +209,7 @@ std::optional<MemoryImage> StationWindow::RoundImage(const StationSetup& setup) 
     return LoadStationImage(setup.file.toStdString(), setup.chip);
   } catch (const std::exception& error) {
     ShowProblem(Utf8(text::StationCannotStart) + QString::fromStdString(error.what()));
+    m_imagePanel->Preview(std::nullopt);
     return std::nullopt;
   }
 }
@@ -212,6 +229,8 @@ void StationWindow::StartRound() {
   }
   std::optional<MemoryImage> image = RoundImage(setup);
   if (!image) return;
+  if (const auto refusal = m_imagePanel->Admit(*image, setup))
+    return ShowProblem(Utf8(text::StationCannotStart) + *refusal);
   SaveSetup(setup);
   const bool fresh = !m_started || !(*m_started == setup) || m_startedChip != image->DeviceIndex;
   m_started = setup;
@@ -222,10 +241,10 @@ void StationWindow::StartRound() {
   m_notice->setStyleSheet({});
   m_waitShown = false;
   m_roundLastSerial.reset();
-  if (!m_shift.isValid()) m_shift.start();
   Lock(true);
   std::optional<std::string> file;
   if (!setup.file.isEmpty() && !m_image) file = setup.file.toStdString();
+  m_shift->RoundStarting(setup.log, setup.station, std::string(DeviceAt(image->DeviceIndex).name), file);
   emit RoundStarting(setup.ports);
   m_rounds->Begin(options, {*image, file, StepsOf(setup)}, fresh);
 }
@@ -255,14 +274,9 @@ void StationWindow::ShowProblem(const QString& text) {
 }
 
 void StationWindow::ChipEnded(const production::ChipSummary& chip) {
-  (chip.ok ? m_passed : m_failed) += 1;
-  if (chip.serial) {
-    // The highest number handed out, whichever chip ended last.
-    const qulonglong number = *chip.serial;
-    m_lastSerial = std::max(m_lastSerial.value_or(0), number);
-    m_roundLastSerial = std::max(m_roundLastSerial.value_or(0), number);
-  }
-  ShowCounts();
+  // The highest number handed out in the round, whichever chip ended last.
+  if (chip.serial) m_roundLastSerial = std::max(m_roundLastSerial.value_or(0), qulonglong(*chip.serial));
+  m_shift->ChipEnded(chip);
 }
 
 // Counting from a start, the next round's first number is shown in the
@@ -286,15 +300,17 @@ void StationWindow::RoundEnded(const production::RoundReport& report) {
   emit RoundFinished();
 }
 
+// The shift's counts, one to a line beside its charts.
 void StationWindow::ShowCounts() {
-  const int chips = m_passed + m_failed;
-  QString counts = Utf8(text::StationPassedCount) + QString::number(m_passed) + "   " +
-                   Utf8(text::StationFailedCount) + QString::number(m_failed) + "   " + Utf8(text::StationYield) +
-                   (chips ? QString::number(100.0 * m_passed / chips, 'f', 1) + " %" : QStringLiteral("-"));
-  const double hours = m_shift.isValid() ? m_shift.elapsed() / 3600000.0 : 0;
-  counts += "   " + Utf8(text::StationPerHour) + (hours > 0 && chips ? QString::number(std::lround(chips / hours)) : "-");
-  counts += "   " + Utf8(text::StationLastSerial) + (m_lastSerial ? QString::number(*m_lastSerial) : "-");
-  m_counts->setText(counts);
+  const std::uint64_t passed = m_shift->Passed(), failed = m_shift->Failed();
+  QStringList counts = {Utf8(text::StationPassedCount) + QString::number(passed),
+                        Utf8(text::StationFailedCount) + QString::number(failed),
+                        Utf8(text::StationYield) + QString::fromStdString(report::YieldText(passed, failed))};
+  const std::optional<double> perHour = m_shift->PerHour();
+  counts << Utf8(text::StationPerHour) + (perHour && passed + failed ? QString::number(std::lround(*perHour)) : "-");
+  const auto last = m_shift->LastSerial();
+  counts << Utf8(text::StationLastSerial) + (last ? QString::number(qulonglong(*last)) : "-");
+  m_counts->setText(counts.join('\n'));
 }
 
 void StationWindow::SaveSetup(const StationSetup& setup) {

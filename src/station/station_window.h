@@ -7,7 +7,6 @@
 // database's state in a strip below. The rounds are the production core's,
 // run on a thread of their own (StationRounds); the window only shows what
 // they report and passes on Start and Przerwij.
-#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -25,7 +24,10 @@ class QPushButton;
 
 namespace yelk {
 
+class ImagePanel;
 class PortTile;
+class ShiftPanel;
+class StationShift;
 class SetupPanel;
 class StationRounds;
 class UserConfigVoice;
@@ -75,6 +77,7 @@ class StationWindow : public QWidget {
 
   ImageSource m_image;
   SetupPanel* m_setup = nullptr;
+  ImagePanel* m_imagePanel = nullptr;
   QWidget* m_tileArea = nullptr;
   QGridLayout* m_tileGrid = nullptr;
   std::vector<PortTile*> m_tiles;
@@ -87,11 +90,8 @@ class StationWindow : public QWidget {
 
   std::optional<StationSetup> m_started;  // the set-up the current rounds were made from
   int m_startedChip = 0;
-  int m_passed = 0;
-  int m_failed = 0;
-  std::optional<qulonglong> m_lastSerial;
   std::optional<qulonglong> m_roundLastSerial;
-  QElapsedTimer m_shift;  // from the first round's start
+  StationShift* m_shift = nullptr;  // the counts and charts under the tiles
   bool m_waitShown = false;  // the message line says what the round waits for
   std::unique_ptr<UserConfigVoice> m_configVoice;
 };

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +22,10 @@
 #include "files/load_copy.h"
 #include "files/safe_file_write.h"
 #include "files/stage_file.h"
+#include "test_files.h"
 
 using namespace yelk;
+using yelk::test::ReadAll;
 
 class TestFileWriters : public QObject {
   Q_OBJECT
@@ -48,6 +51,8 @@ class TestFileWriters : public QObject {
   void symlinkStaysALink_data();
   void symlinkStaysALink();
   void loopOfLinksCannotBeOpened();
+  void regularOnlySave_data();
+  void regularOnlySave();
 };
 
 namespace {
@@ -69,11 +74,6 @@ MemoryImage RandomImage(int device, quint32 seed) {
   image.Buffer[0] = 0x00;
   image.Buffer[image.LastAddress] = 0x00;
   return image;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 QByteArray AsBytes(const MemoryImage& image) {
@@ -384,6 +384,49 @@ void TestFileWriters::loopOfLinksCannotBeOpened() {
   QCOMPARE(Save(one, FileKind::Hex, RandomImage(1, 2)), FileStatus::CantOpen);
   QVERIFY(QFileInfo(one).isSymLink());
   QVERIFY(QFileInfo(two).isSymLink());
+}
+
+void TestFileWriters::regularOnlySave_data() {
+  QTest::addColumn<QString>("what");  // stands at the path, or where its link leads
+  QTest::addColumn<bool>("linked");
+  QTest::addColumn<int>("error");     // 0: saved
+  QTest::newRow("nothing") << "nothing" << false << 0;
+  QTest::newRow("a regular file") << "file" << false << 0;
+  QTest::newRow("a link to a regular file") << "file" << true << 0;
+  QTest::newRow("a link that leads nowhere") << "nothing" << true << ENOENT;
+  QTest::newRow("a directory") << "directory" << false << EISDIR;
+  QTest::newRow("a FIFO") << "fifo" << false << EINVAL;
+  QTest::newRow("a link to a FIFO") << "fifo" << true << EINVAL;
+}
+
+// A settings file stays a regular file: a FIFO (which would block the save)
+// or a directory is refused, never written in place or replaced; the new
+// file has the mode asked for, whatever the old one had.
+void TestFileWriters::regularOnlySave() {
+  QFETCH(QString, what);
+  QFETCH(bool, linked);
+  QFETCH(int, error);
+  QTemporaryDir dir;
+  const QString target = dir.filePath("real.conf"), path = linked ? dir.filePath("link.conf") : target;
+  if (what == "file") QCOMPARE(WriteWholeFileSafely(target.toStdString(), {}).status, FileStatus::Ok);
+  if (what == "file") QVERIFY(::chmod(QFile::encodeName(target).constData(), 0644) == 0);
+  if (what == "directory") QVERIFY(QDir().mkdir(target));
+  if (what == "fifo") QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0644) == 0);
+  if (linked) QVERIFY(QFile::link("real.conf", path));
+  const std::uint8_t bytes[] = {'k', '=', 'v', '\n'};
+  const FileResult saved = WriteWholeFileSafely(path.toStdString(), bytes, SaveRules{.regularOnly = true, .mode = 0600});
+  QCOMPARE(saved.systemError, error);
+  QCOMPARE(saved.status, error == 0 ? FileStatus::Ok : FileStatus::CantOpen);
+  QCOMPARE(QFileInfo(path).isSymLink(), linked);
+  if (error != 0) {
+    QCOMPARE(QFileInfo(target).isDir(), what == "directory");
+    QCOMPARE(QFileInfo::exists(target), what != "nothing");
+    return;
+  }
+  QCOMPARE(ReadAll(target), QByteArray("k=v\n"));
+  struct stat st {};
+  QVERIFY(::stat(QFile::encodeName(target).constData(), &st) == 0);
+  QCOMPARE(st.st_mode & 07777, mode_t(0600));
 }
 
 QTEST_APPLESS_MAIN(TestFileWriters)

@@ -82,8 +82,9 @@ class FloorDatabase {
   std::string Failure(const std::string& reason) const;
   // Without the password, whatever the server quoted back.
   std::string LastError() const { return Redacted(m_lastError, m_target.password); }
-  // The last failure was a wait cut short (a time-out, a lock, a busy file,
-  // a lost connection): tried again later it may pass, so it is no refusal.
+  // The last failure may pass when tried again later (a time-out, a lock, a
+  // busy file, a lost connection, a full disk, a read-only server): it is no
+  // refusal.
   bool LastErrorTransient() const;
 
  private:
