@@ -715,6 +715,9 @@ inline constexpr const char* TooManyErrors =
     "Za dużo błędów komunikacji. Uruchom powtórnie mikrokontroler.";
 inline constexpr const char* NoResponse = "Mikrokontroler nie odpowiada.";
 inline constexpr const char* Aborted = "Operacja przerwana.";
+// Not in the original program: the port went away (the adapter pulled) while
+// an operation ran; "%1" is the device.
+inline constexpr const char* PortLostMidOperation = "Utracono połączenie z %1: operacja przerwana.";
 inline constexpr const char* OutputBufferFull = "Output buffer is full. Please check comm status.";
 inline constexpr const char* CounterFormats[5] = {
     "Licznik T1(przerwanie): %05hlX",    "Licznik T0(kasowanie): %05hlX",
