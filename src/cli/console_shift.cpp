@@ -75,7 +75,11 @@ class ConsoleShiftView : public production::SocketView {
     return [this, port](const std::string& line) { m_console.Err(port, line); };
   }
   void ChipStarted(std::size_t, std::optional<std::uint64_t>) override {}
-  void ChipEnded(std::size_t port, const ChipSummary& chip) override { m_console.Out(port, ChipLine(chip)); }
+  // A chip the log could not keep is said whole on stderr too.
+  void ChipEnded(std::size_t port, const ChipSummary& chip) override {
+    m_console.Out(port, ChipLine(chip));
+    if (chip.notLogged) m_console.Err(port, production::NotLoggedLine(chip));
+  }
   void ChipNote(std::size_t port, const std::string& text) override { m_console.Err(port, text); }
   void ShiftEnded(const production::ShiftReport& report) override {
     m_console.ClearProgress();
@@ -133,7 +137,10 @@ int Status(const production::ShiftOutcome& outcome) {
 int RunShift(const ProductionOptions& options, ChipJob job) {
   ConsoleShiftView view(options.ports);
   production::SocketShift shift(options, std::move(job), view, &StopSignals::Requested);
-  StopSignals stop([&shift] { shift.Stop(); }, {SIGINT, SIGTERM, SIGHUP});
+  // As for rounds: Ctrl-C, SIGTERM and the terminal's SIGHUP stop every chip
+  // and record it; a second one ends at once, the log already written.
+  StopSignals stop([&shift] { shift.Stop(); });
+  StopSignals::SetQuickExitStatus(ExitFailure);
   std::optional<production::ShiftOutcome> outcome;
   QEventLoop loop;
   InputEnd input([&shift] {

@@ -70,6 +70,7 @@ void ProductionSocket::Launch() {
   if (m_session->IsOpen()) m_view.ChipStarted(m_index, m_serial);
   m_running = true;
   SetState(SocketState::Running);
+  m_shift.chipStarting();
   m_session->Start(m_steps, [this] { Ended(); });
 }
 

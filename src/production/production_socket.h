@@ -38,6 +38,8 @@ class ProductionSocket {
     // A chip answered and its port is open: the shift gets its number
     // (Numbered) or lets it go without one (Numbered with nothing).
     std::function<void(ProductionSocket&)> chipArrived;
+    // The chip's first command is about to go.
+    std::function<void()> chipStarting;
     // The chip's run is over: the shift records it.
     std::function<void(ProductionSocket&)> chipEnded;
     // The socket has nothing left to do (after Close, or its chip after Stop).

@@ -7,12 +7,11 @@
 #include <algorithm>
 
 #include "common/texts.h"
+#include "link/stop_signals.h"
 #include "production/chip_log.h"
 #include "production/chip_session.h"
-#include "production/database/database_results.h"
-#include "production/database/database_thread.h"
-#include "production/database/threaded_serials.h"
 #include "production/port_identity.h"
+#include "production/production_floor.h"
 #include "production/production_socket.h"
 #include "production/session_record.h"
 #include "production/shift_desk.h"
@@ -40,21 +39,12 @@ SocketShift::SocketShift(ProductionOptions options, ChipJob job, SocketView& vie
                          DatabaseSeam databaseSeam)
     : m_options(std::move(options)), m_job(std::move(job)), m_view(view), m_stopProbe(std::move(stopProbe)) {
   RefuseSharedDevice(m_options.ports);
-  const auto waiting = [this](const std::string& line) { Tell(NoticeKind::Waiting, line); };
+  const auto notice = [this](NoticeKind kind, const std::string& line) { Tell(kind, line); };
   const auto stopAsked = [this] { return StopAsked(); };
-  ShiftDesk::Parts parts;
-  parts.serial = PlanSerials(m_options, m_job.image, waiting, stopAsked);
-  if (m_options.log) m_log = std::make_unique<ChipLog>(*m_options.log);
-  if (m_options.db) {
-    parts.database = std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, waiting,
-                                                      stopAsked, std::move(databaseSeam));
-    if (parts.serial && !parts.serial->source)
-      parts.serial->source =
-          std::make_unique<ThreadedSerials>(*parts.database, m_options.serialName, m_options.serialStart);
-    const auto note = [this](const std::string& line) { Tell(NoticeKind::Note, line); };
-    parts.results = std::make_unique<DatabaseResults>(*parts.database, m_options.station, note);
-    m_database = {true, true, 0};
-  }
+  ProductionFloor floor = ReachFloor(m_options, m_job.image, {notice, stopAsked, stopAsked}, std::move(databaseSeam));
+  m_log = std::move(floor.log);
+  if (floor.database) m_database = {true, true, 0};
+  ShiftDesk::Parts parts{std::move(floor.serial), std::move(floor.database), std::move(floor.results)};
   ShiftDesk::Listener listener;
   listener.numbered = [this](std::size_t port, std::uint64_t serial) {
     m_sockets[port]->Numbered(serial, m_desk->Field());
@@ -84,13 +74,17 @@ void SocketShift::MakeSockets() {
   ProductionSocket::Shift shift;
   shift.takesChips = [this] { return m_taking && !StopAsked(); };
   shift.chipArrived = [this](ProductionSocket& socket) { ChipArrived(socket); };
+  shift.chipStarting = [] { StopSignals::HoldQuickExit(); };
   shift.chipEnded = [this](ProductionSocket& socket) { ChipEnded(socket); };
   shift.settled = [this] { CheckEnd(); };
   for (std::size_t port = 0; port < m_options.ports.size(); ++port)
     m_sockets.push_back(std::make_unique<ProductionSocket>(port, m_options.ports[port], m_view, shift, m_options.trace));
 }
 
+// A log that cannot take a line for every socket refuses the shift before
+// any port is opened.
 void SocketShift::Start(std::function<void(const ShiftOutcome&)> ended) {
+  if (m_log) m_log->CheckRoom(m_sockets.size());
   m_ended = std::move(ended);
   m_taking = true;
   for (const auto& socket : m_sockets) socket->GoLive(m_job.image, m_job.steps);
@@ -98,21 +92,31 @@ void SocketShift::Start(std::function<void(const ShiftOutcome&)> ended) {
   if (StopAsked()) Stop();
 }
 
-// A chip whose port did not open gets no number, as in a round.
+// A chip whose port did not open gets no number, as in a round; a log that
+// cannot take its line keeps it from starting, and ends the shift.
 void SocketShift::ChipArrived(ProductionSocket& socket) {
+  try {
+    if (m_log) m_log->CheckRoom(1);
+  } catch (const FileError&) {
+    return Refused(socket.Index(), std::current_exception());
+  }
   if (!m_desk->HandsOutNumbers() || !socket.Session().IsOpen()) return socket.Numbered(std::nullopt, std::nullopt);
   m_desk->Reserve(socket.Index());
 }
 
+// The chip held a quick exit off from its start until its record is written.
 void SocketShift::ChipEnded(ProductionSocket& socket) {
   const ChipSession& session = socket.Session();
+  bool notLogged = false;
   if (m_log || m_options.db) {
     ChipRecord record = SessionRecord(session, socket.Port(), m_job.image, m_job.file, socket.Serial());
-    if (m_log && !m_log->Put(record)) m_logFailed = true;
+    notLogged = m_log && !m_log->Put(record);
+    m_logFailed = m_logFailed || notLogged;
     m_desk->Record(std::move(record));
   }
+  StopSignals::ReleaseQuickExit();
   const ChipSummary chip{socket.Port(), socket.Serial(), session.Succeeded(), session.Result(), session.Seconds(),
-                         true};
+                         true, notLogged};
   ++(chip.ok ? m_outcome.ok : m_outcome.failed);
   m_report.chips.push_back(chip);
   m_view.ChipEnded(socket.Index(), chip);

@@ -46,8 +46,8 @@ struct ShiftOutcome {
 class SocketShift {
  public:
   // As Rounds: checks the numbers, opens the log and reaches the database
-  // (delivering what earlier runs spooled) before any port is opened, and
-  // throws UsageError, FileError or DatabaseError. The thread that makes the
+  // (ProductionFloor) before any port is opened, and throws UsageError,
+  // FileError or DatabaseError. The thread that makes the
   // shift runs it; it needs an event loop. `stopProbe` is asked from any
   // thread: a stop also ends a wait for the database.
   SocketShift(ProductionOptions options, ChipJob job, SocketView& view, std::function<bool()> stopProbe = {},
@@ -58,6 +58,7 @@ class SocketShift {
   SocketShift& operator=(const SocketShift&) = delete;
 
   // Every socket goes live. `ended` is called once, from the event loop.
+  // Throws FileError, touching no port, for a log without room.
   void Start(std::function<void(const ShiftOutcome&)> ended);
   // No new chips: the running ones finish, then the shift ends.
   void StopTaking();
