@@ -125,6 +125,24 @@ void PortTile::Ended(bool ok, const QString& result, const QVariant& serial) {
   if (serial.isValid()) m_serial->setText(QString::fromUtf8(text::StationSerialLabel) + serial.toString());
 }
 
+void PortTile::Socket(production::SocketState state, const QString& detail) {
+  using production::SocketState;
+  switch (state) {
+    case SocketState::WaitingForChip:
+      Reset();
+      SetState(State::Waiting, QString::fromUtf8(text::StationInsertChip));
+      return;
+    case SocketState::TakeOut: m_progress->setText(QString::fromUtf8(text::StationTakeOut)); return;
+    case SocketState::WaitingForDatabase:
+      SetState(State::Opening, QString::fromUtf8(text::StationWaitingDb));
+      m_message->setText(detail);
+      return;
+    case SocketState::NoPort: PortFailed(detail); return;
+    case SocketState::Running:
+    case SocketState::Closed: return;
+  }
+}
+
 QString PortTile::StateWord() const { return m_word->text(); }
 QString PortTile::SerialText() const { return m_serial->text(); }
 QString PortTile::MessageText() const { return m_message->text(); }

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "link/progress_text.h"
+#include "production/socket_view.h"
 
 class QLabel;
 
@@ -32,6 +33,10 @@ class PortTile : public QFrame {
   void Message(const QString& text);
   void Progress(int position);
   void Ended(bool ok, const QString& result, const QVariant& serial);
+  // Automatic start: the socket waits for a chip (WŁÓŻ UKŁAD), for its
+  // chip to be taken out (the result stays, with "wyjmij układ"), for the
+  // database, or cannot open its port. A running chip shows as in a round.
+  void Socket(production::SocketState state, const QString& detail);
 
   State CurrentState() const { return m_state; }
   QString StateWord() const;

@@ -45,8 +45,11 @@ SetupPanel::SetupPanel(bool fromWindow, QWidget* parent) : QWidget(parent), m_fr
   m_erase->setObjectName(QStringLiteral("StationErase"));
   m_verify = new QCheckBox(Utf8(text::StationVerify), this);
   m_verify->setObjectName(QStringLiteral("StationVerify"));
+  m_autoStart = new QCheckBox(Utf8(text::StationAutoStart), this);
+  m_autoStart->setObjectName(QStringLiteral("StationAutoStart"));
   grid->addWidget(m_erase, 2, 0);
   grid->addWidget(m_verify, 2, 1);
+  grid->addWidget(m_autoStart, 6, 0, 1, 2);
   grid->addWidget(new QLabel(Utf8(text::StationPorts), this), 3, 0, Qt::AlignTop);
   m_ports = new QListWidget(this);
   m_ports->setObjectName(QStringLiteral("StationPorts"));
@@ -82,7 +85,7 @@ SetupPanel::SetupPanel(bool fromWindow, QWidget* parent) : QWidget(parent), m_fr
   // A password typed into the field is hidden once the field is left.
   connect(m_database, &QLineEdit::editingFinished, this, [this] { ShowDatabase(DatabaseTarget()); });
   for (QLineEdit* line : findChildren<QLineEdit*>()) connect(line, &QLineEdit::textEdited, this, &SetupPanel::Changed);
-  for (QCheckBox* box : {m_erase, m_verify}) connect(box, &QCheckBox::toggled, this, &SetupPanel::Changed);
+  for (QCheckBox* box : {m_erase, m_verify, m_autoStart}) connect(box, &QCheckBox::toggled, this, &SetupPanel::Changed);
   connect(m_source, &QComboBox::currentIndexChanged, this, &SetupPanel::Changed);
   if (m_chip) connect(m_chip, &QComboBox::currentIndexChanged, this, &SetupPanel::Changed);
   connect(m_ports, &QListWidget::itemChanged, this, &SetupPanel::Changed);
@@ -139,6 +142,7 @@ void SetupPanel::Show(const StationSetup& setup) {
   if (m_chip) m_chip->setCurrentIndex(m_chip->findData(setup.chip));
   m_erase->setChecked(setup.erase);
   m_verify->setChecked(setup.verify);
+  m_autoStart->setChecked(setup.autoStart);
   ListPorts(setup.ports);
   m_serial->setText(setup.serialField);
   m_source->setCurrentIndex(m_source->findData(int(setup.serialSource)));
@@ -157,6 +161,7 @@ StationSetup SetupPanel::Values() const {
   if (m_chip) setup.chip = m_chip->currentData().toInt();
   setup.erase = m_erase->isChecked();
   setup.verify = m_verify->isChecked();
+  setup.autoStart = m_autoStart->isChecked();
   setup.ports = CheckedPorts();
   setup.serialField = m_serial->text().trimmed();
   setup.serialSource = SerialSourceKind(m_source->currentData().toInt());

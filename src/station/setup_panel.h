@@ -54,6 +54,7 @@ class SetupPanel : public QWidget {
   QComboBox* m_chip = nullptr;
   QCheckBox* m_erase;
   QCheckBox* m_verify;
+  QCheckBox* m_autoStart;
   QListWidget* m_ports;
   QLineEdit* m_serial;
   QComboBox* m_source;

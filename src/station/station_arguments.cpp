@@ -56,6 +56,8 @@ std::optional<std::string> ParseStationArguments(const std::vector<std::string>&
       optionsEnded = true;
     } else if (argument == "--no-erase" || argument == "--no-verify") {
       (argument == "--no-erase" ? station.noErase : station.noVerify) = true;
+    } else if (argument == "--auto") {
+      station.autoStart = true;
     } else if (argument == "--erase" || argument == "--verify") {
       // still taken, as by yelkisp-cli program, where they are the default
     } else if (const auto equals = argument.find('='); equals != std::string::npos && argument.rfind("--", 0) == 0) {
@@ -78,7 +80,9 @@ std::string StationUsage() {
          "                 --serial-start N, --serial-file F or --db TARGET with --station NAME and\n"
          "                 --serial-name NAME, --log F, --no-erase, --no-verify, --expect-crc HHHH\n"
          "                 (the approved image's CRC, as yelkisp-cli sum prints it: another image\n"
-         "                 is refused). What is not given is taken from the station's last set-up.\n"
+         "                 is refused), --auto (Automatyczny start: each port a socket that starts\n"
+         "                 the chip put in as soon as it answers, from Start to Przerwij). What is\n"
+         "                 not given is taken from the station's last set-up.\n"
          "                 The whole file is read at each round: a HEX file without its end\n"
          "                 record, with checksum errors or with data past the chip is refused.\n";
 }

@@ -18,6 +18,7 @@ struct StationArguments {
   std::optional<std::string> serial, serialStart, serialFile, serialName, log, db, station, expectCrc;
   bool noErase = false;
   bool noVerify = false;
+  bool autoStart = false;  // --auto
 };
 
 // `arguments` after --production (Qt's own already taken out). Returns an

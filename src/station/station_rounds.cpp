@@ -3,6 +3,7 @@
 #include "station/station_rounds.h"
 
 #include <QMetaObject>
+#include <QTimer>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -39,17 +40,20 @@ class ChipRelay : public EngineView {
 // Lives on the rounds' thread: owns the core's Rounds and is its view. Its
 // signals are the station's, emitted from this thread; Qt queues them to the
 // window's.
-class RoundsWorker : public QObject, public production::RoundView {
+// With automatic start it owns the core's shift of sockets instead, and is
+// its view too: the chips' events are the same signals, the sockets' states
+// SocketChanged, the shift's end RoundEnded.
+class RoundsWorker : public QObject, public production::RoundView, public production::SocketView {
  public:
   explicit RoundsWorker(StationRounds& station) : m_station(station) {}
 
   void Begin(production::ProductionOptions options, production::ChipJob job, bool fresh) {
     try {
+      if (options.autoStart) return BeginShift(std::move(options), std::move(job));
       if (fresh || !m_rounds) {
         m_rounds.reset();
-        m_relays.clear();
-        for (std::size_t port = 0; port < options.ports.size(); ++port)
-          m_relays.push_back(std::make_unique<ChipRelay>(m_station, int(port)));
+        m_shift.reset();
+        MakeRelays(options.ports.size());
         m_rounds = std::make_unique<production::Rounds>(std::move(options), std::move(job), *this,
                                                         [&station = m_station] { return station.StopAsked(); });
         DatabaseChanged(m_rounds->Database());
@@ -61,16 +65,19 @@ class RoundsWorker : public QObject, public production::RoundView {
       // Nothing half-made stays for the next Start: it makes new rounds,
       // which reach the database afresh.
       m_rounds.reset();
+      m_shift.reset();
       emit m_station.Refused(QString::fromStdString(error.what()),
                              dynamic_cast<const production::StoppedWaiting*>(&error) != nullptr);
     }
   }
   void Stop() {
     if (m_rounds) m_rounds->Stop();
+    if (m_shift) m_shift->Stop();
   }
   void Close() {
     if (m_rounds) m_rounds->Stop();
     m_rounds.reset();
+    m_shift.reset();
   }
 
   void RoundStarted(int) override {}
@@ -95,8 +102,31 @@ class RoundsWorker : public QObject, public production::RoundView {
   void DatabaseChanged(const production::DatabaseStatus& status) override {
     emit m_station.DatabaseChanged(status.used, status.connected, qulonglong(status.spooled));
   }
+  void SocketChanged(std::size_t port, production::SocketState state, const std::string& detail) override {
+    emit m_station.SocketChanged(int(port), state, QString::fromStdString(detail));
+  }
+  void ShiftEnded(const production::ShiftReport& report) override { m_report = {0, report.chips, report.problems}; }
 
  private:
+  // Every Start of a shift makes a new one: a new log and connection.
+  void BeginShift(production::ProductionOptions options, production::ChipJob job) {
+    m_rounds.reset();
+    MakeRelays(options.ports.size());
+    m_shift = std::make_unique<production::SocketShift>(std::move(options), std::move(job),
+                                                        static_cast<production::SocketView&>(*this),
+                                                        [&station = m_station] { return station.StopAsked(); });
+    DatabaseChanged(m_shift->Database());
+    m_shift->Start([this](const production::ShiftOutcome&) { ShiftDone(); });
+  }
+  void MakeRelays(std::size_t ports) {
+    m_relays.clear();
+    for (std::size_t port = 0; port < ports; ++port) m_relays.push_back(std::make_unique<ChipRelay>(m_station, int(port)));
+  }
+  // Called from inside the shift: it goes from the loop, before the next Begin.
+  void ShiftDone() {
+    QTimer::singleShot(0, this, [this] { m_shift.reset(); });
+    emit m_station.RoundEnded(std::exchange(m_report, {}));
+  }
   static QVariant Serial(std::optional<std::uint64_t> serial) {
     return serial ? QVariant(qulonglong(*serial)) : QVariant();
   }
@@ -109,6 +139,7 @@ class RoundsWorker : public QObject, public production::RoundView {
 
   StationRounds& m_station;
   std::unique_ptr<production::Rounds> m_rounds;
+  std::unique_ptr<production::SocketShift> m_shift;
   std::vector<std::unique_ptr<ChipRelay>> m_relays;
   production::RoundReport m_report;
 };
@@ -118,6 +149,7 @@ StationRounds::StationRounds(QObject* parent) : QObject(parent) {
   qRegisterMetaType<production::ChipSummary>();
   qRegisterMetaType<production::RoundReport>();
   qRegisterMetaType<production::NoticeKind>();
+  qRegisterMetaType<production::SocketState>();
   m_worker = new RoundsWorker(*this);
   m_worker->moveToThread(&m_thread);
   connect(this, &StationRounds::RoundEnded, this, [this] { m_running = false; });

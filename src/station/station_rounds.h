@@ -5,6 +5,8 @@
 // with its own event loop: the ports, the reservation of numbers (a serial
 // file's lock, the database) and the recording of results never hold up the
 // window. What a round reports comes back to the window's thread as signals.
+// With automatic start the thread runs a shift of sockets instead, from
+// Begin to its end (Stop), reported through the same signals.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,11 +17,13 @@
 
 #include "production/production_run.h"
 #include "production/round_view.h"
+#include "production/socket_shift.h"
 
 // What a round reports travels to the window's thread as it is.
 Q_DECLARE_METATYPE(yelk::production::ChipSummary)
 Q_DECLARE_METATYPE(yelk::production::RoundReport)
 Q_DECLARE_METATYPE(yelk::production::NoticeKind)
+Q_DECLARE_METATYPE(yelk::production::SocketState)
 
 namespace yelk {
 
@@ -33,7 +37,8 @@ class StationRounds : public QObject {
   // Stops a running round and ends the thread.
   ~StationRounds() override;
 
-  // Starts a round: with `fresh` (the set-up changed) on new rounds made from
+  // Starts a round (or, with options.autoStart, a shift: always a new one):
+  // with `fresh` (the set-up changed) on new rounds made from
   // `options` and `job`, else on the rounds already made, with `job`'s image.
   // The answer comes as RoundEnded, or as Refused when the round could not
   // start (nothing was sent to any chip then).
@@ -57,6 +62,8 @@ class StationRounds : public QObject {
   void Refused(const QString& reason, bool stopped);
   void Notice(production::NoticeKind kind, const QString& line);
   void DatabaseChanged(bool used, bool connected, qulonglong spooled);
+  // Automatic start: a socket's state (SocketView).
+  void SocketChanged(int port, production::SocketState state, const QString& detail);
 
  private:
   QThread m_thread;

@@ -83,6 +83,7 @@ StationSetup ReadStationSetup(QSettings& settings) {
   setup.station = settings.value("station").toString();
   setup.serialName = settings.value("serialName", setup.serialName).toString();
   setup.expectCrc = settings.value("expectCrc").toString();
+  setup.autoStart = ConfigFlag(settings, "autoStart", false);
   settings.endGroup();
   return setup;
 }
@@ -104,6 +105,7 @@ void WriteStationSetup(const StationSetup& setup, QSettings& settings) {
   settings.setValue("station", setup.station);
   settings.setValue("serialName", setup.serialName);
   settings.setValue("expectCrc", setup.expectCrc);
+  settings.setValue("autoStart", setup.autoStart);
   settings.endGroup();
 }
 
@@ -162,6 +164,7 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
   }
   if (arguments.noErase) setup.erase = false;
   if (arguments.noVerify) setup.verify = false;
+  if (arguments.autoStart) setup.autoStart = true;
   text(arguments.serial, setup.serialField);
   text(arguments.serialFile, setup.serialFile);
   text(arguments.serialName, setup.serialName);
@@ -202,6 +205,7 @@ production::ProductionOptions OptionsOf(const StationSetup& setup) {
   options.station = NonEmpty(setup.station).value_or(QSysInfo::machineHostName().toStdString());
   options.serialName = NonEmpty(setup.serialName).value_or("default");
   options.serialStart = setup.serialStart;
+  options.autoStart = setup.autoStart;
   if (const auto field = NonEmpty(setup.serialField)) {
     options.serialField = ParseSerialField(*field);
     if (!options.serialField) throw production::UsageError(text::StationBadSerialField);

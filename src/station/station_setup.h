@@ -34,6 +34,9 @@ struct StationSetup {
   QString station;   // the rows' station name; empty: the host name
   QString serialName = QStringLiteral("default");
   QString expectCrc;  // the approved image's CRC, "3C4D"; empty: any image
+  // Each port a socket that starts the chip put in as soon as it answers,
+  // from Start until Przerwij, instead of a round per Start.
+  bool autoStart = false;
 
   bool operator==(const StationSetup&) const = default;
 };

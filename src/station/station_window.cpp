@@ -168,6 +168,10 @@ void StationWindow::ConnectRounds() {
     if (PortTile* t = tile(port)) t->Ended(chip.ok, result, SerialOf(chip));
     ChipEnded(chip);
   });
+  connect(m_rounds, &StationRounds::SocketChanged, this,
+          [tile](int port, production::SocketState state, const QString& detail) {
+            if (PortTile* t = tile(port)) t->Socket(state, detail);
+          });
   connect(m_rounds, &StationRounds::RoundEnded, this, &StationWindow::RoundEnded);
   connect(m_rounds, &StationRounds::Refused, this, [this](const QString& reason, bool stopped) {
     m_started.reset();
@@ -307,7 +311,8 @@ void StationWindow::RoundEnded(const production::RoundReport& report) {
   m_notice->setStyleSheet({});
   const bool noneStarted = std::none_of(report.chips.begin(), report.chips.end(),
                                         [](const production::ChipSummary& chip) { return chip.started; });
-  if (noneStarted && m_rounds->StopAsked()) m_notice->setText(Utf8(text::StationStoppedBeforeChips));
+  const bool shift = m_started && m_started->autoStart;
+  if (noneStarted && m_rounds->StopAsked() && !shift) m_notice->setText(Utf8(text::StationStoppedBeforeChips));
   QStringList problems;
   for (const std::string& problem : report.problems) problems << QString::fromStdString(problem);
   problems << std::exchange(m_notLogged, {});
@@ -362,8 +367,8 @@ void StationWindow::SpeakForUserConfig() {
 // its result recorded already.
 void StationWindow::closeEvent(QCloseEvent* event) {
   if (RoundRunning()) {
-    if (!m_closingUnasked &&
-        QMessageBox::question(this, Utf8(text::StationTitle), Utf8(text::StationRoundRunning)) != QMessageBox::Yes)
+    const char* question = m_started && m_started->autoStart ? text::StationShiftRunning : text::StationRoundRunning;
+    if (!m_closingUnasked && QMessageBox::question(this, Utf8(text::StationTitle), Utf8(question)) != QMessageBox::Yes)
       return event->ignore();
     m_rounds->Stop();
   }

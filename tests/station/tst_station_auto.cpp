@@ -1,0 +1,174 @@
+// SPDX-FileCopyrightText: 2026 Yelk ISP developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The station with "Automatyczny start", the real window offscreen, against
+// simulated sockets whose chips the test takes out and puts in: each tile
+// shows its own socket through a swap (WŁÓŻ UKŁAD, the step, DOBRY with
+// "wyjmij układ" until the chip is out), Przerwij ends the shift and stops
+// a running chip, and the setting comes from the set-up, the saved
+// configuration and `yelkisp --production --auto`.
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
+#include <QJsonObject>
+#include <QLabel>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/texts.h"
+#include "json_lines.h"
+#include "sim_chips.h"
+#include "station/port_tile.h"
+#include "station/station_arguments.h"
+#include "station/station_setup.h"
+#include "station/station_window.h"
+
+namespace {
+
+constexpr int ChipIndex = 3;  // W78E58B, as the simulated sockets are
+constexpr int StateMs = 5000;
+constexpr int RunMs = 30000;
+
+using yelk::PortTile;
+using yelk::test::Sims;
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+Sims StartSockets(int count, const QStringList& extra = {}) {
+  Sims sims;
+  for (int i = 0; i < count; ++i) {
+    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
+    if (!sims.back()->startSocket(QStringList{"--chip", "3"} + extra, true)) qFatal("the simulator did not start");
+  }
+  return sims;
+}
+
+bool TileShows(const PortTile& tile, const char* word, int ms = StateMs) {
+  return QTest::qWaitFor([&] { return tile.StateWord() == Utf8(word); }, ms);
+}
+
+}  // namespace
+
+class TestStationAuto : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void tilesThroughASwap();
+  void przerwijStopsTheRunningChip();
+  void settingIsKeptAndGivenOnTheCommandLine();
+
+ private:
+  yelk::StationSetup SetupFor(const Sims& sims);
+
+  QTemporaryDir m_dir;
+  QString m_file;
+};
+
+void TestStationAuto::initTestCase() {
+  QVERIFY(m_dir.isValid());
+  yelk::text::SetLanguage(yelk::text::Language::Polish);
+  qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toLocal8Bit());
+  qputenv("XDG_STATE_HOME", m_dir.filePath("state").toLocal8Bit());
+  m_file = m_dir.filePath("app.bin");
+  QFile file(m_file);
+  QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(1024, '\x3C')) == 1024);
+}
+
+yelk::StationSetup TestStationAuto::SetupFor(const Sims& sims) {
+  yelk::StationSetup setup;
+  setup.file = m_file;
+  setup.chip = ChipIndex;
+  for (const auto& sim : sims) setup.ports << sim->device();
+  setup.serialField = "0700:2:be";
+  setup.serialStart = 41;
+  setup.log = m_dir.filePath(QString("auto-%1.jsonl").arg(QDateTime::currentMSecsSinceEpoch()));
+  setup.autoStart = true;
+  return setup;
+}
+
+// Socket 1 stays empty; socket 0 gets a chip, keeps it a while after its
+// run, then the next one. Start locks the set-up for the whole shift;
+// Przerwij ends it and the counts hold both chips.
+void TestStationAuto::tilesThroughASwap() {
+  Sims sims = StartSockets(2);
+  const yelk::StationSetup setup = SetupFor(sims);
+  yelk::StationWindow station(setup);
+  station.show();
+  station.StartRound();
+  const PortTile& tile = *station.Tiles()[0];
+  const PortTile& empty = *station.Tiles()[1];
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  QVERIFY(TileShows(empty, yelk::text::StationInsertChip));
+  QVERIFY(station.RoundRunning());
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationPassed));
+  QCOMPARE(tile.SerialText(), QStringLiteral("Nr 41"));
+  QVERIFY(QTest::qWaitFor([&] { return tile.ProgressText() == Utf8(yelk::text::StationTakeOut); }, StateMs));
+  QTest::qWait(1500);  // left in: asked again, never started again
+  QCOMPARE(tile.StateWord(), Utf8(yelk::text::StationPassed));
+  QCOMPARE(sims[0]->takeOut(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  QCOMPARE(tile.SerialText(), QString());
+  QCOMPARE(sims[0]->putIn(), 2u);
+  QVERIFY(TileShows(tile, yelk::text::StationPassed));
+  QCOMPARE(tile.SerialText(), QStringLiteral("Nr 42"));
+  QCOMPARE(empty.StateWord(), Utf8(yelk::text::StationInsertChip));
+  QVERIFY(!station.findChild<QCheckBox*>("StationAutoStart")->isEnabled());
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StopRound();
+  QVERIFY(finished.wait(StateMs));
+  QVERIFY(!station.RoundRunning());
+  QVERIFY(station.findChild<QCheckBox*>("StationAutoStart")->isEnabled());
+  QVERIFY(station.findChild<QLabel*>("StationCounts")->text().contains("Dobre: 2"));
+  const QList<QJsonObject> log = yelk::test::JsonLines(setup.log);
+  QCOMPARE(log.size(), 2);
+  QCOMPARE(log[1]["serial"].toInt(), 42);
+  for (auto& sim : sims) QVERIFY(sim->stop());
+  QCOMPARE(sims[1]->report().value("chips"), 0u);
+}
+
+// Przerwij while a paced chip runs: the chip stops, its tile turns red, the
+// shift ends and its line is in the log.
+void TestStationAuto::przerwijStopsTheRunningChip() {
+  Sims sims = StartSockets(1, {"--baud", "9600"});
+  const yelk::StationSetup setup = SetupFor(sims);
+  yelk::StationWindow station(setup);
+  station.show();
+  station.StartRound();
+  const PortTile& tile = *station.Tiles()[0];
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationProgramming, RunMs));
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StopRound();
+  QVERIFY(finished.wait(StateMs));
+  QCOMPARE(tile.CurrentState(), PortTile::State::Failed);
+  const QList<QJsonObject> log = yelk::test::JsonLines(setup.log);
+  QCOMPARE(log.size(), 1);
+  QCOMPARE(log[0]["ok"].toBool(), false);
+  QVERIFY(sims[0]->stop());
+}
+
+void TestStationAuto::settingIsKeptAndGivenOnTheCommandLine() {
+  yelk::StationSetup setup;
+  setup.autoStart = true;
+  {
+    QSettings settings(m_dir.filePath("kept.conf"), QSettings::IniFormat);
+    WriteStationSetup(setup, settings);
+  }
+  QSettings settings(m_dir.filePath("kept.conf"), QSettings::IniFormat);
+  QVERIFY(yelk::ReadStationSetup(settings).autoStart);
+  yelk::StationArguments arguments;
+  QCOMPARE(yelk::ParseStationArguments({"app.hex", "--auto", "--port", "COM1"}, arguments), std::nullopt);
+  yelk::StationSetup given;
+  QCOMPARE(yelk::ApplyStationArguments(arguments, given), std::nullopt);
+  QVERIFY(given.autoStart);
+  QVERIFY(yelk::OptionsOf(given).autoStart);
+  yelk::StationSetup off;
+  off.ports << "COM1";
+  QVERIFY(!yelk::OptionsOf(off).autoStart);
+}
+
+QTEST_MAIN(TestStationAuto)
+#include "tst_station_auto.moc"
