@@ -6,8 +6,6 @@
 // during the round (its thread only: the rounds run on a thread of their own).
 //
 // Usage: yelk-bench-station CHIPSIM [CHIPS]      (default 16 chips)
-#include <time.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,19 +16,16 @@
 #include <vector>
 
 #include "sim_process.h"
+#include "thread_cpu.h"
 #include "station/station_window.h"
 
 namespace {
 
+using yelk::bench::ThreadCpuSeconds;
+
 constexpr int ChipIndex = 3;       // W78E58B, 32 KiB
 constexpr int ImageBytes = 0x1000;  // 32 blocks programmed and verified
 constexpr int RoundMs = 600000;
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 struct RoundFigures {
   double seconds = 0;

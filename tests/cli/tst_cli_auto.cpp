@@ -23,14 +23,6 @@ namespace {
 constexpr int StateMs = 5000;   // a chip put in starts within a second: room for a busy machine
 constexpr int ShiftMs = 60000;
 
-Sims StartSockets(int count, const QStringList& extra = {}) {
-  Sims sims;
-  for (int i = 0; i < count; ++i) {
-    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
-    if (!sims.back()->startSocket(QStringList{"--chip", "3"} + extra, true)) qFatal("the simulator did not start");
-  }
-  return sims;
-}
 
 // One yelkisp-cli --auto run, its output read as it comes.
 class AutoRun {

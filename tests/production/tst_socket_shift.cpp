@@ -126,14 +126,6 @@ ProductionOptions NumberedOptions(std::vector<std::string> ports) {
   return options;
 }
 
-Sims StartSockets(const QList<QStringList>& arguments, bool empty) {
-  Sims sims;
-  for (const QStringList& args : arguments) {
-    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
-    if (!sims.back()->startSocket(QStringList{"--chip", "3"} + args, empty)) qFatal("the simulator did not start");
-  }
-  return sims;
-}
 
 bool Writes(unsigned command) { return command == CmdErase || command == CmdProgram || command == CmdExecute; }
 

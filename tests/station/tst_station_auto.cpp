@@ -32,17 +32,10 @@ constexpr int RunMs = 30000;
 
 using yelk::PortTile;
 using yelk::test::Sims;
+using yelk::test::StartSockets;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-Sims StartSockets(int count, const QStringList& extra = {}) {
-  Sims sims;
-  for (int i = 0; i < count; ++i) {
-    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
-    if (!sims.back()->startSocket(QStringList{"--chip", "3"} + extra, true)) qFatal("the simulator did not start");
-  }
-  return sims;
-}
 
 bool TileShows(const PortTile& tile, const char* word, int ms = StateMs) {
   return QTest::qWaitFor([&] { return tile.StateWord() == Utf8(word); }, ms);

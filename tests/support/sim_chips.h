@@ -33,6 +33,22 @@ inline Sims StartSims(const QList<QStringList>& arguments) {
 inline Sims StartSims(int count, const QStringList& extra = {}) {
   return StartSims(QList<QStringList>(count, extra));
 }
+
+// As sockets whose chips the test takes out and puts in (SimProcess::
+// startSocket), each with its own arguments; empty at the start or not.
+inline Sims StartSockets(const QList<QStringList>& arguments, bool empty) {
+  Sims sims;
+  for (const QStringList& args : arguments) {
+    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
+    if (!sims.back()->startSocket(QStringList{"--chip", "3"} + args, empty)) qFatal("the simulator did not start");
+  }
+  return sims;
+}
+
+// `count` empty sockets, all with the arguments `extra`.
+inline Sims StartSockets(int count, const QStringList& extra = {}) {
+  return StartSockets(QList<QStringList>(count, extra), true);
+}
 #endif
 
 // The devices of `count` of the chips from `from` on (all of them by default).
