@@ -40,6 +40,9 @@ class ConsoleRoundView : public RoundView {
   void RoundStarted(int) override { m_output = std::make_unique<RoundOutput>(m_ports); }
   EngineView& ChipView(std::size_t port) override { return m_output->View(port); }
   TracingPort::LineSink Trace(std::size_t port) override { return m_output->Trace(port); }
+  TracingPort::LineSink DatabaseTrace() override {
+    return [](const std::string& line) { WriteStderrLine(line); };
+  }
   void PortOpened(std::size_t, const std::string&) override {}
   void ChipStarted(std::size_t, std::optional<std::uint64_t>) override {}
   // A chip the log could not keep is said at once, whole, on stderr.

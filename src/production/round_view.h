@@ -62,6 +62,10 @@ class RoundView {
   virtual EngineView& ChipView(std::size_t port) = 0;
   // Where --trace lines of the chip go; asked only with --trace.
   virtual TracingPort::LineSink Trace(std::size_t port) = 0;
+  // Where the database's --trace lines go; asked only with --trace and a
+  // database. Called from the database's thread: it must take lines from any
+  // thread. None: the database traces nothing.
+  virtual TracingPort::LineSink DatabaseTrace() { return nullptr; }
   // The port opened (`error` empty) or did not (the chip then ends at once,
   // without a number).
   virtual void PortOpened(std::size_t port, const std::string& error) = 0;
