@@ -139,8 +139,8 @@ inline constexpr const char* StationShiftReport = "Raport zmiany...";
 inline constexpr const char* StationNewShift = "Nowa zmiana";
 inline constexpr const char* StationNewShiftQuestion =
     "Zacząć nową zmianę? Liczniki i wykresy zaczną od zera; log zostaje, jaki jest.";
-inline constexpr const char* StationReportPage = "Strona (*.html *.htm)";
-inline constexpr const char* StationReportPdf = "PDF (*.pdf)";
+// The save dialog's filters: "Name (*.ext)|*.EXT" pairs, as the main window's.
+inline constexpr const char* StationReportFilter = "Strona (*.html)|*.html|PDF (*.pdf)|*.pdf";
 // After the report's source: " (zmiana od 2026-05-04T06:00:00.000+02:00)".
 inline constexpr const char* StationShiftSince = " (zmiana od ";
 inline constexpr const char* StationDbUnused = "Baza: nie używana";
@@ -715,6 +715,9 @@ inline constexpr const char* TooManyErrors =
     "Za dużo błędów komunikacji. Uruchom powtórnie mikrokontroler.";
 inline constexpr const char* NoResponse = "Mikrokontroler nie odpowiada.";
 inline constexpr const char* Aborted = "Operacja przerwana.";
+// Not in the original program: the port went away (the adapter pulled) while
+// an operation ran; "%1" is the device.
+inline constexpr const char* PortLostMidOperation = "Utracono połączenie z %1: operacja przerwana.";
 inline constexpr const char* OutputBufferFull = "Output buffer is full. Please check comm status.";
 inline constexpr const char* CounterFormats[5] = {
     "Licznik T1(przerwanie): %05hlX",    "Licznik T0(kasowanie): %05hlX",

@@ -61,6 +61,7 @@ class TestReportCore : public QObject {
   void unreadableLogIsAFileError();
   void tallyKindsHoursAndFailures();
   void tableCells();
+  void copiedTallyCountsOnItsOwn();
 };
 
 void TestReportCore::utcTimes_data() {
@@ -340,6 +341,24 @@ void TestReportCore::tableCells() {
   QCOMPARE(SerialTable(tally).rows.at(0), (std::vector<std::string>{"app.hex", "3", "1048–1049, 1051"}));
   QCOMPARE(QString::fromStdString(YieldText(2, 1)), "66.7 %");
   QCOMPARE(QString::fromStdString(YieldText(0, 0)), "-");
+}
+
+// A copy (the database's thread counts into one, handed back by a move)
+// counts into its own stations, never into the tally it came from.
+void TestReportCore::copiedTallyCountsOnItsOwn() {
+  ResultTally original({}, ReportClock(true));
+  original.Add(Program(May4, true, 1));
+  ResultTally copy = original;
+  copy.Add(Program(May4 + 1, false, 2));
+  original.Add(Program(May4 + 2, true, 3));
+  QCOMPARE(original.Stations().at("s").passed, std::uint64_t(2));
+  QCOMPARE(original.Stations().at("s").failed, std::uint64_t(0));
+  QCOMPARE(copy.Stations().at("s").passed, std::uint64_t(1));
+  QCOMPARE(copy.Stations().at("s").failed, std::uint64_t(1));
+  ResultTally moved({}, ReportClock(true));
+  moved = std::move(copy);
+  moved.Add(Program(May4 + 3, true, 4));
+  QCOMPARE(moved.Stations().at("s").passed, std::uint64_t(2));
 }
 
 QTEST_APPLESS_MAIN(TestReportCore)
