@@ -6,8 +6,6 @@
 // within the bound with the status of a stop, every chip that started is in
 // the log with the steps it ran (its row in the database or the spool), and
 // a run after it hands out no number twice.
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -25,6 +23,7 @@
 
 #include "common/texts.h"
 #include "floor_fixture.h"
+#include "stopped_runs.h"
 
 using namespace yelk::test;
 
@@ -32,30 +31,6 @@ namespace {
 
 constexpr int BoundMs = 2000;  // from the signal to the process's end
 constexpr int RunMs = 60000;
-
-QList<QJsonObject> JsonLines(const QString& path) {
-  QFile file(path);
-  QList<QJsonObject> lines;
-  if (!file.open(QIODevice::ReadOnly)) return lines;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (!line.isEmpty()) lines << QJsonDocument::fromJson(line).object();
-  return lines;
-}
-
-// Holds a lock file as another process reserving numbers does.
-struct HeldLock {
-  int fd = -1;
-  explicit HeldLock(const QString& path) {
-    fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd >= 0 && ::flock(fd, LOCK_EX) != 0) {
-      ::close(fd);
-      fd = -1;
-    }
-  }
-  ~HeldLock() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 }  // namespace
 
@@ -146,18 +121,11 @@ void TestCliSignals::everyStopSignalEndsTheRunCleanly() {
   const QString pace = moment == "programming" ? "9600" : moment == "row-waits" ? "38400" : "0";
   Sims sims = StartSims(2, {"--baud", pace});
 
-  std::unique_ptr<HeldLock> held;
+  std::unique_ptr<NumberingHeld> held;
   ServerFault server;
-  if (moment == "reserving" && source == "file") {
-    held = std::make_unique<HeldLock>(work + "/next.txt.lock");
-    QVERIFY(held->fd >= 0);
-  }
-  if (moment == "reserving" && source == "database") {
-    QSqlQuery lock(QSqlDatabase::database("check"));
-    QVERIFY(lock.exec("INSERT INTO yelkisp_serials(name, next_free) VALUES('" + tag + "', 700) ON CONFLICT DO NOTHING"));
-    QVERIFY(lock.exec("BEGIN"));
-    QVERIFY(lock.exec("SELECT next_free FROM yelkisp_serials WHERE name = '" + tag + "' FOR UPDATE"));
-  }
+  if (moment == "reserving")
+    held = source == "file" ? NumberingHeld::LockFile(work + "/next.txt.lock") : NumberingHeld::DatabaseRow("check", tag);
+  if (held) QVERIFY(held->Held());
   auto run = Start(work, Arguments(work, sims, source, tag));
   QByteArray out, err;
   const auto errSays = [&](const QByteArray& text) { return (err += run->readAllStandardError()).contains(text); };
@@ -185,34 +153,16 @@ void TestCliSignals::everyStopSignalEndsTheRunCleanly() {
   QCOMPARE(run->exitStatus(), QProcess::NormalExit);
   QVERIFY2(run->exitCode() == exitCode, err);
   held.reset();
-  if (moment == "reserving" && source == "database") QSqlQuery(QSqlDatabase::database("check")).exec("ROLLBACK");
   QVERIFY(server.Undo());
 
   const QList<QJsonObject> logged = JsonLines(work + "/line.jsonl");
+  CheckStoppedLog(logged, moment);
+  if (QTest::currentTestFailed()) return;
+  if (moment == "reserving") QCOMPARE(FramesSeen(sims), QList<unsigned>({0u, 0u}));
   QSet<qint64> before;
   for (const QJsonObject& line : logged) before << line["serial"].toInteger();
-  const int chips = moment == "reserving" ? 0 : 2;
-  QCOMPARE(logged.size(), chips);
-  QCOMPARE(before.size(), chips);
-  for (const QJsonObject& line : logged) {
-    if (moment == "programming") {
-      QCOMPARE(line["message"].toString(), QString::fromUtf8(yelk::text::Aborted));
-      QCOMPARE(line["steps"].toArray(), QJsonArray({"erase", "program"}));
-    } else {
-      QVERIFY(line["ok"].toBool());
-      QCOMPARE(line["steps"].toArray(), QJsonArray({"erase", "program", "verify"}));
-    }
-  }
-  if (moment == "reserving") QCOMPARE(FramesSeen(sims), QList<unsigned>({0u, 0u}));
-  if (source == "database") {
-    QSet<qint64> recorded;
-    QSqlQuery rows(QSqlDatabase::database("check"));
-    QVERIFY(rows.exec("SELECT serial FROM yelkisp_results WHERE station = '" + tag + "'"));
-    while (rows.next()) recorded << rows.value(0).toLongLong();
-    for (const QFileInfo& spool : QDir(work + "/state/yelkisp").entryInfoList({"spool-*.jsonl"}))
-      for (const QJsonObject& row : JsonLines(spool.filePath())) recorded << row["serial"].toInteger();
-    QCOMPARE(recorded, before);
-  }
+  // Each chip's row in the table, or in the spool for the next run.
+  if (source == "database") QCOMPARE(SerialsRecorded("check", tag, work + "/state"), before);
   if (source == "start") return;  // counted in memory for one run: the next run's start is the user's
 
   // Run again: every number above those handed out before.
@@ -223,10 +173,7 @@ void TestCliSignals::everyStopSignalEndsTheRunCleanly() {
   QVERIFY2(next->exitCode() == 0, next->readAllStandardError());
   const QList<QJsonObject> all = JsonLines(work + "/line.jsonl");
   QCOMPARE(all.size(), logged.size() + 2);
-  const qint64 highest = before.isEmpty() ? 0 : *std::max_element(before.begin(), before.end());
-  for (qsizetype i = logged.size(); i < all.size(); ++i)
-    QVERIFY2(all[i]["serial"].toInteger() > highest,
-             qPrintable(QString("%1 after %2").arg(all[i]["serial"].toInteger()).arg(highest)));
+  CheckNumbersWentOn(all, logged.size());
 }
 
 // A second signal while the first one's end waits for a frozen server ends
