@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/engine_seams.h"
+#include "production/notice_kind.h"
 #include "production/tracing_port.h"
 
 namespace yelk::production {
@@ -37,12 +38,6 @@ struct RoundReport {
   int round = 0;
   std::vector<ChipSummary> chips;
   std::vector<std::string> problems;
-};
-
-// What a line for the operator is about.
-enum class NoticeKind {
-  Waiting,  // what the round waits for (the database, another process's lock): over once a chip starts
-  Note,     // anything else: rows delivered from the spool or set aside, a new serial file
 };
 
 // The stations' database as the operator sees it between rounds.
