@@ -3,6 +3,7 @@
 #include "report/log_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,10 @@ constexpr std::size_t BufferBytes = 1 << 20;
 
 [[noreturn]] void ThrowRead(const std::string& path, int error) {
   throw production::FileError(text::ReportLogUnreadable + (" (" + path + ": " + std::strerror(error) + ")"));
+}
+
+[[noreturn]] void ThrowNotAFile(const std::string& path) {
+  throw production::FileError(text::ReportLogUnreadable + (" (" + path + ": not a regular file)"));
 }
 
 struct Descriptor {
@@ -77,8 +82,14 @@ std::string StationOfLog(const std::string& path) {
 LogReading LogReader::Read(const std::string& path, const std::string& station, const Sink& sink,
                            std::uint64_t from, bool wholeLinesOnly) {
   LogReading reading{path, 0, 0, {}, from};
-  const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  // Without O_NONBLOCK a FIFO would hold the open; a device such as
+  // /dev/zero would be read for ever: only a regular file is a log.
+  const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (file.fd < 0) ThrowRead(path, errno);
+  struct stat status {};
+  if (::fstat(file.fd, &status) < 0) ThrowRead(path, errno);
+  if (S_ISDIR(status.st_mode)) ThrowRead(path, EISDIR);
+  if (!S_ISREG(status.st_mode)) ThrowNotAFile(path);
   if (from > 0 && ::lseek(file.fd, off_t(from), SEEK_SET) < 0) ThrowRead(path, errno);
   ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   LineTaker taker(reading, station, sink);
