@@ -21,12 +21,19 @@ namespace {
 
 constexpr std::size_t BufferBytes = 1 << 20;
 
-[[noreturn]] void ThrowRead(const std::string& path, int error) {
-  throw production::FileError(text::ReportLogUnreadable + (" (" + path + ": " + std::strerror(error) + ")"));
+[[noreturn]] void ThrowRead(const std::string& path, const std::string& reason) {
+  throw production::FileError(text::ReportLogUnreadable + (" (" + path + ": " + reason + ")"));
 }
 
-[[noreturn]] void ThrowNotAFile(const std::string& path) {
-  throw production::FileError(text::ReportLogUnreadable + (" (" + path + ": not a regular file)"));
+[[noreturn]] void ThrowRead(const std::string& path, int error) { ThrowRead(path, std::strerror(error)); }
+
+// Looked at before it is opened: opening a pipe waits for its writer.
+void CheckKind(const std::string& path, bool regularOnly) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) ThrowRead(path, errno);
+  const bool stream = S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
+  if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode) && (regularOnly || !stream))
+    ThrowRead(path, text::ReportLogNotAFile.str());
 }
 
 struct Descriptor {
@@ -80,16 +87,12 @@ std::string StationOfLog(const std::string& path) {
 // over the buffer's end is copied, into `pending`, and one past
 // MaxLineBytes is not kept at all.
 LogReading LogReader::Read(const std::string& path, const std::string& station, const Sink& sink,
-                           std::uint64_t from, bool wholeLinesOnly) {
+                           const LogReadOptions& options) {
+  const std::uint64_t from = options.from;
   LogReading reading{path, 0, 0, {}, from};
-  // Without O_NONBLOCK a FIFO would hold the open; a device such as
-  // /dev/zero would be read for ever: only a regular file is a log.
-  const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  CheckKind(path, options.regularOnly);
+  const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) ThrowRead(path, errno);
-  struct stat status {};
-  if (::fstat(file.fd, &status) < 0) ThrowRead(path, errno);
-  if (S_ISDIR(status.st_mode)) ThrowRead(path, EISDIR);
-  if (!S_ISREG(status.st_mode)) ThrowNotAFile(path);
   if (from > 0 && ::lseek(file.fd, off_t(from), SEEK_SET) < 0) ThrowRead(path, errno);
   ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   LineTaker taker(reading, station, sink);
@@ -121,7 +124,7 @@ LogReading LogReader::Read(const std::string& path, const std::string& station, 
     if (tooLong) pending.clear();
     else pending.append(rest);
   }
-  if (!wholeLinesOnly && (!pending.empty() || tooLong)) {
+  if (!options.wholeLinesOnly && (!pending.empty() || tooLong)) {
     taker.Take(pending, tooLong);
     reading.end = offset;
   }
