@@ -14,6 +14,7 @@
 #include "cli/cli_errors.h"
 #include "cli/port_console.h"
 #include "common/number_text.h"
+#include "common/stderr_lines.h"
 #include "common/texts.h"
 #include "link/stop_signals.h"
 #include "production/socket_shift.h"
@@ -73,6 +74,9 @@ class ConsoleShiftView : public production::SocketView {
   EngineView& ChipView(std::size_t port) override { return *m_views[port]; }
   TracingPort::LineSink Trace(std::size_t port) override {
     return [this, port](const std::string& line) { m_console.Err(port, line); };
+  }
+  TracingPort::LineSink DatabaseTrace() override {
+    return [](const std::string& line) { WriteStderrLine(line); };
   }
   void ChipStarted(std::size_t, std::optional<std::uint64_t>) override {}
   // A chip the log could not keep is said whole on stderr too.

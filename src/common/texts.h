@@ -691,6 +691,8 @@ inline constexpr Phrase ReportFailuresOf{"failures by message", "błędy według
 inline constexpr Phrase ReportOtherMessages{"other messages (", "inne komunikaty ("};
 // A log that cannot be read; followed by " (PATH: REASON)".
 inline constexpr Phrase ReportLogUnreadable{"yelkisp-cli: the log cannot be read", "nie można odczytać logu"};
+// The reason for a log that is a device (or, in the station, a pipe).
+inline constexpr Phrase ReportLogNotAFile{"not a regular file", "to nie zwykły plik"};
 // Why a log line is damaged.
 inline constexpr Phrase ReportLineNotJson{"not a JSON object (broken at column ", "to nie obiekt JSON (błąd w kolumnie "};
 inline constexpr Phrase ReportLineNoField{"no field ", "brak pola "};

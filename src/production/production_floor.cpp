@@ -16,7 +16,7 @@ ProductionFloor ReachFloor(const ProductionOptions& options, const MemoryImage& 
   if (!options.db) return floor;
   const NumberingNotice notice = hooks.notice;
   floor.database = std::make_unique<DatabaseThread>(
-      ParseDatabaseTarget(*options.db), options.trace,
+      ParseDatabaseTarget(*options.db), options.trace ? hooks.dbTrace : nullptr,
       [notice](const std::string& line) { notice(NoticeKind::Waiting, line); }, hooks.dbStopAsked, std::move(seam));
   if (floor.serial && !floor.serial->source)
     floor.serial->source = FollowedByStation(

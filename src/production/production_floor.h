@@ -30,6 +30,7 @@ struct FloorHooks {
   NumberingNotice notice;            // what the numbering and the database wait for, and other lines
   NumberingStopProbe stopAsked;      // ends a wait for a serial file's lock
   std::function<bool()> dbStopAsked; // ends a wait for the database (asked from any thread)
+  DatabaseTrace dbTrace;             // --trace: the database's lines, from its thread; none: no trace
 };
 
 // Checks the numbers, opens the log and reaches the database (delivering

@@ -41,8 +41,9 @@ Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::fun
     : m_options(std::move(options)), m_job(std::move(job)), m_view(view), m_stopProbe(stopProbe) {
   RefuseSharedDevice(m_options.ports);
   const auto notice = [this](NoticeKind kind, const std::string& line) { m_view.Notice(kind, line); };
-  ProductionFloor floor =
-      ReachFloor(m_options, m_job.image, {notice, [this] { return StopAsked(); }, stopProbe}, std::move(databaseSeam));
+  const FloorHooks hooks{notice, [this] { return StopAsked(); }, stopProbe,
+                         m_options.trace ? m_view.DatabaseTrace() : nullptr};
+  ProductionFloor floor = ReachFloor(m_options, m_job.image, hooks, std::move(databaseSeam));
   m_serial = std::move(floor.serial);
   m_database = std::move(floor.database);
   if (floor.log) m_sinks.push_back(std::move(floor.log));

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "production/round_view.h"
+#include "production/notice_kind.h"
 #include "production/serial_source.h"
 
 namespace yelk::production {

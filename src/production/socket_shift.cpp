@@ -41,7 +41,8 @@ SocketShift::SocketShift(ProductionOptions options, ChipJob job, SocketView& vie
   RefuseSharedDevice(m_options.ports);
   const auto notice = [this](NoticeKind kind, const std::string& line) { Tell(kind, line); };
   const auto stopAsked = [this] { return StopAsked(); };
-  ProductionFloor floor = ReachFloor(m_options, m_job.image, {notice, stopAsked, stopAsked}, std::move(databaseSeam));
+  const FloorHooks hooks{notice, stopAsked, stopAsked, m_options.trace ? m_view.DatabaseTrace() : nullptr};
+  ProductionFloor floor = ReachFloor(m_options, m_job.image, hooks, std::move(databaseSeam));
   m_log = std::move(floor.log);
   if (floor.database) m_database = {true, true, 0};
   ShiftDesk::Parts parts{std::move(floor.serial), std::move(floor.database), std::move(floor.results)};

@@ -45,6 +45,9 @@ class SocketView {
   virtual EngineView& ChipView(std::size_t port) = 0;
   // Where --trace lines of the chip go; asked only with --trace.
   virtual TracingPort::LineSink Trace(std::size_t port) = 0;
+  // Where the database's --trace lines go, from the database's thread, as
+  // for rounds (RoundView::DatabaseTrace).
+  virtual TracingPort::LineSink DatabaseTrace() { return nullptr; }
   // The chip's first command goes out; `serial` is the number stamped in it.
   virtual void ChipStarted(std::size_t port, std::optional<std::uint64_t> serial) = 0;
   // The chip's run is over and its result handed to the log and the database.

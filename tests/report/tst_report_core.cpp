@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sys/stat.h>
+#include <utility>
 
 #include "production/production_errors.h"
 #include "report/log_line.h"
@@ -264,12 +266,12 @@ void TestReportCore::logReadOnlyWholeLinesAndOnFrom() {
   std::ofstream(path, std::ios::binary) << line << '\n' << line.substr(0, 30);
   std::uint64_t seen = 0;
   const auto count = [&](const ResultRecord&) { ++seen; };
-  const LogReading first = LogReader::Read(path, "a", count, 0, true);
+  const LogReading first = LogReader::Read(path, "a", count, {0, true});
   QCOMPARE(seen, std::uint64_t(1));
   QCOMPARE(first.end, std::uint64_t(line.size() + 1));
   QCOMPARE(first.damaged, std::uint64_t(0));
   std::ofstream(path, std::ios::binary | std::ios::app) << line.substr(30) << '\n' << line << '\n';
-  const LogReading second = LogReader::Read(path, "a", count, first.end, true);
+  const LogReading second = LogReader::Read(path, "a", count, {first.end, true});
   QCOMPARE(seen, std::uint64_t(3));
   QCOMPARE(second.damaged, std::uint64_t(0));
   QCOMPARE(second.end, std::uint64_t(3 * (line.size() + 1)));
@@ -281,6 +283,20 @@ void TestReportCore::unreadableLogIsAFileError() {
     QFAIL("no error");
   } catch (const yelk::production::FileError& error) {
     QCOMPARE(QString(error.what()), "yelkisp-cli: the log cannot be read (/nonexistent/line.jsonl: No such file or directory)");
+  }
+  // A device would never end (/dev/zero) or is no log; a pipe would keep
+  // the station's window waiting for its writer as it opens.
+  QTemporaryDir dir;
+  const std::string fifo = dir.filePath("pipe.jsonl").toStdString();
+  QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& [path, regularOnly] : {std::pair{std::string("/dev/zero"), false}, std::pair{fifo, true}}) {
+    try {
+      LogReader::Read(path, "x", [](const ResultRecord&) {}, {0, false, regularOnly});
+      QFAIL(path.c_str());
+    } catch (const yelk::production::FileError& error) {
+      QCOMPARE(QString(error.what()), QString::fromStdString("yelkisp-cli: the log cannot be read (" + path +
+                                                               ": not a regular file)"));
+    }
   }
   QCOMPARE(QString::fromStdString(StationOfLog("/srv/line-2/line-2.jsonl")), "line-2");
   QCOMPARE(QString::fromStdString(StationOfLog("a.b.jsonl")), "a.b");
