@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "production/chip_probe.h"
 
+#include <utility>
+
 #include "link/frame.h"
 #include "common/texts.h"
 #include "production/port_opening.h"
@@ -24,7 +26,10 @@ ChipProbe::ChipProbe(std::string port) : m_portName(std::move(port)) {
   QObject::connect(&m_poll, &QTimer::timeout, [this] { Ask(); });
   m_wait.setSingleShot(true);
   m_wait.setInterval(AnswerMs);
-  QObject::connect(&m_wait, &QTimer::timeout, [this] { Answered(ProbeAnswer::Nothing); });
+  QObject::connect(&m_wait, &QTimer::timeout, [this] {
+    if (!m_reply.empty() && !std::exchange(m_waitedOnce, true)) return m_wait.start();
+    Answered(ProbeAnswer::Nothing);
+  });
   QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { Read(); });
   QObject::connect(&m_port, &SerialComm::DeviceLost, [this] {
     m_portError = text::Verbatim(text::PortUnavailable);
@@ -63,6 +68,7 @@ void ChipProbe::Ask() {
   while (m_port.ReadBuf(stale, sizeof stale) > 0) {
   }
   m_reply.clear();
+  m_waitedOnce = false;
   const TxFrameBytes frame = BlankCheckFrame();
   m_waiting = true;
   m_wait.start();

@@ -4,8 +4,10 @@
 // Whether a chip sits in a socket: about every half second the port gets a
 // blank check, a frame that changes nothing on a chip, and a short wait for
 // its reply (frame and reply take 0.3 s at 9600 baud). A reply whose CRC
-// passes is a chip; silence, or bytes that make no reply, is none. The probe
-// holds the port only while it asks: a chip's session takes it over between.
+// passes is a chip; silence, or bytes that make no reply, is none. A reply
+// still coming in when the wait ends (a slower line or chip) is waited for
+// once more. The probe holds the port while the socket waits; a chip's
+// session takes it over.
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -57,6 +59,7 @@ class ChipProbe {
   std::vector<std::uint8_t> m_reply;
   text::Message m_portError;
   bool m_waiting = false;
+  bool m_waitedOnce = false;  // the wait was drawn out for a reply coming in
 };
 
 }  // namespace yelk::production

@@ -9,6 +9,7 @@
 
 #include "production/database/database_results.h"
 #include "production/database/database_thread.h"
+#include "production/production_errors.h"
 
 namespace yelk::production {
 
@@ -145,8 +146,8 @@ void ShiftDesk::TakeNumber(std::size_t port) {
     if (m_parts.database) m_connected = true;
     TellDatabase();
     Post([this, port, number] { m_listener.numbered(port, number); });
-  } catch (const DatabaseWaitStopped&) {
-    Post([this, port] { m_listener.dropped(port); });
+  } catch (const StoppedWaiting&) {
+    Post([this, port] { m_listener.dropped(port); });  // a stop ended a wait for the database or a lock
   } catch (const DatabaseError& error) {
     if (m_parts.database && m_parts.database->Reopen().empty()) {
       Post([this, port, failure = std::current_exception()] { m_listener.refused(port, failure); });

@@ -46,6 +46,12 @@ SocketShift::SocketShift(ProductionOptions options, ChipJob job, SocketView& vie
   m_log = std::move(floor.log);
   if (floor.database) m_database = {true, true, 0};
   ShiftDesk::Parts parts{std::move(floor.serial), std::move(floor.database), std::move(floor.results)};
+  m_desk = std::make_unique<ShiftDesk>(std::move(parts), DeskListener());
+  MakeSockets();
+}
+
+// The desk's answers, on this thread: a number starts its socket's chip.
+ShiftDesk::Listener SocketShift::DeskListener() {
   ShiftDesk::Listener listener;
   listener.numbered = [this](std::size_t port, std::uint64_t serial) {
     m_sockets[port]->Numbered(serial, m_desk->Field());
@@ -58,8 +64,7 @@ SocketShift::SocketShift(ProductionOptions options, ChipJob job, SocketView& vie
     m_view.DatabaseChanged(status);
   };
   listener.finished = [this] { Report(); };
-  m_desk = std::make_unique<ShiftDesk>(std::move(parts), std::move(listener));
-  MakeSockets();
+  return listener;
 }
 
 // The sockets go before the desk: their chips' records are handed to it as

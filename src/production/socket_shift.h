@@ -22,13 +22,13 @@
 #include "production/database/database_seam.h"
 #include "production/production_run.h"
 #include "production/run_options.h"
+#include "production/shift_desk.h"
 #include "production/socket_view.h"
 
 namespace yelk::production {
 
 class ChipLog;
 class ProductionSocket;
-class ShiftDesk;
 class WakeBatching;
 
 // How a shift ended.
@@ -68,6 +68,7 @@ class SocketShift {
   DatabaseStatus Database() const { return m_database; }
 
  private:
+  ShiftDesk::Listener DeskListener();
   void MakeSockets();
   void ChipArrived(ProductionSocket& socket);
   void ChipEnded(ProductionSocket& socket);

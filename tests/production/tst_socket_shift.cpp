@@ -167,6 +167,7 @@ class TestSocketShift : public QObject {
   void stopTakingLetsRunningChipsFinish();
   void stopEndsRunningChipsAndRecordsThem();
   void portThatCannotOpenKeepsTrying();
+  void slowLineStillAnswers();
   void numbersRunningOutEndTheShift();
 
  private:
@@ -319,6 +320,19 @@ void TestSocketShift::portThatCannotOpenKeepsTrying() {
   QVERIFY(floor.End());
   QCOMPARE(floor.outcome->ok, 1u);
   QCOMPARE(floor.view.EventsOf(1).filter("started").size(), 0);
+}
+
+// At half the line rate a blank check and its reply take 0.57 s, longer
+// than the ask's wait: a reply that is coming in is waited for, and the
+// chip starts.
+void TestSocketShift::slowLineStillAnswers() {
+  Sims sims = StartSockets({{"--baud", "4800"}}, false);
+  Floor floor(NumberedOptions(PortsOf(sims)), ProgramJob(ChipImage(128, 6)));
+  floor.Start();
+  QVERIFY(floor.WaitFor("0 running"));
+  QVERIFY(floor.WaitFor("0 take out", 1, RunMs));
+  QVERIFY(floor.End());
+  QCOMPARE(floor.outcome->ok, 1u);
 }
 
 // A one-digit field holds 9 at most: the chip after the one numbered 9
