@@ -11,7 +11,12 @@
 namespace yelk::production {
 
 ProductionSocket::ProductionSocket(std::size_t index, std::string port, SocketView& view, Shift shift, bool trace)
-    : m_index(index), m_port(port), m_view(view), m_shift(std::move(shift)), m_trace(trace), m_probe(std::move(port)) {}
+    : m_index(index),
+      m_port(std::move(port)),
+      m_view(view),
+      m_shift(std::move(shift)),
+      m_trace(trace),
+      m_probe(m_port) {}
 
 ProductionSocket::~ProductionSocket() = default;
 
