@@ -184,6 +184,18 @@ void SetupPanel::SetLocked(bool locked) {
   if (!locked) RefreshPorts();
 }
 
+// A child disabled here stays so when the panel is unlocked after a round.
+void SetupPanel::Fix(const FixedNumbering& fixed) {
+  const std::pair<bool, QWidget*> fields[] = {{fixed.source, m_source},         {fixed.start, m_start},
+                                              {fixed.serialFile, m_serialFile}, {fixed.database, m_database},
+                                              {fixed.serialName, m_serialName}, {fixed.station, m_station}};
+  for (const auto& [given, field] : fields) {
+    if (!given) continue;
+    field->setEnabled(false);
+    field->setToolTip(Utf8(text::StationFixedByCommandLine));
+  }
+}
+
 // The field shows the target with its password as ***; the target itself,
 // password and all, is what the rounds use, until the field is edited.
 void SetupPanel::ShowDatabase(const QString& target) {

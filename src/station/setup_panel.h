@@ -31,6 +31,8 @@ class SetupPanel : public QWidget {
   // serial start left empty); none when they can.
   std::optional<QString> Problem() const;
   void SetLocked(bool locked);
+  // The numbering the command line gave: shown, never to be switched here.
+  void Fix(const FixedNumbering& fixed);
   // The next number of a set-up that counts from a start.
   void SetSerialStart(std::uint64_t next);
 

@@ -14,6 +14,7 @@
 #include "production/image_checks.h"
 #include "production/port_identity.h"
 #include "production/production_errors.h"
+#include "production/station_numbers.h"
 
 namespace yelk {
 
@@ -40,6 +41,27 @@ std::optional<std::string> NonEmpty(const QString& text) {
 }
 
 }  // namespace
+
+FixedNumbering FixedByArguments(const StationArguments& arguments) {
+  FixedNumbering fixed;
+  fixed.start = arguments.serialStart.has_value();
+  fixed.serialFile = arguments.serialFile.has_value();
+  fixed.database = arguments.db.has_value();
+  fixed.serialName = fixed.database && arguments.serialName.has_value();
+  fixed.station = fixed.database && arguments.station.has_value();
+  fixed.source = fixed.start || fixed.serialFile || fixed.database;
+  return fixed;
+}
+
+std::optional<std::uint64_t> StoredNextSerial(const StationSetup& setup) {
+  const auto field = ParseSerialField(setup.serialField.trimmed().toStdString());
+  if (!field) return std::nullopt;
+  try {
+    return production::ReadNextSerial(production::StationNumbersPath(*field));
+  } catch (const production::FileError&) {
+    return std::nullopt;  // a record that cannot be read refuses the round, which says why
+  }
+}
 
 // A value the file holds but a set-up cannot (chip=99, serialStart=-5) is
 // said and replaced by its default; texts are taken as they are, and a bad
@@ -183,6 +205,7 @@ production::ProductionOptions OptionsOf(const StationSetup& setup) {
   if (const auto field = NonEmpty(setup.serialField)) {
     options.serialField = ParseSerialField(*field);
     if (!options.serialField) throw production::UsageError(text::StationBadSerialField);
+    options.stationNumbers = production::StationNumbersPath(*options.serialField);
     if (setup.serialSource == SerialSourceKind::File) {
       options.serialFile = NonEmpty(setup.serialFile);
       if (!options.serialFile) throw production::UsageError(text::StationNoSerialFile);

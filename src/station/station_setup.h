@@ -38,6 +38,24 @@ struct StationSetup {
   bool operator==(const StationSetup&) const = default;
 };
 
+// The numbering `yelkisp --production` was given on its command line: the
+// set-up shows it and does not let it be switched.
+struct FixedNumbering {
+  bool source = false;  // any of the three below
+  bool start = false;   // --serial-start
+  bool serialFile = false;
+  bool database = false;  // --db, with --serial-name and --station when given
+  bool serialName = false;
+  bool station = false;
+};
+
+FixedNumbering FixedByArguments(const StationArguments& arguments);
+
+// Where the station's record of the numbers it handed out into the set-up's
+// field stands (production::StationNumbers); none without a field or a
+// record.
+std::optional<std::uint64_t> StoredNextSerial(const StationSetup& setup);
+
 StationSetup ReadStationSetup(QSettings& settings);
 void WriteStationSetup(const StationSetup& setup, QSettings& settings);
 

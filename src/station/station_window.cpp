@@ -3,6 +3,7 @@
 #include "station/station_window.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <utility>
 
 #include "common/texts.h"
 #include "image/device_table.h"
@@ -36,6 +39,9 @@ constexpr double ButtonScale = 2.0;
 constexpr double StripScale = 1.3;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// A serial file by its whole path, however the set-up spells it.
+QString FileKey(const QString& path) { return QFileInfo(path.trimmed()).absoluteFilePath(); }
 
 QVariant SerialOf(const production::ChipSummary& chip) {
   return chip.serial ? QVariant(qulonglong(*chip.serial)) : QVariant();
@@ -65,7 +71,7 @@ QPushButton* BigButton(const char* name, const char* caption, QWidget* parent) {
 
 }  // namespace
 
-StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidget* parent)
+StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidget* parent, FixedNumbering fixed)
     : QWidget(parent, Qt::Window), m_image(std::move(image)) {
   setObjectName(QStringLiteral("Stanowisko"));
   setWindowTitle(Utf8(text::StationTitle));
@@ -74,7 +80,12 @@ StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidg
   SpeakForUserConfig();
   m_rounds = new StationRounds(this);
   ConnectRounds();
-  m_setup->Show(setup);
+  StationSetup shown = setup;
+  if (const auto next = StoredNextSerial(setup);
+      next && !fixed.start && setup.serialSource == SerialSourceKind::Start && *next > setup.serialStart)
+    shown.serialStart = *next;
+  m_setup->Show(shown);
+  m_setup->Fix(fixed);
   m_imagePanel->Preview(m_image ? std::optional(m_image()) : TryStationImage(setup.file.toStdString(), setup.chip));
   MakeTiles(setup.ports);
   connect(m_setup, &SetupPanel::Changed, this, [this] {
@@ -152,7 +163,9 @@ void StationWindow::ConnectRounds() {
   connect(m_rounds, &StationRounds::ChipEnded, this, [this, tile](int port, const production::ChipSummary& chip) {
     // A chip the stop kept from starting: nothing happened to it.
     if (!chip.started) return;
-    if (PortTile* t = tile(port)) t->Ended(chip.ok, QString::fromStdString(chip.result), SerialOf(chip));
+    QString result = QString::fromStdString(chip.result);
+    if (chip.notLogged) result += "\n" + Utf8(text::StationNotLogged);
+    if (PortTile* t = tile(port)) t->Ended(chip.ok, result, SerialOf(chip));
     ChipEnded(chip);
   });
   connect(m_rounds, &StationRounds::RoundEnded, this, &StationWindow::RoundEnded);
@@ -223,6 +236,7 @@ void StationWindow::StartRound() {
   production::ProductionOptions options;
   try {
     options = OptionsOf(setup);
+    options.serialFileSeen = m_serialFilesSeen.contains(FileKey(setup.serialFile));
   } catch (const std::exception& error) {
     ShowProblem(QString::fromStdString(error.what()));
     return;
@@ -240,7 +254,6 @@ void StationWindow::StartRound() {
   m_notice->clear();
   m_notice->setStyleSheet({});
   m_waitShown = false;
-  m_roundLastSerial.reset();
   Lock(true);
   std::optional<std::string> file;
   if (!setup.file.isEmpty() && !m_image) file = setup.file.toStdString();
@@ -273,14 +286,21 @@ void StationWindow::ShowProblem(const QString& text) {
   m_notice->setStyleSheet(QStringLiteral("color: #c62828; font-weight: bold"));
 }
 
+// A chip the log could not keep is said on stderr at once, and at the
+// round's end in the window, below the tiles that the next Start clears.
 void StationWindow::ChipEnded(const production::ChipSummary& chip) {
-  // The highest number handed out in the round, whichever chip ended last.
-  if (chip.serial) m_roundLastSerial = std::max(m_roundLastSerial.value_or(0), qulonglong(*chip.serial));
+  if (chip.notLogged) {
+    const std::string line = production::NotLoggedLine(chip);
+    std::cerr << line << std::endl;
+    m_notLogged << QString::fromStdString(line);
+  }
   m_shift->ChipEnded(chip);
 }
 
 // Counting from a start, the next round's first number is shown in the
-// set-up, so that the numbers go on after the set-up changes or a restart.
+// set-up, so that the numbers go on after the set-up changes or a restart:
+// where the station's record of its numbers stands. A serial file that gave
+// numbers is one this station knows: gone later, it refuses the round.
 void StationWindow::RoundEnded(const production::RoundReport& report) {
   Lock(false);
   ClearWaitNotice();
@@ -290,12 +310,18 @@ void StationWindow::RoundEnded(const production::RoundReport& report) {
   if (noneStarted && m_rounds->StopAsked()) m_notice->setText(Utf8(text::StationStoppedBeforeChips));
   QStringList problems;
   for (const std::string& problem : report.problems) problems << QString::fromStdString(problem);
+  problems << std::exchange(m_notLogged, {});
   if (!problems.isEmpty()) ShowProblem(problems.join('\n'));
-  if (m_started && m_roundLastSerial && m_started->serialSource == SerialSourceKind::Start &&
-      !m_started->serialField.isEmpty()) {
-    m_setup->SetSerialStart(*m_roundLastSerial + 1);
-    m_started->serialStart = *m_roundLastSerial + 1;
-    SaveSetup(*m_started);
+  const bool numbered = std::any_of(report.chips.begin(), report.chips.end(),
+                                    [](const production::ChipSummary& chip) { return chip.serial.has_value(); });
+  if (m_started && numbered && m_started->serialSource == SerialSourceKind::File)
+    m_serialFilesSeen.insert(FileKey(m_started->serialFile));
+  if (m_started && m_started->serialSource == SerialSourceKind::Start) {
+    if (const auto next = StoredNextSerial(*m_started)) {
+      m_setup->SetSerialStart(*next);
+      m_started->serialStart = *next;
+      SaveSetup(*m_started);
+    }
   }
   emit RoundFinished();
 }
@@ -336,11 +362,17 @@ void StationWindow::SpeakForUserConfig() {
 // its result recorded already.
 void StationWindow::closeEvent(QCloseEvent* event) {
   if (RoundRunning()) {
-    const auto answer = QMessageBox::question(this, Utf8(text::StationTitle), Utf8(text::StationRoundRunning));
-    if (answer != QMessageBox::Yes) return event->ignore();
+    if (!m_closingUnasked &&
+        QMessageBox::question(this, Utf8(text::StationTitle), Utf8(text::StationRoundRunning)) != QMessageBox::Yes)
+      return event->ignore();
     m_rounds->Stop();
   }
   event->accept();
+}
+
+void StationWindow::CloseForStopSignal() {
+  m_closingUnasked = true;
+  close();
 }
 
 }  // namespace yelk

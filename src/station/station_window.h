@@ -7,6 +7,8 @@
 // database's state in a strip below. The rounds are the production core's,
 // run on a thread of their own (StationRounds); the window only shows what
 // they report and passes on Start and Przerwij.
+#include <QSet>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -40,14 +42,21 @@ class StationWindow : public QWidget {
   using ImageSource = std::function<MemoryImage()>;
 
   // `setup`: what the window starts with (the user's configuration, or the
-  // command line's options over it).
-  StationWindow(const StationSetup& setup, ImageSource image = {}, QWidget* parent = nullptr);
+  // command line's options over it); `fixed`: the numbering the command
+  // line gave, which the set-up does not let be switched. Counting from a
+  // start, the set-up's start goes on from the station's record of its
+  // numbers when a run ended before the set-up could be saved.
+  StationWindow(const StationSetup& setup, ImageSource image = {}, QWidget* parent = nullptr,
+                FixedNumbering fixed = {});
   ~StationWindow() override;
 
   // Start and Przerwij, as the buttons and keys do.
   void StartRound();
   void StopRound();
   bool RoundRunning() const;
+  // A stop signal: the window closes as after "Tak" at its question, without
+  // asking; a running round is stopped, its chips recorded as the window goes.
+  void CloseForStopSignal();
   const std::vector<PortTile*>& Tiles() const { return m_tiles; }
 
  signals:
@@ -90,9 +99,11 @@ class StationWindow : public QWidget {
 
   std::optional<StationSetup> m_started;  // the set-up the current rounds were made from
   int m_startedChip = 0;
-  std::optional<qulonglong> m_roundLastSerial;
+  QSet<QString> m_serialFilesSeen;  // gave numbers to a round of this window
+  QStringList m_notLogged;          // this round's chips the log could not keep
   StationShift* m_shift = nullptr;  // the counts and charts under the tiles
   bool m_waitShown = false;  // the message line says what the round waits for
+  bool m_closingUnasked = false;
   std::unique_ptr<UserConfigVoice> m_configVoice;
 };
 
