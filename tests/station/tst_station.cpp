@@ -402,6 +402,10 @@ void TestStation::portLostMidShiftFailsOnlyItsTile() {
   QTRY_VERIFY_WITH_TIMEOUT(lost.CurrentState() == yelk::PortTile::State::Working && !lost.ProgressText().isEmpty(),
                            RoundMs);
   sims[1]->kill();
+  // Nothing stays at the pulled chip's name, as with a USB adapter's device:
+  // a link left to its pty would lead the next round to whatever program the
+  // machine gives that pty number next.
+  QVERIFY(!QFileInfo(sims[1]->device()).isSymLink() && !QFileInfo::exists(sims[1]->device()));
   QVERIFY(finished.wait(RoundMs));
   QCOMPARE(lost.CurrentState(), yelk::PortTile::State::Failed);
   const QString lostText = Polish(yelk::text::CliPortLost).section("(%s)", 0, 0);
