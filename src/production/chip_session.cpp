@@ -69,6 +69,9 @@ ChipSession::ChipSession(std::string port, std::unique_ptr<MemoryImage> image, E
       m_engine(m_trace ? static_cast<LinkPort&>(*m_trace) : m_port, m_timer, m_view, *m_image) {
   QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { m_engine.BytesArrived(); });
   QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] {
+    // A port lost inside the frame's own write ended the chip, and the
+    // engine armed the timer after that write: nothing is awaited.
+    if (m_ended) return;
     if (m_trace) m_trace->ReplyTimedOut();
     m_engine.ReplyTimedOut();
   });
