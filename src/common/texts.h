@@ -124,16 +124,25 @@ inline constexpr const char* StationVerifying = "SPRAWDZANIE";
 inline constexpr const char* StationWorking = "PRACA";
 inline constexpr const char* StationPassed = "DOBRY";
 inline constexpr const char* StationFailed = "BŁĄD";
+// Programmed, never read back: not green, and said in words under it.
+inline constexpr const char* StationUnverified = "ZAPROGRAMOWANY";
+inline constexpr const char* StationUnverifiedNote = "bez sprawdzenia";
+inline constexpr const char* StationStopped = "PRZERWANY";
 inline constexpr const char* StationSerialLabel = "Nr ";
 inline constexpr const char* StationLeft = "zostało ";
 inline constexpr const char* StationPassedCount = "Dobre: ";
 inline constexpr const char* StationFailedCount = "Złe: ";
+inline constexpr const char* StationUnverifiedCount = "Bez sprawdzenia: ";
+inline constexpr const char* StationStoppedCount = "Przerwane: ";
 inline constexpr const char* StationYield = "Uzysk: ";
 inline constexpr const char* StationPerHour = "Układów na godzinę: ";
 inline constexpr const char* StationLastSerial = "Ostatni numer: ";
 inline constexpr const char* StationDbUnused = "Baza: nie używana";
 inline constexpr const char* StationDbConnected = "Baza: połączona";
 inline constexpr const char* StationDbLost = "Baza: brak połączenia";
+inline constexpr const char* StationDbChecking = "Baza: łączenie…";
+// A database the set-up names but nothing has tried yet (the field changed).
+inline constexpr const char* StationDbUnchecked = "Baza: nie sprawdzona";
 inline constexpr const char* StationDbSpooled = ", w kolejce: ";
 inline constexpr const char* StationRoundRunning = "Runda trwa. Przerwać ją i zamknąć stanowisko?";
 inline constexpr const char* StationNoPort = "Zaznacz co najmniej jeden port.";
@@ -161,6 +170,10 @@ inline constexpr const char* StationDatabase = "Baza danych:";
 inline constexpr const char* StationName = "Stanowisko:";
 inline constexpr const char* StationSerialName = "Numeracja:";
 inline constexpr const char* StationBrowse = "...";
+inline constexpr const char* StationFixedByCommandLine = "Podane w wierszu poleceń: nie do zmiany tutaj.";
+inline constexpr const char* StationLockedByCommandLine = "Stanowisko zablokowane w wierszu poleceń (--lock).";
+// `yelkisp --production --log F` refused before the window: followed by ": F".
+inline constexpr Phrase StationLogUnwritable{"the log cannot be written", "nie można pisać do logu"};
 
 // Image sums (status bar)
 inline constexpr const char* SumFormat = "Suma kontrolna: %04hX";
@@ -232,7 +245,7 @@ inline constexpr const char* CliUsageFooterEnd =
     "      another image ends the command with 3 before any byte is sent.\n"
     "LINE: --log F appends one JSON line per chip and round (time, port, chip, file, sum, crc\n"
     "      of the chip's image, image_sum, image_crc of the image before its serial number,\n"
-    "      serial, steps, ok, message, seconds), on the disk as each chip ends.\n"
+    "      serial, steps, ok, stopped, message, seconds), on the disk as each chip ends.\n"
     "      --repeat: after each round, Enter starts the next one on new chips; q or the end of\n"
     "      the input ends. Serial numbers go on from round to round; the last line counts the\n"
     "      rounds and the chips that passed and failed.\n"
@@ -497,6 +510,11 @@ inline constexpr const char* CliSummaryResult = "result";
 inline constexpr const char* CliSummarySeconds = "seconds";
 inline constexpr const char* CliSummaryOk = "%d ok";
 inline constexpr const char* CliSummaryFailed = "%d failed";
+// Programmed without a verify: neither ok nor failed. Only when there are any.
+inline constexpr const char* CliSummaryUnverified = "%d not verified";
+inline constexpr const char* CliSummaryStopped = "%d stopped";
+// After the result of a chip that was programmed and never read back.
+inline constexpr const char* CliNotVerifiedNote = " (not verified)";
 // The line that ends a --repeat run, before the two counts over its rounds.
 inline constexpr const char* CliTotalRounds = "rounds: %d; chips: ";
 // The production floor: the serial file's lock, the database (--db) and the

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "production/production_run.h"
 
-#include <QFile>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -12,9 +11,9 @@
 #include "image/image_sums.h"
 #include "production/chip_log.h"
 #include "production/chip_session.h"
+#include "production/database/database_probe.h"
 #include "production/database/database_results.h"
 #include "production/database/database_thread.h"
-#include "production/database/result_spool.h"
 #include "production/database/threaded_serials.h"
 #include "production/port_identity.h"
 #include "production/production_errors.h"
@@ -22,16 +21,6 @@
 #include "production/wake_batching.h"
 
 namespace yelk::production {
-
-namespace {
-
-std::size_t LinesIn(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  return std::size_t(file.readAll().count('\n'));
-}
-
-}  // namespace
 
 // The database is reached, its spool delivered and its rights checked before
 // any port is opened; so is the log opened. The log comes first among the
@@ -171,6 +160,7 @@ void Rounds::Record(std::size_t port) {
                       session.Seconds(),
                       ComputeImageSums(m_job.image)};
     record.steps = session.StepsStarted();
+    record.stopped = session.Interrupted();
     for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
       if (!m_sinks[sink]->Put(record)) m_sinkFailed[sink] = true;
   }
@@ -179,8 +169,13 @@ void Rounds::Record(std::size_t port) {
 
 ChipSummary Rounds::Summary(std::size_t port) const {
   const ChipSession& session = *m_sessions[port];
-  return {m_options.ports[port], m_serials[port], session.Succeeded(), session.Result(), session.Seconds(),
-          session.Ended()};
+  ChipSummary chip{m_options.ports[port], m_serials[port], session.Succeeded(), session.Result(), session.Seconds(),
+                   session.Ended()};
+  chip.programmed = session.Programmed();
+  chip.verified = session.Verified();
+  // Only a stop keeps a chip from starting.
+  chip.stopped = session.Interrupted() || !session.Ended();
+  return chip;
 }
 
 void Rounds::Report() {
@@ -226,8 +221,7 @@ DatabaseStatus Rounds::Database() const {
   if (!m_database) return status;
   status.used = true;
   status.connected = !m_database->Lost();
-  status.spooled = LinesIn(m_database->Identity().empty() ? SpoolPathOfTarget(m_database->Target())
-                                                          : SpoolPath(m_database->Identity()));
+  status.spooled = SpooledRows(*m_database);
   return status;
 }
 

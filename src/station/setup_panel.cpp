@@ -179,6 +179,36 @@ void SetupPanel::SetLocked(bool locked) {
   if (!locked) RefreshPorts();
 }
 
+QWidget* SetupPanel::FieldOf(SetupPart part) const {
+  switch (part) {
+    case SetupPart::File: return m_file;
+    case SetupPart::Chip: return m_chip;
+    case SetupPart::Erase: return m_erase;
+    case SetupPart::Verify: return m_verify;
+    case SetupPart::Ports: return m_ports;
+    case SetupPart::SerialField: return m_serial;
+    case SetupPart::SerialSource: return m_source;
+    case SetupPart::SerialStart: return m_start;
+    case SetupPart::SerialFile: return m_serialFile;
+    case SetupPart::SerialName: return m_serialName;
+    case SetupPart::Log: return m_log;
+    case SetupPart::Database: return m_database;
+    case SetupPart::Station: break;
+  }
+  return m_station;
+}
+
+// A child disabled here stays so when the panel is enabled again.
+void SetupPanel::Fix(const FixedSetup& fixed) {
+  const QString why = Utf8(fixed.all ? text::StationLockedByCommandLine : text::StationFixedByCommandLine);
+  for (int part = int(SetupPart::File); part <= int(SetupPart::Station); ++part) {
+    QWidget* field = FieldOf(SetupPart(part));
+    if (!field || !fixed.Has(SetupPart(part))) continue;
+    field->setEnabled(false);
+    field->setToolTip(why);
+  }
+}
+
 // The field shows the target with its password as ***; the target itself,
 // password and all, is what the rounds use, until the field is edited.
 void SetupPanel::ShowDatabase(const QString& target) {

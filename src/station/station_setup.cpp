@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/station_setup.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QSysInfo>
 
@@ -12,6 +13,7 @@
 #include "production/database/target_redaction.h"
 #include "production/port_identity.h"
 #include "production/production_errors.h"
+#include "station/station_image.h"
 
 namespace yelk {
 
@@ -112,6 +114,66 @@ QString ShownDatabase(const QString& target) { return TargetForm(target, product
 
 QString StoredDatabase(const QString& target) { return TargetForm(target, production::WithoutPassword); }
 
+FixedSetup FixedByArguments(const StationArguments& arguments) {
+  FixedSetup fixed;
+  fixed.all = arguments.lock;
+  const std::pair<bool, SetupPart> given[] = {
+      {arguments.file.has_value(), SetupPart::File},
+      {arguments.chip.has_value(), SetupPart::Chip},
+      {arguments.erase.has_value(), SetupPart::Erase},
+      {arguments.verify.has_value(), SetupPart::Verify},
+      {!arguments.ports.empty(), SetupPart::Ports},
+      {arguments.serial.has_value(), SetupPart::SerialField},
+      {arguments.serialStart.has_value(), SetupPart::SerialStart},
+      {arguments.serialFile.has_value(), SetupPart::SerialFile},
+      {arguments.serialName.has_value(), SetupPart::SerialName},
+      {arguments.log.has_value(), SetupPart::Log},
+      {arguments.db.has_value(), SetupPart::Database},
+      {arguments.station.has_value(), SetupPart::Station},
+      // The options that say where the numbers come from (as ApplyStationArguments).
+      {arguments.serialFile || arguments.db || arguments.serialStart || arguments.serial, SetupPart::SerialSource},
+  };
+  for (const auto& [yes, part] : given)
+    if (yes) fixed.parts.insert(part);
+  return fixed;
+}
+
+namespace {
+
+QString Said(const std::string& what, const std::string& value) {
+  return QString::fromStdString(what) + ": " + QString::fromStdString(value);
+}
+
+// A log is appended to: an existing one must be a file that takes writes,
+// a new one needs a directory that does.
+std::optional<QString> LogProblem(const QString& log) {
+  const QFileInfo file(log);
+  if (file.exists() ? file.isFile() && file.isWritable() : QFileInfo(file.absolutePath()).isWritable())
+    return std::nullopt;
+  return Said(text::StationLogUnwritable.str(), log.toStdString());
+}
+
+// What a round would refuse, said before the window opens: the values the
+// command line gave, against the chip and the ports of the set-up.
+std::optional<QString> LaunchProblem(const StationArguments& arguments, const StationSetup& setup) {
+  try {
+    if (arguments.serial) {
+      const std::optional<SerialField> field = ParseSerialField(*arguments.serial);
+      if (!field) return Said(text::CliBadSerialField, *arguments.serial);
+      if (!SerialFieldFits(*field, DeviceAt(setup.chip).lastAddress)) return QString::fromUtf8(text::CliSerialPastChip.c_str());
+    }
+    if (arguments.db) production::ParseDatabaseTarget(*arguments.db);
+    if (arguments.log)
+      if (auto problem = LogProblem(setup.log)) return problem;
+    if (arguments.file) LoadStationImage(setup.file.toStdString(), setup.chip);
+  } catch (const std::exception& error) {
+    return QString::fromUtf8(error.what());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 // The numbers come from where the options say, as for yelkisp-cli program:
 // a serial file, else the database, else counted from the start.
 std::optional<QString> ApplyStationArguments(const StationArguments& arguments, StationSetup& setup) {
@@ -125,17 +187,19 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
     setup.chip = *chip;
   }
   if (!arguments.ports.empty()) {
+    std::vector<std::string> ports;
+    for (const std::string& port : arguments.ports) ports.push_back(production::PortPath(port));
     // One device under two names, as yelkisp-cli refuses it: a usage error.
     try {
-      production::RefuseSharedDevice(arguments.ports);
+      production::RefuseSharedDevice(ports);
     } catch (const production::UsageError& error) {
       return QString::fromUtf8(error.what());
     }
     setup.ports.clear();
-    for (const std::string& port : arguments.ports) setup.ports << QString::fromStdString(port);
+    for (const std::string& port : ports) setup.ports << QString::fromStdString(port);
   }
-  if (arguments.noErase) setup.erase = false;
-  if (arguments.noVerify) setup.verify = false;
+  if (arguments.erase) setup.erase = *arguments.erase;
+  if (arguments.verify) setup.verify = *arguments.verify;
   text(arguments.serial, setup.serialField);
   text(arguments.serialFile, setup.serialFile);
   text(arguments.serialName, setup.serialName);
@@ -154,7 +218,7 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
   else if (arguments.serialStart || arguments.serial)
     setup.serialSource = SerialSourceKind::Start;
   if (arguments.serialFile && arguments.db) return QString::fromUtf8(text::CliSerialFileAndDb.c_str());
-  return std::nullopt;
+  return LaunchProblem(arguments, setup);
 }
 
 // The same rules as the command line's program: a serial file and the

@@ -7,7 +7,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "production/production_errors.h"
 #include "station/port_tile.h"
 #include "station/setup_panel.h"
+#include "station/start_keys.h"
 #include "station/station_image.h"
 #include "station/station_rounds.h"
 
@@ -29,6 +31,7 @@ namespace {
 
 constexpr double ButtonScale = 2.0;
 constexpr double StripScale = 1.3;
+constexpr int CountsRefreshMs = 15000;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -58,9 +61,18 @@ QPushButton* BigButton(const char* name, const char* caption, QWidget* parent) {
   return button;
 }
 
+// Many tiles take smaller type, so that a grid of 64 fits a screen's width
+// before it scrolls.
+double TileScaleFor(qsizetype tiles) {
+  if (tiles <= 4) return 1.0;
+  if (tiles <= 9) return 0.8;
+  if (tiles <= 16) return 0.65;
+  return 0.5;
+}
+
 }  // namespace
 
-StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidget* parent)
+StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidget* parent, FixedSetup fixed)
     : QWidget(parent, Qt::Window), m_image(std::move(image)) {
   setObjectName(QStringLiteral("Stanowisko"));
   setWindowTitle(Utf8(text::StationTitle));
@@ -68,11 +80,21 @@ StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidg
   SpeakForUserConfig();
   m_rounds = new StationRounds(this);
   ConnectRounds();
+  ConnectDatabase();
   m_setup->Show(setup);
+  m_setup->Fix(fixed);
   MakeTiles(setup.ports);
   connect(m_setup, &SetupPanel::Changed, this, [this] {
-    if (!RoundRunning()) MakeTiles(m_setup->Values().ports);
+    if (RoundRunning()) return;
+    MakeTiles(m_setup->Values().ports);
+    FollowDatabaseTarget();
   });
+  new StartKeys(*this, [this] { StartRound(); }, [this] { StopRound(); });
+  m_databaseTarget = setup.database.trimmed();
+  if (!m_databaseTarget.isEmpty()) {
+    ShowDatabase(DatabaseState::Checking);
+    m_rounds->Probe(m_databaseTarget);
+  }
   ShowCounts();
   resize(1000, 700);
 }
@@ -83,10 +105,16 @@ void StationWindow::CreateControls(bool fromWindow) {
   auto* layout = new QVBoxLayout(this);
   m_setup = new SetupPanel(fromWindow, this);
   layout->addWidget(m_setup);
-  m_tileArea = new QWidget(this);
+  m_tileScroll = new QScrollArea(this);
+  m_tileScroll->setObjectName(QStringLiteral("StationTileScroll"));
+  m_tileScroll->setWidgetResizable(true);
+  m_tileScroll->setFrameShape(QFrame::NoFrame);
+  m_tileScroll->setFocusPolicy(Qt::NoFocus);
+  m_tileArea = new QWidget(m_tileScroll);
   m_tileArea->setObjectName(QStringLiteral("StationTiles"));
   m_tileGrid = new QGridLayout(m_tileArea);
-  layout->addWidget(m_tileArea, 1);
+  m_tileScroll->setWidget(m_tileArea);
+  layout->addWidget(m_tileScroll, 1);
   auto* buttons = new QHBoxLayout;
   m_start = BigButton("StationStart", text::StationStart, this);
   m_stop = BigButton("StationStop", text::StationStop, this);
@@ -97,25 +125,31 @@ void StationWindow::CreateControls(bool fromWindow) {
   m_notice->setObjectName(QStringLiteral("StationMessage"));
   m_notice->setWordWrap(true);
   layout->addWidget(m_notice);
+  CreateStrip(*layout);
+  m_stop->setEnabled(false);
+  connect(m_start, &QPushButton::clicked, this, &StationWindow::StartRound);
+  connect(m_stop, &QPushButton::clicked, this, &StationWindow::StopRound);
+}
+
+void StationWindow::CreateStrip(QVBoxLayout& layout) {
   auto* strip = new QHBoxLayout;
-  m_counts = new QLabel(this);
-  m_counts->setObjectName(QStringLiteral("StationCounts"));
+  m_countsLabel = new QLabel(this);
+  m_countsLabel->setObjectName(QStringLiteral("StationCounts"));
+  m_countsLabel->setWordWrap(true);
   m_database = new QLabel(this);
   m_database->setObjectName(QStringLiteral("StationDatabase"));
-  for (QLabel* label : {m_counts, m_database}) {
+  for (QLabel* label : {m_countsLabel, m_database}) {
     QFont type = label->font();
     type.setPointSizeF(type.pointSizeF() * StripScale);
     label->setFont(type);
     strip->addWidget(label);
   }
-  layout->addLayout(strip);
-  m_database->setText(Utf8(text::StationDbUnused));
-  m_stop->setEnabled(false);
-  connect(m_start, &QPushButton::clicked, this, &StationWindow::StartRound);
-  connect(m_stop, &QPushButton::clicked, this, &StationWindow::StopRound);
-  for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Space)})
-    connect(new QShortcut(key, this), &QShortcut::activated, this, &StationWindow::StartRound);
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &StationWindow::StopRound);
+  strip->setStretch(0, 1);
+  layout.addLayout(strip);
+  ShowDatabase(DatabaseState::Unused);
+  m_countsClock = new QTimer(this);
+  connect(m_countsClock, &QTimer::timeout, this, &StationWindow::ShowCounts);
+  m_countsClock->start(CountsRefreshMs);
 }
 
 void StationWindow::ConnectRounds() {
@@ -133,24 +167,21 @@ void StationWindow::ConnectRounds() {
   connect(m_rounds, &StationRounds::ChipProgress, this, [tile](int port, int position) {
     if (PortTile* t = tile(port)) t->Progress(position);
   });
-  connect(m_rounds, &StationRounds::ChipEnded, this, [this, tile](int port, const production::ChipSummary& chip) {
-    // A chip the stop kept from starting: nothing happened to it.
-    if (!chip.started) return;
-    if (PortTile* t = tile(port)) t->Ended(chip.ok, QString::fromStdString(chip.result), SerialOf(chip));
-    ChipEnded(chip);
-  });
+  connect(m_rounds, &StationRounds::ChipEnded, this, &StationWindow::ChipEnded);
   connect(m_rounds, &StationRounds::RoundEnded, this, &StationWindow::RoundEnded);
   connect(m_rounds, &StationRounds::Refused, this, [this](const QString& reason, bool stopped) {
     m_started.reset();
     Lock(false);
     m_waitShown = false;
+    m_rate.RoundEnded(WorkRate::Clock::now());
+    if (m_databaseState == DatabaseState::Checking) ShowDatabase(DatabaseState::Unchecked);
     // Przerwij during a wait ends it with an error of its own: what the
     // operator asked for is no fault. Any other refusal is shown as it is.
     if (stopped) {
       m_notice->setStyleSheet({});
       m_notice->setText(Utf8(text::StationStoppedBeforeChips));
     } else {
-      ShowProblem(Utf8(text::StationCannotStart) + reason);
+      Refuse(Utf8(text::StationCannotStart) + reason);
     }
     emit RoundFinished();
   });
@@ -158,11 +189,43 @@ void StationWindow::ConnectRounds() {
     m_waitShown = kind == production::NoticeKind::Waiting;
     m_notice->setText(line);
   });
+}
+
+// The strip says at every moment what the station knows of the database:
+// reached at the window's start, by each round, and refused by either.
+void StationWindow::ConnectDatabase() {
   connect(m_rounds, &StationRounds::DatabaseChanged, this, [this](bool used, bool connected, qulonglong spooled) {
-    QString state = Utf8(!used ? text::StationDbUnused : connected ? text::StationDbConnected : text::StationDbLost);
-    if (used && spooled > 0) state += Utf8(text::StationDbSpooled) + QString::number(spooled);
-    m_database->setText(state);
+    if (!RoundRunning()) ClearWaitNotice();
+    if (!used) return ShowDatabase(DatabaseState::Unused);
+    ShowDatabase(connected ? DatabaseState::Connected : DatabaseState::Lost, spooled);
   });
+  connect(m_rounds, &StationRounds::DatabaseRefused, this, [this](const QString& reason) {
+    if (!RoundRunning()) ShowProblem(reason);
+  });
+}
+
+void StationWindow::ShowDatabase(DatabaseState state, qulonglong spooled) {
+  m_databaseState = state;
+  const char* words = text::StationDbUnused;
+  switch (state) {
+    case DatabaseState::Unused: break;
+    case DatabaseState::Unchecked: words = text::StationDbUnchecked; break;
+    case DatabaseState::Checking: words = text::StationDbChecking; break;
+    case DatabaseState::Connected: words = text::StationDbConnected; break;
+    case DatabaseState::Lost: words = text::StationDbLost; break;
+  }
+  QString shown = Utf8(words);
+  if (state != DatabaseState::Unused && spooled > 0) shown += Utf8(text::StationDbSpooled) + QString::number(spooled);
+  m_database->setText(shown);
+}
+
+// Another database in the set-up: nothing is known of it until a round
+// reaches it.
+void StationWindow::FollowDatabaseTarget() {
+  const QString target = m_setup->Values().database.trimmed();
+  if (target == m_databaseTarget) return;
+  m_databaseTarget = target;
+  ShowDatabase(target.isEmpty() ? DatabaseState::Unused : DatabaseState::Unchecked);
 }
 
 // As many columns as rows, give or take one: the tiles fill the window.
@@ -178,6 +241,7 @@ void StationWindow::MakeTiles(const QStringList& ports) {
   for (int i = 0; i < ports.size(); ++i) {
     auto* tile = new PortTile(ports[i], m_tileArea);
     tile->setToolTip(ports[i]);
+    tile->SetScale(TileScaleFor(ports.size()));
     m_tileGrid->addWidget(tile, i / columns, i % columns);
     m_tiles.push_back(tile);
   }
@@ -186,13 +250,13 @@ void StationWindow::MakeTiles(const QStringList& ports) {
 std::optional<MemoryImage> StationWindow::RoundImage(const StationSetup& setup) {
   if (m_image) return m_image();
   if (setup.file.isEmpty()) {
-    ShowProblem(Utf8(text::StationNoFile));
+    Refuse(Utf8(text::StationNoFile));
     return std::nullopt;
   }
   try {
     return LoadStationImage(setup.file.toStdString(), setup.chip);
   } catch (const std::exception& error) {
-    ShowProblem(Utf8(text::StationCannotStart) + QString::fromStdString(error.what()));
+    Refuse(Utf8(text::StationCannotStart) + QString::fromStdString(error.what()));
     return std::nullopt;
   }
 }
@@ -201,13 +265,13 @@ std::optional<MemoryImage> StationWindow::RoundImage(const StationSetup& setup) 
 // a new connection); an unchanged one goes on with the same numbers.
 void StationWindow::StartRound() {
   if (RoundRunning()) return;
-  if (const auto problem = m_setup->Problem()) return ShowProblem(*problem);
+  if (const auto problem = m_setup->Problem()) return Refuse(*problem);
   const StationSetup setup = m_setup->Values();
   production::ProductionOptions options;
   try {
     options = OptionsOf(setup);
   } catch (const std::exception& error) {
-    ShowProblem(QString::fromStdString(error.what()));
+    Refuse(QString::fromStdString(error.what()));
     return;
   }
   std::optional<MemoryImage> image = RoundImage(setup);
@@ -222,7 +286,7 @@ void StationWindow::StartRound() {
   m_notice->setStyleSheet({});
   m_waitShown = false;
   m_roundLastSerial.reset();
-  if (!m_shift.isValid()) m_shift.start();
+  m_rate.RoundStarted(WorkRate::Clock::now());
   Lock(true);
   std::optional<std::string> file;
   if (!setup.file.isEmpty() && !m_image) file = setup.file.toStdString();
@@ -249,13 +313,32 @@ void StationWindow::ClearWaitNotice() {
   m_notice->clear();
 }
 
+// A round that did not start leaves no tile of the last one in sight: its
+// green would read as this round's.
+void StationWindow::Refuse(const QString& text) {
+  for (PortTile* tile : m_tiles) tile->Reset();
+  ShowProblem(text);
+}
+
 void StationWindow::ShowProblem(const QString& text) {
   m_notice->setText(text);
   m_notice->setStyleSheet(QStringLiteral("color: #c62828; font-weight: bold"));
 }
 
-void StationWindow::ChipEnded(const production::ChipSummary& chip) {
-  (chip.ok ? m_passed : m_failed) += 1;
+// A chip the stop kept from starting: nothing happened to it, nothing is
+// counted.
+void StationWindow::ChipEnded(int port, const production::ChipSummary& chip) {
+  if (!chip.started) return;
+  const production::ChipOutcome outcome = production::OutcomeOf(chip);
+  if (port < int(m_tiles.size()))
+    m_tiles[std::size_t(port)]->Ended(outcome, QString::fromStdString(chip.result), SerialOf(chip));
+  switch (outcome) {
+    case production::ChipOutcome::Passed: ++m_counts.passed; break;
+    case production::ChipOutcome::Unverified: ++m_counts.unverified; break;
+    case production::ChipOutcome::Failed: ++m_counts.failed; break;
+    case production::ChipOutcome::Stopped: ++m_counts.stopped; break;
+  }
+  if (outcome != production::ChipOutcome::Stopped) m_rate.ChipEnded(WorkRate::Clock::now());
   if (chip.serial) {
     // The highest number handed out, whichever chip ended last.
     const qulonglong number = *chip.serial;
@@ -270,6 +353,7 @@ void StationWindow::ChipEnded(const production::ChipSummary& chip) {
 void StationWindow::RoundEnded(const production::RoundReport& report) {
   Lock(false);
   ClearWaitNotice();
+  m_rate.RoundEnded(WorkRate::Clock::now());
   m_notice->setStyleSheet({});
   const bool noneStarted = std::none_of(report.chips.begin(), report.chips.end(),
                                         [](const production::ChipSummary& chip) { return chip.started; });
@@ -283,18 +367,25 @@ void StationWindow::RoundEnded(const production::RoundReport& report) {
     m_started->serialStart = *m_roundLastSerial + 1;
     SaveSetup(*m_started);
   }
+  ShowCounts();
   emit RoundFinished();
 }
 
+// The yield is of the chips that came through without an error among all
+// that ran; the stopped ones had no verdict and are left out.
 void StationWindow::ShowCounts() {
-  const int chips = m_passed + m_failed;
-  QString counts = Utf8(text::StationPassedCount) + QString::number(m_passed) + "   " +
-                   Utf8(text::StationFailedCount) + QString::number(m_failed) + "   " + Utf8(text::StationYield) +
-                   (chips ? QString::number(100.0 * m_passed / chips, 'f', 1) + " %" : QStringLiteral("-"));
-  const double hours = m_shift.isValid() ? m_shift.elapsed() / 3600000.0 : 0;
-  counts += "   " + Utf8(text::StationPerHour) + (hours > 0 && chips ? QString::number(std::lround(chips / hours)) : "-");
+  const int ran = m_counts.passed + m_counts.unverified + m_counts.failed;
+  const int good = m_counts.passed + m_counts.unverified;
+  QString counts = Utf8(text::StationPassedCount) + QString::number(m_counts.passed) + "   " +
+                   Utf8(text::StationUnverifiedCount) + QString::number(m_counts.unverified) + "   " +
+                   Utf8(text::StationFailedCount) + QString::number(m_counts.failed) + "   " +
+                   Utf8(text::StationStoppedCount) + QString::number(m_counts.stopped) + "   " +
+                   Utf8(text::StationYield) +
+                   (ran ? QString::number(100.0 * good / ran, 'f', 1) + " %" : QStringLiteral("-"));
+  const std::optional<double> perHour = m_rate.PerHour(WorkRate::Clock::now());
+  counts += "   " + Utf8(text::StationPerHour) + (perHour ? QString::number(std::lround(*perHour)) : "-");
   counts += "   " + Utf8(text::StationLastSerial) + (m_lastSerial ? QString::number(*m_lastSerial) : "-");
-  m_counts->setText(counts);
+  m_countsLabel->setText(counts);
 }
 
 void StationWindow::SaveSetup(const StationSetup& setup) {
@@ -316,11 +407,12 @@ void StationWindow::SpeakForUserConfig() {
       this);
 }
 
-// A running round is stopped, after a question: every chip that ended has
-// its result recorded already.
+// A running round is stopped, after a question whose ready answer keeps it
+// going: every chip that ended has its result recorded already.
 void StationWindow::closeEvent(QCloseEvent* event) {
   if (RoundRunning()) {
-    const auto answer = QMessageBox::question(this, Utf8(text::StationTitle), Utf8(text::StationRoundRunning));
+    const auto answer = QMessageBox::question(this, Utf8(text::StationTitle), Utf8(text::StationRoundRunning),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) return event->ignore();
     m_rounds->Stop();
   }

@@ -31,8 +31,8 @@ struct DatabaseWaitStopped : DatabaseError, StoppedWaiting {
 
 // The version of the tables this program writes; a newer one is refused, an
 // older one updated on first use (read as it is by the report).
-// 2: yelkisp_results.image_sum and image_crc.
-inline constexpr int SchemaVersion = 2;
+// 2: yelkisp_results.image_sum and image_crc; 3: yelkisp_results.stopped.
+inline constexpr int SchemaVersion = 3;
 
 // A station writes; the report only reads, and creates nothing: no SQLite
 // file, no table.
