@@ -40,7 +40,7 @@ std::vector<OptionRule> OptionsOf(std::string_view command) {
   if (command == "erase" || command == "blank" || command == "run") return ChipOptions(false, SerialOptions::None, {});
   if (command == "report")
     return {{"--db", true}, {"--log", true}, {"--since", true}, {"--station", true}, {"--csv", false}, {"--failures", false},
-            {"--utc", false}};
+            {"--utc", false}, {"--html", true}, {"--pdf", true}};
   return {};
 }
 

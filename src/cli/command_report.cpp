@@ -6,7 +6,9 @@
 // blank and run results are shown apart; then the failures by message. A
 // table to read, or one CSV table (--csv; the failures with --failures). The
 // database is opened read-only: a mistyped path or an empty database is an
-// error, never created. A damaged log line is named and left out.
+// error, never created. A damaged log line is named and left out. --html and
+// --pdf write the same with each station's charts, as a page and a PDF.
+#include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
 #include <iostream>
@@ -19,10 +21,14 @@
 #include "cli/cli_errors.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/report_database.h"
 #include "common/texts.h"
+#include "files/safe_file_write.h"
 #include "production/database/floor_database.h"
 #include "report/database_source.h"
 #include "report/log_reader.h"
+#include "report/report_page.h"
+#include "report/report_pdf.h"
 #include "report/report_tables.h"
 
 namespace yelk::cli {
@@ -68,7 +74,7 @@ void PrintTable(const ReportTable& table) {
     for (std::size_t i = 0; i < row.size(); ++i) {
       const std::string cell = row[i].empty() ? "-" : row[i];
       const std::string pad(widths[i] - Width(cell), ' ');
-      line += (i > 0 ? "  " : "") + (table.numeric[i] ? pad + cell : cell + (i + 1 < row.size() ? pad : ""));
+      line += (i > 0 ? "  " : "") + (table.columns[i] == report::Column::Number ? pad + cell : cell + (i + 1 < row.size() ? pad : ""));
     }
     std::cout << line << '\n';
   };
@@ -121,15 +127,50 @@ void TellDamage(const report::LogReading& reading) {
               << reading.lines << ")\n";
 }
 
-void ReadLogs(const std::vector<std::string>& logs, report::ResultTally& tally) {
+void ReadLogs(const std::vector<std::string>& logs, report::ResultTally& tally, report::ReportSource& source) {
   const auto add = [&tally](const report::ResultRecord& record) { tally.Add(record); };
-  for (const std::string& log : logs) TellDamage(report::LogReader::Read(log, report::StationOfLog(log), add));
+  for (const std::string& log : logs) {
+    source.readings.push_back(report::LogReader::Read(log, report::StationOfLog(log), add));
+    TellDamage(source.readings.back());
+  }
+  source.logs = logs;
 }
 
-void ReadDatabase(const std::string& target, report::ResultTally& tally) {
+// The rows are counted on the database's thread into a tally of its own: a
+// thread left behind by the deadline never writes into this one's.
+void ReadDatabase(const std::string& target, report::ResultTally& tally, report::ReportSource& source) {
   if (target.empty()) ThrowUsage(text::CliDbRequired, "");
-  production::FloorDatabase database(ParseDatabaseTarget(target), false, production::DatabaseAccess::ReadOnly);
-  report::ReadDatabaseResults(database, tally.Filter(), [&tally](const report::ResultRecord& record) { tally.Add(record); });
+  const production::DatabaseTarget parsed = ParseDatabaseTarget(target);
+  const auto counted = std::make_shared<report::ResultTally>(tally);
+  ReadReportDatabase(parsed, [counted](production::FloorDatabase& database) {
+    report::ReadDatabaseResults(database, counted->Filter(),
+                                [&tally = *counted](const report::ResultRecord& record) { tally.Add(record); });
+  });
+  tally = std::move(*counted);
+  source.database = parsed.shown;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  production::CheckWrite(
+      WriteWholeFileSafely(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())), path);
+}
+
+// The charts need a GUI application; one without a display draws them
+// offscreen, unless the user chose a platform.
+std::unique_ptr<QCoreApplication> ReportApp(bool charts) {
+  static int argc = 1;
+  static char name[] = "yelkisp-cli";
+  static char* argv[] = {name, nullptr};
+  if (QCoreApplication::instance()) return nullptr;
+  if (!charts) return std::make_unique<QCoreApplication>(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+void WriteLooks(const Arguments& arguments, const report::ResultTally& tally, const report::ReportSource& source) {
+  const report::ReportOutline outline = report::OutlineOf(tally, source);
+  if (const auto html = arguments.Value("--html")) WriteFile(*html, report::ReportPage(outline));
+  if (const auto pdf = arguments.Value("--pdf")) WriteFile(*pdf, report::ReportPdf(outline).toStdString());
 }
 
 }  // namespace
@@ -144,19 +185,22 @@ int RunReport(CommandArgs args) {
   const bool utc = arguments.Has("--utc"), failuresOnly = arguments.Has("--failures"), csv = arguments.Has("--csv");
   const report::ReportClock clock(utc);
   const Filter filter = FilterFrom(arguments, clock);
-  static int argc = 1;
-  static char name[] = "yelkisp-cli";
-  static char* argv[] = {name, nullptr};
-  const auto app = QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
+  const bool looks = arguments.Has("--html") || arguments.Has("--pdf");
+  for (const char* option : {"--html", "--pdf"})
+    if (arguments.Has(option) && arguments.Value(option)->empty()) ThrowUsage(text::CliMissingValue, option);
+  const auto app = ReportApp(looks);
   report::ResultTally tally(filter.filter, clock);
-  if (target) ReadDatabase(*target, tally);
-  else ReadLogs(logs, tally);
+  report::ReportSource source;
+  source.filter = filter.described;
+  if (target) ReadDatabase(*target, tally, source);
+  else ReadLogs(logs, tally, source);
   const bool empty = tally.Failures().empty() && (failuresOnly || tally.Empty());
+  if (looks) WriteLooks(arguments, tally, source);
   if (csv) PrintCsv(failuresOnly ? report::FailureTable(tally) : report::RunTable(tally, true));
   if (empty)
-    (csv ? std::cerr << text::CliProgram << ": " : std::cout)
+    (csv || looks ? std::cerr << text::CliProgram << ": " : std::cout)
         << (target ? text::CliReportEmpty : text::CliReportEmptyLog) << filter.described << '\n';
-  if (!csv && !empty) PrintTextReport(tally, failuresOnly);
+  if (!csv && !looks && !empty) PrintTextReport(tally, failuresOnly);
   std::cout << std::flush;
   return ExitOk;
 }

@@ -14,6 +14,7 @@
 #include "cli/round_prompt.h"
 #include "cli/round_summary.h"
 #include "common/number_text.h"
+#include "common/stderr_lines.h"
 #include "common/texts.h"
 #include "link/stop_signals.h"
 #include "production/database/database_thread.h"
@@ -45,11 +46,11 @@ class ConsoleRoundView : public RoundView {
   void ChipNote(std::size_t port, const std::string& text) override { m_output->Error(port, text); }
   void RoundEnded(const RoundReport& report) override {
     m_output->Finish();
-    for (const std::string& problem : report.problems) std::cerr << problem << std::endl;
+    for (const std::string& problem : report.problems) WriteStderrLine(problem);
     if (m_summary) PrintSummary(std::cout, report.chips);
     m_totals.Add(report.chips);
   }
-  void Notice(NoticeKind, const std::string& line) override { std::cerr << line << std::endl; }
+  void Notice(NoticeKind, const std::string& line) override { WriteStderrLine(line); }
   void DatabaseChanged(const DatabaseStatus&) override {}
   const RoundTotals& Totals() const { return m_totals; }
 

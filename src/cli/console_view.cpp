@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/core_names.h"
+#include "common/stderr_lines.h"
 
 namespace yelk::cli {
 
@@ -33,8 +34,10 @@ void ConsoleView::SetProgress(int position) {
   m_lastDrawn = text;
   if (position == 0) return ClearBar();
   const int filled = ProgressShare(position, BarWidth);
-  m_err << '\r' << '[' << std::string(std::size_t(filled), '#') << std::string(std::size_t(BarWidth - filled), '.')
-        << "] " << text << "\x1b[K" << std::flush;
+  const auto lock = LockStderr();
+  m_err << "\r[" + std::string(std::size_t(filled), '#') + std::string(std::size_t(BarWidth - filled), '.') + "] " +
+               text + "\x1b[K"
+        << std::flush;
   m_barShown = true;
 }
 
@@ -43,13 +46,16 @@ void ConsoleView::ShowMessage(const std::string& text) {
   m_out << text << std::endl;
 }
 
+// One write, under the lock that the database's --trace lines take too.
 void ConsoleView::ShowError(const std::string& text) {
+  const auto lock = LockStderr();
   ClearBar();
-  m_err << text << std::endl;
+  m_err << text + "\n" << std::flush;
 }
 
 void ConsoleView::ClearBar() {
   if (!m_barShown) return;
+  const auto lock = LockStderr();
   m_err << "\r\x1b[K" << std::flush;
   m_barShown = false;
   m_lastDrawn.clear();

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/core_names.h"
+#include "common/stderr_lines.h"
 
 namespace yelk::cli {
 
@@ -55,22 +56,26 @@ void PortConsole::SetProgress(std::size_t port, int position) {
   if (text == state.text) return;
   state.text = text;
   state.percent = ProgressPercent(position);
+  const auto lock = LockStderr();
   ClearProgress();
   DrawProgress();
 }
 
 // Every message goes above the progress lines: they are taken off, the line
-// is written, and they are drawn again below it.
+// is written (in one write), and they are drawn again below it, all under the
+// lock that the database's --trace lines take too.
 void PortConsole::Line(std::ostream& stream, std::size_t port, const std::string& text) {
+  const auto lock = LockStderr();
   const bool redraw = m_linesShown > 0;
   ClearProgress();
-  stream << m_ports[port].name << ": " << text << std::endl;
+  stream << m_ports[port].name + ": " + text + "\n" << std::flush;
   if (redraw) DrawProgress();
 }
 
 // Cursor up over the block, then erase to the end of the screen.
 void PortConsole::ClearProgress() {
   if (m_linesShown == 0) return;
+  const auto lock = LockStderr();
   m_err << "\x1b[" << m_linesShown << "A\r\x1b[J" << std::flush;
   m_linesShown = 0;
 }

@@ -7,6 +7,7 @@
 
 #include <iostream>
 
+#include "common/stderr_lines.h"
 #include "common/texts.h"
 #include "cli/core_names.h"
 
@@ -41,13 +42,13 @@ EngineView& RoundOutput::View(std::size_t port) {
 }
 
 TracingPort::LineSink RoundOutput::Trace(std::size_t port) {
-  if (m_single) return [](const std::string& line) { std::cerr << line << '\n' << std::flush; };
+  if (m_single) return [](const std::string& line) { WriteStderrLine(line); };
   return [this, port](const std::string& line) { m_console->Err(port, line); };
 }
 
 void RoundOutput::Error(std::size_t port, const std::string& text) {
   if (m_single) {
-    std::cerr << text::CliProgram << ": " << text << std::endl;
+    WriteStderrLine(text::CliProgram + std::string(": ") + text);
     return;
   }
   m_console->Err(port, text);

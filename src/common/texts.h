@@ -137,6 +137,18 @@ inline constexpr const char* StationStoppedCount = "Przerwane: ";
 inline constexpr const char* StationYield = "Uzysk: ";
 inline constexpr const char* StationPerHour = "Układów na godzinę: ";
 inline constexpr const char* StationLastSerial = "Ostatni numer: ";
+// The shift beside the counts, and its report.
+inline constexpr const char* StationChartChips = "Układy na godzinę";
+inline constexpr const char* StationChartYield = "Uzysk, %";
+inline constexpr const char* StationChartFailures = "Błędy według komunikatu";
+inline constexpr const char* StationShiftReport = "Raport zmiany...";
+inline constexpr const char* StationNewShift = "Nowa zmiana";
+inline constexpr const char* StationNewShiftQuestion =
+    "Zacząć nową zmianę? Liczniki i wykresy zaczną od zera; log zostaje, jaki jest.";
+inline constexpr const char* StationReportPage = "Strona (*.html *.htm)";
+inline constexpr const char* StationReportPdf = "PDF (*.pdf)";
+// After the report's source: " (zmiana od 2026-05-04T06:00:00.000+02:00)".
+inline constexpr const char* StationShiftSince = " (zmiana od ";
 inline constexpr const char* StationDbUnused = "Baza: nie używana";
 inline constexpr const char* StationDbConnected = "Baza: połączona";
 inline constexpr const char* StationDbLost = "Baza: brak połączenia";
@@ -174,6 +186,23 @@ inline constexpr const char* StationFixedByCommandLine = "Podane w wierszu polec
 inline constexpr const char* StationLockedByCommandLine = "Stanowisko zablokowane w wierszu poleceń (--lock).";
 // `yelkisp --production --log F` refused before the window: followed by ": F".
 inline constexpr Phrase StationLogUnwritable{"the log cannot be written", "nie można pisać do logu"};
+// The approved firmware: the image's CRC as yelkisp-cli sum prints it.
+inline constexpr const char* StationExpectCrc = "Zatwierdzone CRC:";
+inline constexpr const char* StationBadExpectCrc =
+    "Zatwierdzone CRC: podaj 4 cyfry szesnastkowe, jak wypisuje je yelkisp-cli sum.";
+// Before a round whose image differs from the last round's: followed by
+// "suma kontrolna 1A2B → 3C4D, CRC 5E6F → 7081".
+inline constexpr const char* StationFileChanged = "Plik zmienił się od ostatniej rundy: ";
+inline constexpr const char* StationImageChanged = "Obraz zmienił się od ostatniej rundy: ";
+inline constexpr const char* StationChangedSum = "suma kontrolna ";
+inline constexpr const char* StationChangedCrc = ", CRC ";
+inline constexpr const char* StationChangedTo = " → ";
+// The same with the CRC pinned (and still the same): the round does not start.
+inline constexpr const char* StationChangedWhilePinned =
+    "plik zmienił się od ostatniej rundy przy zatwierdzonym CRC; nic nie wysłano do układów";
+// Before what the station says about the image and goes on.
+inline constexpr const char* StationNote = "Uwaga: ";
+inline constexpr const char* StationNoSums = "Suma kontrolna: -    CRC: -";
 
 // Image sums (status bar)
 inline constexpr const char* SumFormat = "Suma kontrolna: %04hX";
@@ -282,13 +311,14 @@ inline constexpr const char* CliUsageBlank = "  blank --port P... --chip C [LINE
 inline constexpr const char* CliUsageRun = "  run --port P... --chip C [LINE] [FLOOR] [--trace]\n"
                                            "                                    start the program in the chip\n";
 inline constexpr const char* CliUsageReport =
-    "  report --db TARGET | --log F... [--since YYYY-MM-DD] [--station NAME] [--failures] [--csv] [--utc]\n"
+    "  report --db TARGET | --log F... [--since YYYY-MM-DD] [--station NAME] [--failures] [--csv] [--utc] [--html FILE] [--pdf FILE]\n"
     "                                    the program runs' yield per file and chip, the other\n"
     "                                    runs apart, then the failures by message (--failures:\n"
     "                                    those alone; --csv: one table for a spreadsheet; times\n"
     "                                    in local time with its offset, --utc: in UTC), from the\n"
     "                                    database or the logs (a damaged line is named and left\n"
-    "                                    out); reads only, creates nothing\n";
+    "                                    out); --html, --pdf: the same with each station's charts,\n"
+    "                                    a page and an A4 PDF; reads only, creates nothing else\n";
 inline constexpr const char* CliUsageFloor =
     "FLOOR (the chip commands): --db TARGET records one row per chip and round in a database\n"
     "      shared by the stations: postgresql://[USER@]HOST[:PORT]/DBNAME[?PARAMS] (put the password\n"
@@ -347,6 +377,8 @@ inline constexpr OptionHelp CliOptionHelp[] = {
     {"--csv", "", "one table of comma-separated values for a spreadsheet", ""},
     {"--failures", "", "the failures alone (with --csv: the failures' table)", ""},
     {"--utc", "", "times in UTC, and --since a UTC day (default: local time with its offset)", ""},
+    {"--html", "FILE", "write the report with each station's charts as one page, nothing beside it", ""},
+    {"--pdf", "FILE", "write the report with each station's charts as an A4 PDF", ""},
 };
 // One command line per command, for its help.
 inline constexpr const char* CliExampleSum = "yelkisp-cli sum app.hex --chip W78E58B --json";
@@ -358,7 +390,7 @@ inline constexpr const char* CliExampleBlank = "yelkisp-cli blank -p /dev/ttyUSB
 inline constexpr const char* CliExampleRun = "yelkisp-cli run -p /dev/ttyUSB0 -c W78E58B";
 inline constexpr const char* CliExamplePorts = "yelkisp-cli ports";
 inline constexpr const char* CliExampleReport =
-    "yelkisp-cli report --db postgresql://isp@floor-db/production --since 2026-12-01";
+    "yelkisp-cli report --db postgresql://isp@floor-db/production --since 2026-12-01 --html shift.html";
 inline constexpr const char* CliTryHelp = "Try 'yelkisp-cli --help'.";
 inline constexpr const char* CliUnknownCommand = "unknown command";
 inline constexpr const char* CliUnknownOption = "unknown option";
@@ -429,6 +461,9 @@ inline constexpr const char* CliHexLineHas = "the line has ";
 inline constexpr const char* CliHexRecordNeeds = " characters, the record needs ";
 // After "FILE: " and a count.
 inline constexpr const char* CliHexMoreDamaged = " more damaged records";
+// The station reads its file at each round from the window's thread: only a
+// regular file, which cannot hold it up.
+inline constexpr Phrase CliNotRegularFile{"not a regular file", "to nie jest zwykły plik"};
 inline constexpr Phrase CliNothingLoaded{"no byte of the file falls within the chip",
                                          "żaden bajt pliku nie mieści się w układzie"};
 // The device vanished mid-run (pty closed, adapter unplugged); %s is its path.
@@ -576,6 +611,31 @@ inline constexpr Phrase ReportHeadFailedCount{"failed", "błędów"};
 inline constexpr Phrase ReportHeadMessage{"message", "komunikat"};
 inline constexpr Phrase ReportHeadNumbers{"numbers", "numerów"};
 inline constexpr Phrase ReportHeadRuns{"runs of numbers", "zakresy numerów"};
+inline constexpr Phrase ReportStationsTitle{"stations, their program runs:", "stanowiska, ich programowania:"};
+inline constexpr Phrase ReportHeadStation{"station", "stanowisko"};
+inline constexpr Phrase ReportHeadYield{"yield", "uzysk"};
+inline constexpr Phrase ReportHeadFirstTime{"first time", "pierwszy czas"};
+inline constexpr Phrase ReportHeadPeriod{"from", "od"};
+// The periods of a station's charts and their table.
+inline constexpr Phrase ReportPerHour{"program runs per hour", "programowania na godzinę"};
+inline constexpr Phrase ReportPerDay{"program runs per day", "programowania na dzień"};
+inline constexpr Phrase ReportPerWeek{"program runs per week", "programowania na tydzień"};
+inline constexpr Phrase ReportPerFourWeeks{"program runs per four weeks", "programowania na cztery tygodnie"};
+inline constexpr Phrase ReportPerQuarter{"program runs per 13 weeks", "programowania na 13 tygodni"};
+// The page and the PDF of report --html and --pdf, and the station's report
+// of its shift.
+inline constexpr Phrase ReportTitle{"Yelk ISP report", "Raport Yelk ISP"};
+inline constexpr Phrase ReportAllStations{"All stations", "Wszystkie stanowiska"};
+inline constexpr Phrase ReportStation{"Station ", "Stanowisko "};
+inline constexpr Phrase ReportFromLogs{"From the logs ", "Z logów "};
+inline constexpr Phrase ReportFromDatabase{"From the database ", "Z bazy danych "};
+inline constexpr Phrase ReportMadeAt{"Made ", "Sporządzono "};
+inline constexpr Phrase ReportNothing{"No results.", "Brak wyników."};
+// Before the period's name: "yield of program runs per hour".
+inline constexpr Phrase ReportYieldOf{"yield of ", "uzysk: "};
+inline constexpr Phrase ReportFailuresOf{"failures by message", "błędy według komunikatu"};
+// The failures chart's last bar: followed by the number of its messages and ")".
+inline constexpr Phrase ReportOtherMessages{"other messages (", "inne komunikaty ("};
 // A log that cannot be read; followed by " (PATH: REASON)".
 inline constexpr Phrase ReportLogUnreadable{"yelkisp-cli: the log cannot be read", "nie można odczytać logu"};
 // Why a log line is damaged.
@@ -601,11 +661,17 @@ inline constexpr Phrase CliDbReserving{"reserving numbers", "rezerwowanie numer�
 inline constexpr Phrase CliDbInserting{"storing a result", "zapisywanie wyniku"};
 inline constexpr Phrase CliDbProbing{"checking that results may be stored", "sprawdzanie prawa do zapisu wyników"};
 inline constexpr Phrase CliDbDelivering{"delivering the spool", "dostarczanie kolejki"};
+inline constexpr Phrase CliDbReading{"reading the results", "odczytywanie wyników"};
 inline constexpr Phrase CliDbSchemaDiffers{"yelkisp-cli: the database's tables differ from what this program writes",
                                            "tabele bazy danych różnią się od tego, co zapisuje ten program"};
 inline constexpr Phrase CliDbRowsRejected{
     "yelkisp-cli: results the database refused, or spool lines that are not results, were set aside in ",
     "wyniki odrzucone przez bazę danych albo wiersze kolejki, które nie są wynikami, odłożono do "};
+// Rows set aside by an earlier run, tried again.
+inline constexpr Phrase CliDbSetAsideDelivered{"yelkisp-cli: results set aside earlier delivered to the database: ",
+                                               "odłożone wcześniej wyniki dostarczone do bazy danych: "};
+inline constexpr Phrase CliDbStillRefused{"yelkisp-cli: results the database still refuses stay in ",
+                                          "wyniki, których baza danych nadal nie przyjmuje, pozostają w "};
 inline constexpr const char* CliDbDownAtPrompt =
     "yelkisp-cli: the database cannot be reached; Enter tries again, q ends: ";
 // Every program: an exception nothing nearer caught, after "PROGRAM: ".

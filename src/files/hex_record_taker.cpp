@@ -100,11 +100,13 @@ void HexRecordTaker::TakeDataRecord(std::string_view line, unsigned type) {
   const std::uint64_t kept = start < end ? end - start : 0;
   if (start < end || start + count == end) dataLength_ = std::max(dataLength_, static_cast<std::uint32_t>(end));
   unsigned sum = HeaderSum(line);
-  for (unsigned k = 0; k < count; ++k) {
+  unsigned k = 0;
+  for (; k < kept; ++k) {
     const unsigned byte = ByteField(line, 9 + 2 * k);
-    if (k < kept) fileBuffer_[start + k] = static_cast<std::uint8_t>(byte);
+    fileBuffer_[start + k] = static_cast<std::uint8_t>(byte);
     sum += byte;
   }
+  for (; k < count; ++k) sum += ByteField(line, 9 + 2 * k);  // past the chip: only checked
   TestChecksum(line, type, sum, 9 + 2 * count);
 }
 

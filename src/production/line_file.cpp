@@ -38,13 +38,40 @@ bool EndsInLineEnd(int fd, off_t size) {
   return size == 0 || ::pread(fd, &last, 1, size - 1) != 1 || last == '\n';
 }
 
+// Read as well as written: the last byte tells whether a line end is missing.
+int OpenForAppending(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EACCES)  // a file that may be written but not read
+    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  return fd;
+}
+
+void Lock(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+// The path still names the file open as `fd`: not removed, not replaced.
+bool PathNamesFile(const std::string& path, int fd) {
+  struct stat named {}, opened {};
+  return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
+         named.st_ino == opened.st_ino;
+}
+
 }  // namespace
 
-LineFile::LineFile(std::string path) : m_path(std::move(path)) {
-  // Read as well as written: the last byte tells whether a line end is missing.
-  m_fd = ::open(m_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (m_fd < 0 && errno == EACCES)  // a file that may be written but not read
-    m_fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+int OpenLockedAsNamed(const std::string& path) {
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return fd;
+    Lock(fd);
+    if (PathNamesFile(path, fd)) return fd;
+    ::close(fd);
+  }
+}
+
+LineFile::LineFile(std::string path, LineTarget target) : m_path(std::move(path)), m_target(target) {
+  m_fd = OpenForAppending(m_path);
   if (m_fd < 0) CheckWrite({FileStatus::CantOpen, errno}, m_path);
 }
 
@@ -57,13 +84,27 @@ LineFile::~LineFile() {
 bool LineFile::Append(const std::string& line) {
   struct stat status {};
   const bool regular = ::fstat(m_fd, &status) == 0 && S_ISREG(status.st_mode);
-  if (regular) {
-    while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
+  if (regular && !LockNamedFile()) return false;
   const bool appended = AppendUnlocked(line);
   if (regular) ::flock(m_fd, LOCK_UN);
   return appended;
+}
+
+// A file replaced or removed by the time its lock is ours is left for the one
+// the path names now: a line written to it would be lost with it.
+bool LineFile::LockNamedFile() {
+  for (;;) {
+    Lock(m_fd);
+    if (m_target == LineTarget::FileOpened || PathNamesFile(m_path, m_fd)) return true;
+    const int named = OpenForAppending(m_path);
+    if (named < 0) {
+      m_error = errno;
+      ::flock(m_fd, LOCK_UN);
+      return false;
+    }
+    ::close(m_fd);
+    m_fd = named;
+  }
 }
 
 bool LineFile::AppendUnlocked(const std::string& line) {

@@ -9,11 +9,16 @@
 
 namespace yelk::production {
 
+// Where the lines go: into the file that was opened, or into the one the path
+// names at each line, for a file that another process may replace whole or
+// remove under the same lock (the rejected file of the spool).
+enum class LineTarget { FileOpened, PathNamed };
+
 class LineFile {
  public:
   // Opens the file for appending, creating it if need be. Throws FileError
   // when it cannot.
-  explicit LineFile(std::string path);
+  explicit LineFile(std::string path, LineTarget target = LineTarget::FileOpened);
   ~LineFile();
   LineFile(const LineFile&) = delete;
   LineFile& operator=(const LineFile&) = delete;
@@ -28,11 +33,19 @@ class LineFile {
   const std::string& Path() const { return m_path; }
 
  private:
+  bool LockNamedFile();
   bool AppendUnlocked(const std::string& line);
 
   std::string m_path;
+  LineTarget m_target;
   int m_fd = -1;
   int m_error = 0;
 };
+
+// Opens `path` for reading and writing and takes its exclusive lock, the one
+// LineFile appends under; should the path name another file once the lock is
+// held (replaced or removed meanwhile), that one is opened and locked instead.
+// -1 with errno set when there is no file (ENOENT) or it cannot be opened.
+int OpenLockedAsNamed(const std::string& path);
 
 }  // namespace yelk::production

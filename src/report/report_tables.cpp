@@ -54,7 +54,8 @@ ReportTable ProgramTable(const ResultTally& tally) {
   ReportTable table{text::CliReportYield,
                     {text::ReportHeadFile, text::ReportHeadChip, text::ReportHeadPassed, text::ReportHeadFailed,
                      text::ReportHeadFirstSerial, text::ReportHeadLastSerial, text::ReportHeadLastTime},
-                    {false, false, true, true, true, true, false},
+                    {Column::Text, Column::Word, Column::Number, Column::Number, Column::Number, Column::Number,
+                     Column::Time},
                     {}};
   for (const auto& [key, run] : tally.Runs())
     if (key.kind == ProgramKind) table.rows.push_back(RunRow(tally, key, run, false));
@@ -66,7 +67,8 @@ ReportTable RunTable(const ResultTally& tally, bool withKind) {
                     {text::ReportHeadSteps, text::ReportHeadFile, text::ReportHeadChip, text::ReportHeadPassed,
                      text::ReportHeadFailed, text::ReportHeadFirstSerial, text::ReportHeadLastSerial,
                      text::ReportHeadLastTime},
-                    {false, false, false, true, true, true, true, false},
+                    {Column::Word, Column::Text, Column::Word, Column::Number, Column::Number, Column::Number,
+                     Column::Number, Column::Time},
                     {}};
   for (const bool program : {true, false}) {
     if (program && !withKind) continue;
@@ -79,7 +81,7 @@ ReportTable RunTable(const ResultTally& tally, bool withKind) {
 ReportTable FailureTable(const ResultTally& tally) {
   ReportTable table{text::CliReportFailures,
                     {text::ReportHeadFailedCount, text::ReportHeadSteps, text::ReportHeadMessage},
-                    {true, false, false},
+                    {Column::Number, Column::Word, Column::Text},
                     {}};
   for (const FailureCount& failure : tally.Failures())
     table.rows.push_back({CountText(failure.count), failure.kind, failure.message});
@@ -89,10 +91,34 @@ ReportTable FailureTable(const ResultTally& tally) {
 ReportTable SerialTable(const ResultTally& tally) {
   ReportTable table{text::ReportSerialTitle,
                     {text::ReportHeadFile, text::ReportHeadNumbers, text::ReportHeadRuns},
-                    {false, true, false},
+                    {Column::Text, Column::Number, Column::Text},
                     {}};
   for (const auto& [file, ranges] : tally.Serials())
     table.rows.push_back({file, CountText(ranges.Count()), RunsText(ranges)});
+  return table;
+}
+
+ReportTable StationTable(const ResultTally& tally) {
+  ReportTable table{text::ReportStationsTitle,
+                    {text::ReportHeadStation, text::ReportHeadPassed, text::ReportHeadFailed, text::ReportHeadYield,
+                     text::ReportHeadFirstTime, text::ReportHeadLastTime},
+                    {Column::Word, Column::Number, Column::Number, Column::Number, Column::Time, Column::Time},
+                    {}};
+  for (const auto& [name, station] : tally.Stations())
+    table.rows.push_back({name, CountText(station.passed), CountText(station.failed),
+                          YieldText(station.passed, station.failed), tally.Clock().Text(station.first.value_or(0)),
+                          tally.Clock().Text(station.last.value_or(0))});
+  return table;
+}
+
+ReportTable BucketTable(const ShiftBuckets& buckets) {
+  ReportTable table{PeriodName(buckets.period),
+                    {text::ReportHeadPeriod, text::ReportHeadPassed, text::ReportHeadFailed, text::ReportHeadYield},
+                    {Column::Time, Column::Number, Column::Number, Column::Number},
+                    {}};
+  for (const Bucket& bucket : buckets.buckets)
+    table.rows.push_back({WallText(bucket.start, buckets.period == Period::Hour), CountText(bucket.passed),
+                          CountText(bucket.failed), YieldText(bucket.passed, bucket.failed)});
   return table;
 }
 

@@ -8,13 +8,19 @@
 #include <vector>
 
 #include "report/result_tally.h"
+#include "report/shift_buckets.h"
 
 namespace yelk::report {
+
+// What a column holds, for the renderings that lay it out: a number (set to
+// the right), a time or a word (kept whole), or a text that may be broken
+// anywhere when it is longer than the paper is wide (a path, a message).
+enum class Column { Text, Word, Time, Number };
 
 struct ReportTable {
   const char* title = "";
   std::vector<std::string> heads;
-  std::vector<bool> numeric;  // per column: a number, set to the right
+  std::vector<Column> columns;
   std::vector<std::vector<std::string>> rows;
 };
 
@@ -25,6 +31,10 @@ ReportTable ProgramTable(const ResultTally& tally);
 ReportTable RunTable(const ResultTally& tally, bool withKind);
 ReportTable FailureTable(const ResultTally& tally);
 ReportTable SerialTable(const ResultTally& tally);
+// Each station's program runs, yield and first and last result.
+ReportTable StationTable(const ResultTally& tally);
+// A station's program runs in each period of its charts.
+ReportTable BucketTable(const ShiftBuckets& buckets);
 
 // A count as text: "412".
 std::string CountText(std::uint64_t count);

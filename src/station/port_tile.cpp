@@ -101,7 +101,6 @@ void PortTile::PortFailed(const QString& error) {
 void PortTile::Started(const QVariant& serial) {
   SetState(State::Opening, QString::fromUtf8(text::StationOpening));
   m_progressText = {};
-  m_clock.start();
   m_serial->setText(serial.isValid() ? QString::fromUtf8(text::StationSerialLabel) + serial.toString() : QString());
 }
 
@@ -119,7 +118,7 @@ void PortTile::Message(const QString& text) {
 
 void PortTile::Progress(int position) {
   if (m_state != State::Working) return;
-  const std::string bar = m_progressText.Update(position, m_clock.isValid() ? m_clock.elapsed() : 0);
+  const std::string bar = m_progressText.Update(position, SteadyMs());
   const QString shown = QString::fromStdString(bar);
   if (shown != m_progress->text()) m_progress->setText(shown);
 }

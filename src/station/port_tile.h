@@ -6,7 +6,6 @@
 // it to a colour-blind operator), the progress with the time left, the
 // chip's serial number and its last message. Type sizes follow the window's
 // font, so the system's font size scales the tile.
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QString>
 #include <QVariant>
@@ -66,7 +65,6 @@ class PortTile : public QFrame {
   QLabel* m_serial;
   QLabel* m_message;
   yelk::ProgressText m_progressText;  // "45% — 2:10", as the main window's bar
-  QElapsedTimer m_clock;
   double m_scale = 1.0;
 };
 

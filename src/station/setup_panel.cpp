@@ -75,6 +75,9 @@ SetupPanel::SetupPanel(bool fromWindow, QWidget* parent) : QWidget(parent), m_fr
   m_log = AddLine("StationLog", text::StationLog, 4, 0);
   m_database = AddLine("StationDb", text::StationDatabase, 4, 2);
   m_station = AddLine("StationName", text::StationName, 5, 2);
+  m_expectCrc = AddLine("StationExpectCrc", text::StationExpectCrc, 5, 0);
+  m_expectCrc->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,4}")), m_expectCrc));
 
   // A password typed into the field is hidden once the field is left.
   connect(m_database, &QLineEdit::editingFinished, this, [this] { ShowDatabase(DatabaseTarget()); });
@@ -145,6 +148,7 @@ void SetupPanel::Show(const StationSetup& setup) {
   m_log->setText(setup.log);
   ShowDatabase(setup.database);
   m_station->setText(setup.station);
+  m_expectCrc->setText(setup.expectCrc);
 }
 
 StationSetup SetupPanel::Values() const {
@@ -163,6 +167,7 @@ StationSetup SetupPanel::Values() const {
   setup.log = m_log->text().trimmed();
   setup.database = DatabaseTarget();
   setup.station = m_station->text().trimmed();
+  setup.expectCrc = m_expectCrc->text().trimmed().toUpper();
   return setup;
 }
 
@@ -193,15 +198,16 @@ QWidget* SetupPanel::FieldOf(SetupPart part) const {
     case SetupPart::SerialName: return m_serialName;
     case SetupPart::Log: return m_log;
     case SetupPart::Database: return m_database;
-    case SetupPart::Station: break;
+    case SetupPart::Station: return m_station;
+    case SetupPart::ExpectCrc: break;
   }
-  return m_station;
+  return m_expectCrc;
 }
 
 // A child disabled here stays so when the panel is enabled again.
 void SetupPanel::Fix(const FixedSetup& fixed) {
   const QString why = Utf8(fixed.all ? text::StationLockedByCommandLine : text::StationFixedByCommandLine);
-  for (int part = int(SetupPart::File); part <= int(SetupPart::Station); ++part) {
+  for (int part = int(SetupPart::File); part <= int(SetupPart::ExpectCrc); ++part) {
     QWidget* field = FieldOf(SetupPart(part));
     if (!field || !fixed.Has(SetupPart(part))) continue;
     field->setEnabled(false);

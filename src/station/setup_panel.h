@@ -65,6 +65,7 @@ class SetupPanel : public QWidget {
   QLineEdit* m_log;
   QLineEdit* m_database;
   QLineEdit* m_station;
+  QLineEdit* m_expectCrc;
   QString m_databaseTarget;  // the whole target, its password too: never shown
   QString m_databaseShown;   // what the field shows for it
 };

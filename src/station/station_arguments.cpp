@@ -19,7 +19,7 @@ const std::pair<const char*, Field> ValueOptions[] = {
     {"--serial", &StationArguments::serial},      {"--serial-start", &StationArguments::serialStart},
     {"--serial-file", &StationArguments::serialFile}, {"--serial-name", &StationArguments::serialName},
     {"--log", &StationArguments::log},            {"--db", &StationArguments::db},
-    {"--station", &StationArguments::station},
+    {"--station", &StationArguments::station},    {"--expect-crc", &StationArguments::expectCrc},
 };
 
 bool IsPort(const std::string& name) { return name == "--port" || name == "-p"; }
@@ -103,10 +103,14 @@ std::string StationUsage() {
          "                 --chip C, --port P (repeated), --serial ADDR:WIDTH:be|le|dec,\n"
          "                 --serial-start N, --serial-file F or --db TARGET with --station NAME and\n"
          "                 --serial-name NAME, --log F, --erase or --no-erase, --verify or\n"
-         "                 --no-verify. Each one given is the set-up for the session, its field\n"
-         "                 locked; what is not given is taken from the station's last set-up.\n"
-         "                 Every option is checked before the window opens. --lock locks the\n"
-         "                 whole set-up: the operator has Start and Przerwij, nothing else.\n";
+         "                 --no-verify, --expect-crc HHHH (the approved image's CRC, as\n"
+         "                 yelkisp-cli sum prints it: another image is refused). Each one given\n"
+         "                 is the set-up for the session, its field locked; what is not given is\n"
+         "                 taken from the station's last set-up. Every option is checked before\n"
+         "                 the window opens. --lock locks the whole set-up: the operator has\n"
+         "                 Start and Przerwij, nothing else. The whole file is read at each round:\n"
+         "                 a HEX file without its end record, with checksum errors or with data\n"
+         "                 past the chip is refused.\n";
 }
 
 }  // namespace yelk

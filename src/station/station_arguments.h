@@ -15,7 +15,7 @@ struct StationArguments {
   std::optional<std::string> file;
   std::optional<std::string> chip;
   std::vector<std::string> ports;
-  std::optional<std::string> serial, serialStart, serialFile, serialName, log, db, station;
+  std::optional<std::string> serial, serialStart, serialFile, serialName, log, db, station, expectCrc;
   std::optional<bool> erase;   // --erase, --no-erase
   std::optional<bool> verify;  // --verify, --no-verify
   bool lock = false;           // the whole set-up as given and saved: the operator has Start and Przerwij

@@ -6,11 +6,13 @@
 #include <QSettings>
 #include <QSysInfo>
 
+#include "common/number_text.h"
 #include "common/texts.h"
 #include "image/device_table.h"
 #include "link/user_config_values.h"
 #include "production/database/database_target.h"
 #include "production/database/target_redaction.h"
+#include "production/image_checks.h"
 #include "production/port_identity.h"
 #include "production/production_errors.h"
 #include "station/station_image.h"
@@ -60,6 +62,7 @@ StationSetup ReadStationSetup(QSettings& settings) {
   setup.database = settings.value("db").toString();
   setup.station = settings.value("station").toString();
   setup.serialName = settings.value("serialName", setup.serialName).toString();
+  setup.expectCrc = settings.value("expectCrc").toString();
   settings.endGroup();
   return setup;
 }
@@ -80,6 +83,7 @@ void WriteStationSetup(const StationSetup& setup, QSettings& settings) {
   settings.setValue("db", StoredDatabase(setup.database));
   settings.setValue("station", setup.station);
   settings.setValue("serialName", setup.serialName);
+  settings.setValue("expectCrc", setup.expectCrc);
   settings.endGroup();
 }
 
@@ -130,6 +134,7 @@ FixedSetup FixedByArguments(const StationArguments& arguments) {
       {arguments.log.has_value(), SetupPart::Log},
       {arguments.db.has_value(), SetupPart::Database},
       {arguments.station.has_value(), SetupPart::Station},
+      {arguments.expectCrc.has_value(), SetupPart::ExpectCrc},
       // The options that say where the numbers come from (as ApplyStationArguments).
       {arguments.serialFile || arguments.db || arguments.serialStart || arguments.serial, SetupPart::SerialSource},
   };
@@ -165,7 +170,12 @@ std::optional<QString> LaunchProblem(const StationArguments& arguments, const St
     if (arguments.db) production::ParseDatabaseTarget(*arguments.db);
     if (arguments.log)
       if (auto problem = LogProblem(setup.log)) return problem;
-    if (arguments.file) LoadStationImage(setup.file.toStdString(), setup.chip);
+    if ((arguments.file || arguments.expectCrc) && !setup.file.isEmpty()) {
+      const MemoryImage image = LoadStationImage(setup.file.toStdString(), setup.chip);
+      const std::optional<std::uint16_t> crc = production::ParseExpectedCrc(setup.expectCrc.toStdString());
+      const ImageVerdict verdict = RoundImageWatch().Judge(image, setup.file.toStdString(), crc, std::nullopt);
+      if (verdict.refusal) return QString::fromStdString(*verdict.refusal);
+    }
   } catch (const std::exception& error) {
     return QString::fromUtf8(error.what());
   }
@@ -218,6 +228,11 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
   else if (arguments.serialStart || arguments.serial)
     setup.serialSource = SerialSourceKind::Start;
   if (arguments.serialFile && arguments.db) return QString::fromUtf8(text::CliSerialFileAndDb.c_str());
+  if (arguments.expectCrc) {
+    const auto crc = production::ParseExpectedCrc(*arguments.expectCrc);
+    if (!crc) return QString::fromUtf8(text::CliBadExpectedCrc) + ": " + QString::fromStdString(*arguments.expectCrc);
+    setup.expectCrc = QString::fromStdString(Hex4(*crc));
+  }
   return LaunchProblem(arguments, setup);
 }
 

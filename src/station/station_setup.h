@@ -34,6 +34,7 @@ struct StationSetup {
   QString database;  // a PostgreSQL URI or a SQLite file; results go there too
   QString station;   // the rows' station name; empty: the host name
   QString serialName = QStringLiteral("default");
+  QString expectCrc;  // the approved image's CRC, "3C4D"; empty: any image
 
   bool operator==(const StationSetup&) const = default;
 };
@@ -41,7 +42,7 @@ struct StationSetup {
 // The parts of the set-up, each shown by a field of the window.
 enum class SetupPart {
   File, Chip, Erase, Verify, Ports, SerialField, SerialSource, SerialStart, SerialFile, SerialName, Log, Database,
-  Station,
+  Station, ExpectCrc,
 };
 
 // The parts `yelkisp --production` was given on its command line: the
@@ -65,10 +66,10 @@ QString ShownDatabase(const QString& target);
 QString StoredDatabase(const QString& target);
 
 // The options of `yelkisp --production` put over `setup`, each checked as
-// a round would check it: an error text for a chip, a serial field, a start
-// or a database that cannot be read, a field past the chip, one device
-// named twice, a file that cannot be programmed or a log that cannot be
-// written. Ports are taken as yelkisp-cli takes them (PortPath).
+// a round would check it: an error text for a chip, a serial field, a start,
+// a CRC or a database that cannot be read, a field past the chip, one device
+// named twice, a file that cannot be programmed or is not the approved one,
+// or a log that cannot be written. Ports are taken as yelkisp-cli takes them (PortPath).
 std::optional<QString> ApplyStationArguments(const StationArguments& arguments, StationSetup& setup);
 
 // The production core's options for the set-up; throws UsageError (with the

@@ -14,16 +14,21 @@
 #include <cmath>
 
 #include "common/texts.h"
+#include "image/device_table.h"
 #include "link/user_config.h"
 #include "link/user_config_text.h"
 #include "link/user_config_voice.h"
 #include "production/chip_steps.h"
 #include "production/production_errors.h"
+#include "report/report_tables.h"
+#include "station/image_panel.h"
 #include "station/port_tile.h"
 #include "station/setup_panel.h"
+#include "station/shift_panel.h"
 #include "station/start_keys.h"
 #include "station/station_image.h"
 #include "station/station_rounds.h"
+#include "station/station_shift.h"
 
 namespace yelk {
 
@@ -76,6 +81,7 @@ StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidg
     : QWidget(parent, Qt::Window), m_image(std::move(image)) {
   setObjectName(QStringLiteral("Stanowisko"));
   setWindowTitle(Utf8(text::StationTitle));
+  m_shift = new StationShift(this);
   CreateControls(bool(m_image));
   SpeakForUserConfig();
   m_rounds = new StationRounds(this);
@@ -83,6 +89,7 @@ StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidg
   ConnectDatabase();
   m_setup->Show(setup);
   m_setup->Fix(fixed);
+  m_imagePanel->Preview(m_image ? std::optional(m_image()) : TryStationImage(setup.file.toStdString(), setup.chip));
   MakeTiles(setup.ports);
   connect(m_setup, &SetupPanel::Changed, this, [this] {
     if (RoundRunning()) return;
@@ -95,7 +102,8 @@ StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidg
     ShowDatabase(DatabaseState::Checking);
     m_rounds->Probe(m_databaseTarget);
   }
-  ShowCounts();
+  connect(m_shift, &StationShift::Changed, this, &StationWindow::ShowCounts);
+  m_shift->Open(setup.log, setup.station);
   resize(1000, 700);
 }
 
@@ -105,6 +113,8 @@ void StationWindow::CreateControls(bool fromWindow) {
   auto* layout = new QVBoxLayout(this);
   m_setup = new SetupPanel(fromWindow, this);
   layout->addWidget(m_setup);
+  m_imagePanel = new ImagePanel(this);
+  layout->addWidget(m_imagePanel);
   m_tileScroll = new QScrollArea(this);
   m_tileScroll->setObjectName(QStringLiteral("StationTileScroll"));
   m_tileScroll->setWidgetResizable(true);
@@ -131,20 +141,24 @@ void StationWindow::CreateControls(bool fromWindow) {
   connect(m_stop, &QPushButton::clicked, this, &StationWindow::StopRound);
 }
 
+// The counts and the database's state, and the shift's charts beside them.
 void StationWindow::CreateStrip(QVBoxLayout& layout) {
   auto* strip = new QHBoxLayout;
   m_countsLabel = new QLabel(this);
   m_countsLabel->setObjectName(QStringLiteral("StationCounts"));
-  m_countsLabel->setWordWrap(true);
   m_database = new QLabel(this);
   m_database->setObjectName(QStringLiteral("StationDatabase"));
   for (QLabel* label : {m_countsLabel, m_database}) {
     QFont type = label->font();
     type.setPointSizeF(type.pointSizeF() * StripScale);
     label->setFont(type);
-    strip->addWidget(label);
   }
-  strip->setStretch(0, 1);
+  auto* numbers = new QVBoxLayout;
+  numbers->addWidget(m_countsLabel);
+  numbers->addWidget(m_database);
+  numbers->addStretch(1);
+  strip->addLayout(numbers);
+  strip->addWidget(new ShiftPanel(*m_shift, this), 1);
   layout.addLayout(strip);
   ShowDatabase(DatabaseState::Unused);
   m_countsClock = new QTimer(this);
@@ -257,6 +271,7 @@ std::optional<MemoryImage> StationWindow::RoundImage(const StationSetup& setup) 
     return LoadStationImage(setup.file.toStdString(), setup.chip);
   } catch (const std::exception& error) {
     Refuse(Utf8(text::StationCannotStart) + QString::fromStdString(error.what()));
+    m_imagePanel->Preview(std::nullopt);
     return std::nullopt;
   }
 }
@@ -276,6 +291,8 @@ void StationWindow::StartRound() {
   }
   std::optional<MemoryImage> image = RoundImage(setup);
   if (!image) return;
+  if (const auto refusal = m_imagePanel->Admit(*image, setup))
+    return Refuse(Utf8(text::StationCannotStart) + *refusal);
   SaveSetup(setup);
   const bool fresh = !m_started || !(*m_started == setup) || m_startedChip != image->DeviceIndex;
   m_started = setup;
@@ -290,6 +307,7 @@ void StationWindow::StartRound() {
   Lock(true);
   std::optional<std::string> file;
   if (!setup.file.isEmpty() && !m_image) file = setup.file.toStdString();
+  m_shift->RoundStarting(setup.log, setup.station, std::string(DeviceAt(image->DeviceIndex).name), file);
   emit RoundStarting(setup.ports);
   m_rounds->Begin(options, {*image, file, StepsOf(setup)}, fresh);
 }
@@ -326,26 +344,16 @@ void StationWindow::ShowProblem(const QString& text) {
 }
 
 // A chip the stop kept from starting: nothing happened to it, nothing is
-// counted.
+// counted. A stopped one is no work done for the chips an hour.
 void StationWindow::ChipEnded(int port, const production::ChipSummary& chip) {
   if (!chip.started) return;
   const production::ChipOutcome outcome = production::OutcomeOf(chip);
   if (port < int(m_tiles.size()))
     m_tiles[std::size_t(port)]->Ended(outcome, QString::fromStdString(chip.result), SerialOf(chip));
-  switch (outcome) {
-    case production::ChipOutcome::Passed: ++m_counts.passed; break;
-    case production::ChipOutcome::Unverified: ++m_counts.unverified; break;
-    case production::ChipOutcome::Failed: ++m_counts.failed; break;
-    case production::ChipOutcome::Stopped: ++m_counts.stopped; break;
-  }
   if (outcome != production::ChipOutcome::Stopped) m_rate.ChipEnded(WorkRate::Clock::now());
-  if (chip.serial) {
-    // The highest number handed out, whichever chip ended last.
-    const qulonglong number = *chip.serial;
-    m_lastSerial = std::max(m_lastSerial.value_or(0), number);
-    m_roundLastSerial = std::max(m_roundLastSerial.value_or(0), number);
-  }
-  ShowCounts();
+  // The highest number handed out in the round, whichever chip ended last.
+  if (chip.serial) m_roundLastSerial = std::max(m_roundLastSerial.value_or(0), qulonglong(*chip.serial));
+  m_shift->ChipEnded(chip);
 }
 
 // Counting from a start, the next round's first number is shown in the
@@ -371,21 +379,21 @@ void StationWindow::RoundEnded(const production::RoundReport& report) {
   emit RoundFinished();
 }
 
-// The yield is of the chips that came through without an error among all
-// that ran; the stopped ones had no verdict and are left out.
+// The shift's counts, one to a line beside its charts. The yield is of the
+// chips programmed without an error, the unverified ones too (counted apart
+// below it); the stopped chips had no verdict and are in no count of it.
 void StationWindow::ShowCounts() {
-  const int ran = m_counts.passed + m_counts.unverified + m_counts.failed;
-  const int good = m_counts.passed + m_counts.unverified;
-  QString counts = Utf8(text::StationPassedCount) + QString::number(m_counts.passed) + "   " +
-                   Utf8(text::StationUnverifiedCount) + QString::number(m_counts.unverified) + "   " +
-                   Utf8(text::StationFailedCount) + QString::number(m_counts.failed) + "   " +
-                   Utf8(text::StationStoppedCount) + QString::number(m_counts.stopped) + "   " +
-                   Utf8(text::StationYield) +
-                   (ran ? QString::number(100.0 * good / ran, 'f', 1) + " %" : QStringLiteral("-"));
+  const std::uint64_t verified = m_shift->Passed() - m_shift->Unverified(), failed = m_shift->Failed();
+  QStringList counts = {Utf8(text::StationPassedCount) + QString::number(verified),
+                        Utf8(text::StationFailedCount) + QString::number(failed),
+                        Utf8(text::StationYield) + QString::fromStdString(report::YieldText(m_shift->Passed(), failed)),
+                        Utf8(text::StationUnverifiedCount) + QString::number(m_shift->Unverified()),
+                        Utf8(text::StationStoppedCount) + QString::number(m_shift->Stopped())};
   const std::optional<double> perHour = m_rate.PerHour(WorkRate::Clock::now());
-  counts += "   " + Utf8(text::StationPerHour) + (perHour ? QString::number(std::lround(*perHour)) : "-");
-  counts += "   " + Utf8(text::StationLastSerial) + (m_lastSerial ? QString::number(*m_lastSerial) : "-");
-  m_countsLabel->setText(counts);
+  counts << Utf8(text::StationPerHour) + (perHour ? QString::number(std::lround(*perHour)) : "-");
+  const auto last = m_shift->LastSerial();
+  counts << Utf8(text::StationLastSerial) + (last ? QString::number(qulonglong(*last)) : "-");
+  m_countsLabel->setText(counts.join('\n'));
 }
 
 void StationWindow::SaveSetup(const StationSetup& setup) {

@@ -29,18 +29,13 @@ class QVBoxLayout;
 
 namespace yelk {
 
+class ImagePanel;
 class PortTile;
+class ShiftPanel;
+class StationShift;
 class SetupPanel;
 class StationRounds;
 class UserConfigVoice;
-
-// The shift's chips by what became of them.
-struct StationCounts {
-  int passed = 0;
-  int unverified = 0;
-  int failed = 0;
-  int stopped = 0;
-};
 
 class StationWindow : public QWidget {
   Q_OBJECT
@@ -62,7 +57,6 @@ class StationWindow : public QWidget {
   void StopRound();
   bool RoundRunning() const;
   const std::vector<PortTile*>& Tiles() const { return m_tiles; }
-  const StationCounts& Counts() const { return m_counts; }
 
  signals:
   // A round is about to open `ports` (the owner of one of them lets go of it
@@ -99,6 +93,7 @@ class StationWindow : public QWidget {
 
   ImageSource m_image;
   SetupPanel* m_setup = nullptr;
+  ImagePanel* m_imagePanel = nullptr;
   QScrollArea* m_tileScroll = nullptr;
   QWidget* m_tileArea = nullptr;
   QGridLayout* m_tileGrid = nullptr;
@@ -113,10 +108,9 @@ class StationWindow : public QWidget {
 
   std::optional<StationSetup> m_started;  // the set-up the current rounds were made from
   int m_startedChip = 0;
-  StationCounts m_counts;
-  WorkRate m_rate;
-  std::optional<qulonglong> m_lastSerial;
   std::optional<qulonglong> m_roundLastSerial;
+  StationShift* m_shift = nullptr;  // the counts and charts under the tiles
+  WorkRate m_rate;
   QString m_databaseTarget;  // the one the strip speaks of
   DatabaseState m_databaseState = DatabaseState::Unused;
   bool m_waitShown = false;  // the message line says what the round waits for

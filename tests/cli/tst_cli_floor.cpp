@@ -20,6 +20,7 @@
 
 #include "cli_scratch.h"
 #include "floor_fixture.h"
+#include "json_lines.h"
 
 using namespace yelk::test;
 
@@ -40,6 +41,8 @@ class TestCliFloor : public QObject {
   void refusedBeforeAnyByteIsSent_data();
   void refusedBeforeAnyByteIsSent();
   void quotesAreStoredAsTextAndReported();
+  void traceLinesWholeBesideTheDatabase_data();
+  void traceLinesWholeBesideTheDatabase();
 
  private:
   QProcessEnvironment Environment() const;
@@ -104,8 +107,7 @@ void TestCliFloor::numbersNeverSharedByConcurrentStations() {
     QVERIFY2(station->exitCode() == 0, station->readAllStandardError());
   }
   QSet<qint64> numbers;
-  for (const QByteArray& line : cli_.Read(log).split('\n'))
-    if (!line.isEmpty()) numbers << QJsonDocument::fromJson(line).object()["serial"].toInteger();
+  for (const QJsonObject& line : JsonLines(cli_.Read(log))) numbers << line["serial"].toInteger();
   QCOMPARE(numbers.size(), Stations * Chips);
   QCOMPARE(*std::min_element(numbers.begin(), numbers.end()), Start);
   QCOMPARE(*std::max_element(numbers.begin(), numbers.end()), Start + Stations * Chips - 1);
@@ -248,6 +250,57 @@ void TestCliFloor::quotesAreStoredAsTextAndReported() {
   QVERIFY(!table.out.contains(password_.toUtf8()));
   const CliRun future = cli_.Run({"report", "--db", uri_, "--station", station, "--since", "2999-01-01", "--csv"}, input);
   QCOMPARE(future.out, "steps,file,chip,passed,failed,first serial,last serial,last time\n");
+}
+
+void TestCliFloor::traceLinesWholeBesideTheDatabase_data() {
+  QTest::addColumn<QList<QStringList>>("chips");
+  QTest::addColumn<int>("exitCode");
+  QTest::newRow("one chip") << QList<QStringList>{{}} << 0;
+  // Two chips refuse their erase at once: their rows are stored while the
+  // other two still send their frames.
+  QTest::newRow("four chips, two of them ending early")
+      << QList<QStringList>{{}, {"--status-for", "6:7"}, {}, {"--status-for", "6:7"}} << 1;
+}
+
+// --trace with --db: the chips' frames come from the event loop while the
+// database's thread says what it stored, and every line of stderr comes out
+// whole, one of the kinds the tool writes.
+void TestCliFloor::traceLinesWholeBesideTheDatabase() {
+  QFETCH(QList<QStringList>, chips);
+  QFETCH(int, exitCode);
+  constexpr int Rounds = 12;  // each round's early rows a chance to land inside a line
+  Sims sims = StartSims(chips);
+  const QString station = "trace-" + QString::number(QDateTime::currentMSecsSinceEpoch());
+  CliInput input;
+  input.environment = Environment();
+  input.stdinBytes = QByteArray(Rounds - 1, '\n') + "q\n";
+  const CliRun run = cli_.Run(QStringList{"program", cli_.Write("trace.bin", QByteArray(0x8000, '\x5a')), "--chip", "3",
+                                          "--db", uri_, "--station", station, "--trace", "--repeat"} + PortArgs(sims),
+                              input);
+  QCOMPARE(run.exitCode, exitCode);
+  // A port's name before a line when there are several; what no line may hold
+  // is the start of another: a time stamp or "db: " in its middle.
+  QStringList names;
+  for (const QString& device : Devices(sims)) names << QRegularExpression::escape(device + ": ");
+  const QString port = chips.size() > 1 ? "(?:" + names.join('|') + ")" : "(?:)";
+  const QString rest = "(?:(?!db: |\\[ *\\d+\\.\\d{6}\\]).)*$";
+  const QString bytes = "(?: [0-9A-F]{2})+";
+  const QRegularExpression frame("^" + port + "\\[ *\\d+\\.\\d{6}\\] (?:-> [^:\\[]*:" + bytes + "|<-(?: dropped)?" +
+                                 bytes + "|-- time-out, no reply to " + rest + ")$");
+  const QRegularExpression own("^(?:db: |yelkisp-cli: |" + names.join('|') + ")" + rest);
+  QList<QByteArray> lines = run.err.split('\n');
+  QCOMPARE(lines.takeLast(), QByteArray());  // the last line ended too
+  int frames = 0, stored = 0;
+  for (const QByteArray& line : lines) {
+    const QString text = QString::fromUtf8(line);
+    if (frame.match(text).hasMatch()) ++frames;
+    else QVERIFY2(own.match(text).hasMatch(), line);
+    if (text.startsWith("db: inserted a result in ")) ++stored;
+  }
+  const int rows = int(chips.size()) * Rounds;
+  QCOMPARE(stored, rows);
+  QVERIFY(frames > Rounds * 2 * 256);  // a chip's blocks programmed and verified, with the replies
+  QCOMPARE(FirstRow("pg", "SELECT COUNT(*) FROM yelkisp_results WHERE station = ?", {station}).value(0).toInt(), rows);
 }
 
 QTEST_GUILESS_MAIN(TestCliFloor)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli_scratch.h"
+#include "json_lines.h"
 #include "sim_chips.h"
 
 using namespace yelk::test;
@@ -82,16 +83,7 @@ class TestCliProduction : public QObject {
   yelk::test::CliScratch cli_{YELKISP_CLI_PATH};
 };
 
-QList<QJsonObject> TestCliProduction::LogLines(const QString& name) {
-  QList<QJsonObject> objects;
-  for (const QByteArray& line : Read(name).split('\n')) {
-    if (line.isEmpty()) continue;
-    QJsonParseError error;
-    objects << QJsonDocument::fromJson(line, &error).object();
-    if (error.error != QJsonParseError::NoError) qWarning("not JSON: %s", line.constData());
-  }
-  return objects;
-}
+QList<QJsonObject> TestCliProduction::LogLines(const QString& name) { return JsonLines(Read(name)); }
 
 // "XXXX XXXX": the sum and CRC the sum command prints for these bytes.
 QString TestCliProduction::SumOf(const QByteArray& flash) {

@@ -253,6 +253,7 @@ void TestCliReport::logAndDatabaseGiveTheSameTables_data() {
     QTest::addRow("%s, CSV of failures", name) << engine << QStringList{"--csv", "--failures"};
     QTest::addRow("%s, UTC since today", name) << engine
         << QStringList{"--utc", "--since", QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd")};
+    QTest::addRow("%s, page", name) << engine << QStringList{"--html", "PAGE"};
     QTest::addRow("%s, since tomorrow", name) << engine
         << QStringList{"--since", QDate::currentDate().addDays(1).toString("yyyy-MM-dd")};
   }
@@ -265,11 +266,21 @@ void TestCliReport::logAndDatabaseGiveTheSameTables() {
   QFETCH(QStringList, options);
   RecordSameChips(engine);
   const QString station = "same-" + engine;
-  const CliRun fromLog = Cli(QStringList{"report", "--log", cli_.Path(station + ".jsonl"), "--station", station} + options,
-                             "XST-3");
-  const CliRun fromDb = Cli(QStringList{"report", "--db", Target(engine), "--station", station} + options, "XST-3");
+  const QStringList logOptions = QStringList(options).replaceInStrings("PAGE", cli_.Path("from-log.html"));
+  const QStringList dbOptions = QStringList(options).replaceInStrings("PAGE", cli_.Path("from-db.html"));
+  const CliRun fromLog = Cli(QStringList{"report", "--log", cli_.Path(station + ".jsonl"), "--station", station} +
+                                 logOptions, "XST-3");
+  const CliRun fromDb = Cli(QStringList{"report", "--db", Target(engine), "--station", station} + dbOptions, "XST-3");
   QCOMPARE(fromLog.exitCode, 0);
   QCOMPARE(fromDb.exitCode, 0);
+  if (options.contains("--html")) {
+    // The same page but for the line that says where it came from and when.
+    const QRegularExpression head("<p>From the [^\\n]*\\n");
+    const QString logPage = QString::fromUtf8(cli_.Read("from-log.html")).remove(head);
+    QVERIFY2(logPage.contains("<section class=\"station\" data-station=\"" + station + "\">"), qPrintable(logPage.left(2000)));
+    QCOMPARE(logPage, QString::fromUtf8(cli_.Read("from-db.html")).remove(head));
+    return;
+  }
   if (options.contains("--since") && !options.contains("--utc")) {
     QVERIFY2(fromLog.out.startsWith("no results in the log (--since"), fromLog.out);
     QCOMPARE(QByteArray(fromLog.out).replace("in the log", "in the database"), fromDb.out);

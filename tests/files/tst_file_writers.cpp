@@ -22,8 +22,10 @@
 #include "files/load_copy.h"
 #include "files/safe_file_write.h"
 #include "files/stage_file.h"
+#include "test_files.h"
 
 using namespace yelk;
+using yelk::test::ReadAll;
 
 class TestFileWriters : public QObject {
   Q_OBJECT
@@ -72,11 +74,6 @@ MemoryImage RandomImage(int device, quint32 seed) {
   image.Buffer[0] = 0x00;
   image.Buffer[image.LastAddress] = 0x00;
   return image;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 QByteArray AsBytes(const MemoryImage& image) {

@@ -66,7 +66,18 @@ QByteArray BytesAt(const Staged& s, int address, int count) {
   return QByteArray(reinterpret_cast<const char*>(s.FileBuffer.data()) + address, count);
 }
 
-// What a read of the current grammar_data row must have staged.
+// The columns of a read and what it must stage: the text, the chip's last
+// address, the data length, and the bytes and checksum reports expected.
+void StagedColumns() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<int>("lastAddress");
+  QTest::addColumn<int>("dataLength");
+  QTest::addColumn<int>("at");
+  QTest::addColumn<QByteArray>("bytes");  // expected FileBuffer[at..]
+  QTest::addColumn<int>("reports");
+}
+
+// What a read of the current row must have staged (StagedColumns).
 void CheckGrammar(const Staged& s) {
   QFETCH(int, dataLength);
   QFETCH(int, at);
@@ -80,12 +91,7 @@ void CheckGrammar(const Staged& s) {
 }  // namespace
 
 void TestHexReader::grammar_data() {
-  QTest::addColumn<QByteArray>("text");
-  QTest::addColumn<int>("lastAddress");
-  QTest::addColumn<int>("dataLength");
-  QTest::addColumn<int>("at");
-  QTest::addColumn<QByteArray>("bytes");  // expected FileBuffer[at..]
-  QTest::addColumn<int>("reports");
+  StagedColumns();
 
   const QByteArray rec10 = DataRecord(0x10, {0xDE, 0xAD, 0xBE, 0xEF});
   const QByteArray deadbeef("\xDE\xAD\xBE\xEF", 4);
@@ -210,12 +216,7 @@ void TestHexReader::grammarInPieces() {
 // counted and checksum-tested, a record across the chip's end keeps its part
 // within the chip, and a file whose last record is no end record is told.
 void TestHexReader::wholeFileReading_data() {
-  QTest::addColumn<QByteArray>("text");
-  QTest::addColumn<int>("lastAddress");
-  QTest::addColumn<int>("dataLength");
-  QTest::addColumn<int>("at");
-  QTest::addColumn<QByteArray>("bytes");  // expected FileBuffer[at..]
-  QTest::addColumn<int>("reports");
+  StagedColumns();
   QTest::addColumn<bool>("endRecord");
   QTest::addColumn<int>("pastBytes");
   QTest::addColumn<int>("pastFirst");
@@ -254,17 +255,11 @@ void TestHexReader::wholeFileReading_data() {
 void TestHexReader::wholeFileReading() {
   QFETCH(QByteArray, text);
   QFETCH(int, lastAddress);
-  QFETCH(int, dataLength);
-  QFETCH(int, at);
-  QFETCH(QByteArray, bytes);
-  QFETCH(int, reports);
   QFETCH(bool, endRecord);
   QFETCH(int, pastBytes);
   QFETCH(int, pastFirst);
   const Staged s = Read(text, lastAddress, FileReading::WholeFile);
-  QCOMPARE(int(s.DataLength), dataLength);
-  QCOMPARE(BytesAt(s, at, int(bytes.size())), bytes);
-  QCOMPARE(s.reports, reports);
+  CheckGrammar(s);
   QCOMPARE(s.result.endRecord, endRecord);
   QCOMPARE(int(s.result.pastChip.bytes), pastBytes);
   if (pastBytes > 0) QCOMPARE(int(s.result.pastChip.first), pastFirst);

@@ -3,8 +3,8 @@
 #pragma once
 // What the production core's tests share: images for the simulated
 // W78E58B chips (floor_fixture.h starts them), a round run in the event
-// loop as the faces run it, the ports of the chips, and the JSON lines of a
-// log or a spool.
+// loop as the faces run it, and the ports of the chips (the JSON lines of a
+// log or a spool: json_lines.h).
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "floor_fixture.h"
+#include "json_lines.h"
 #include "image/memory_image.h"
 #include "production/production_run.h"
 
@@ -58,20 +59,6 @@ inline std::optional<production::RoundOutcome> RunRound(production::Rounds& roun
     loop.exec();
   }
   return outcome;
-}
-
-// One object per line; a line that is not a JSON object fails the test.
-inline QList<QJsonObject> JsonLines(const QString& path) {
-  QFile file(path);
-  QList<QJsonObject> lines;
-  if (!file.open(QIODevice::ReadOnly)) return lines;
-  for (const QByteArray& line : file.readAll().split('\n')) {
-    if (line.isEmpty()) continue;
-    const QJsonDocument document = QJsonDocument::fromJson(line);
-    if (!document.isObject()) qWarning("not a JSON object: %s", line.constData());  // an empty one, then
-    lines << document.object();
-  }
-  return lines;
 }
 
 }  // namespace yelk::test

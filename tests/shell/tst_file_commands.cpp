@@ -26,6 +26,7 @@
 #include "message_box_closer.h"
 #include "settings_file.h"
 #include "shell/file_dialog_state.h"
+#include "test_files.h"
 #include "window_session.h"
 
 using namespace yelk;
@@ -60,17 +61,6 @@ std::unique_ptr<QTimer> ConfirmLoad(TFormularz& w, std::function<void()> work = 
     if (work) work();
     QTest::mouseClick(Find<QPushButton>(*LoadDialog(w), "OKBtn"), Qt::LeftButton);
   });
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
 }
 
 QString SumPanel(const TFormularz& w) { return QString::fromStdString(SumText(ComputeImageSums(Image(w)))); }
@@ -156,7 +146,7 @@ void TestFileCommands::bankOneLoad() {
   QByteArray bytes;
   for (int k = 0; k < 0x100; ++k) bytes.append(char(k));
   const QString path = s.dir.filePath("bank.bin");
-  WriteFile(path, bytes);
+  QVERIFY(WriteAll(path, bytes));
   Choose(w, path, 2);
   const auto load = ConfirmLoad(w, [&w] {
     QVERIFY(Find<QRadioButton>(*LoadDialog(w), "RadioBank1")->isEnabled());
@@ -180,7 +170,7 @@ void TestFileCommands::cancelChangesNothing() {
   WindowSession s;
   TFormularz& w = *s.window;
   const QString path = s.dir.filePath("data.bin");
-  WriteFile(path, QByteArray(0x40, '\0'));
+  QVERIFY(WriteAll(path, QByteArray(0x40, '\0')));
   const QString sum = Panels(w)[1]->text();
   Choose(w, path, 2);
   const auto cancel =
@@ -215,7 +205,7 @@ void TestFileCommands::openErrors() {
   WindowSession s;
   TFormularz& w = *s.window;
   const QString path = s.dir.filePath("in.hex");
-  if (content != "<missing>") WriteFile(path, content);
+  if (content != "<missing>") QVERIFY(WriteAll(path, content));
   Choose(w, path, filter);
   bool dialogShown = false;
   const auto load = ConfirmLoad(w, [&dialogShown] { dialogShown = true; });
@@ -241,7 +231,7 @@ void TestFileCommands::readErrorLeavesTheImage() {
   WindowSession s;
   TFormularz& w = *s.window;
   const QString before = s.dir.filePath("before.bin");
-  WriteFile(before, QByteArray(0x40, '\x11'));
+  QVERIFY(WriteAll(before, QByteArray(0x40, '\x11')));
   Choose(w, before, 2);
   int dialogs = 0;
   const auto load = ConfirmLoad(w, [&dialogs] { ++dialogs; });
@@ -288,7 +278,7 @@ void TestFileCommands::saveErrors() {
 void TestFileCommands::saveWithoutTemporaryFileIsRefused() {
   WindowSession s;
   const QString path = s.dir.filePath("keep.bin");
-  WriteFile(path, "keep");
+  QVERIFY(WriteAll(path, "keep"));
   SetTemporaryFileMakerForTests([](char*) {
     errno = ENOSPC;
     return -1;

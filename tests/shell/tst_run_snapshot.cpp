@@ -17,6 +17,7 @@
 #include "modal_script.h"
 #include "settings_file.h"
 #include "sim_process.h"
+#include "test_files.h"
 #include "window_session.h"
 
 using namespace yelk;
@@ -24,6 +25,7 @@ using yelk::test::ModalScript;
 using yelk::test::PortsToNowhere;
 using yelk::test::SettingsFile;
 using yelk::test::TypeOver;
+using yelk::test::WriteAll;
 using yelk::test::WindowSession;
 
 namespace {
@@ -38,13 +40,6 @@ QByteArray Pattern(int size, int seed) {
   QByteArray bytes(size, Qt::Uninitialized);
   for (int a = 0; a < size; ++a) bytes[a] = char(a * seed + (a >> 8));
   return bytes;
-}
-
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-  const QString path = dir.filePath(name);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
-  return path;
 }
 
 // Opens a binary file and takes the load dialog's defaults: the whole file.
@@ -124,9 +119,8 @@ void TestRunSnapshot::changeDuringRun() {
   QFETCH(Change, change);
   QTemporaryDir files;
   const QByteArray image = Pattern(ChipBytes, 7);
-  const QString imageFile = WriteFile(files, "image.bin", image);
-  const QString otherFile = WriteFile(files, "other.bin", Pattern(ChipBytes, 3));
-  QVERIFY(!imageFile.isEmpty() && !otherFile.isEmpty());
+  const QString imageFile = files.filePath("image.bin"), otherFile = files.filePath("other.bin");
+  QVERIFY(WriteAll(imageFile, image) && WriteAll(otherFile, Pattern(ChipBytes, 3)));
 
   SimProcess sim(YELKISP_CHIPSIM);
   QVERIFY(sim.start({"--chip", "3", "--baud", "460800"}));

@@ -7,8 +7,10 @@
 
 #include "settings_file.h"
 #include "shell/settings.h"
+#include "test_files.h"
 
 using namespace yelk;
+using yelk::test::ReadAll;
 
 class TestSettings : public QObject {
   Q_OBJECT
@@ -66,11 +68,6 @@ void TestSettings::missingFile() {
   QCOMPARE(int(read.settings.PortNum), 0);
   QCOMPARE(int(read.settings.DeviceIndex), 0);
   QVERIFY(!read.settings.InitialDir.has_value());
-}
-
-static QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 void TestSettings::write() {

@@ -22,6 +22,7 @@
 #include "shell/file_dialog_state.h"
 #include "shell/gui_arguments.h"
 #include "shell/qt_polish.h"
+#include "test_files.h"
 #include "window_session.h"
 
 using namespace yelk;
@@ -39,12 +40,6 @@ QByteArray BinaryFile() {
   QByteArray bytes(0x110, '\xFF');
   for (int i = 0; i < 16; ++i) bytes[0x100 + i] = char(0x10 + i);
   return bytes;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
 }
 
 // What the load dialog showed when it came up; then it is confirmed.
@@ -159,7 +154,7 @@ void TestWindowStart::fileFromCommandLine() {
   QFETCH(QByteArray, content);
   WindowSession s;
   TFormularz& w = *s.window;
-  WriteFile(s.dir.filePath(name), content);
+  QVERIFY(WriteAll(s.dir.filePath(name), content));
   const QString previous = QDir::currentPath();
   QDir::setCurrent(s.dir.path());
   ModalScript modals;
@@ -205,7 +200,7 @@ void TestWindowStart::droppedFile() {
   WindowSession s;
   TFormularz& w = *s.window;
   const QString path = s.dir.filePath("dropped.bin");
-  WriteFile(path, BinaryFile());
+  QVERIFY(WriteAll(path, BinaryFile()));
   ModalScript modals;
   LoadDialogSeen seen;
   modals.Then(Confirm(w, seen));
@@ -230,7 +225,7 @@ void TestWindowStart::dropsNotTaken() {
   WindowSession s;
   TFormularz& w = *s.window;
   const QString file = s.dir.filePath("a.hex");
-  WriteFile(file, HexFile);
+  QVERIFY(WriteAll(file, HexFile));
   std::unique_ptr<QMimeData> data(new QMimeData);
   if (what == "web") data->setUrls({QUrl(QStringLiteral("https://example.com/a.hex"))});
   if (what == "two") data->setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(file)});
@@ -250,8 +245,8 @@ void TestWindowStart::noDropWhileADialogIsUp() {
   WindowSession s;
   TFormularz& w = *s.window;
   const QString first = s.dir.filePath("first.bin"), second = s.dir.filePath("second.hex");
-  WriteFile(first, BinaryFile());
-  WriteFile(second, HexFile);
+  QVERIFY(WriteAll(first, BinaryFile()));
+  QVERIFY(WriteAll(second, HexFile));
   ModalScript modals;
   bool secondTaken = true;
   modals.Then([&](QDialog&) {

@@ -35,9 +35,11 @@
 #include <vector>
 
 #include "common/texts.h"
+#include "json_lines.h"
 #include "production/database/database_thread.h"
+#include "json_lines.h"
 #include "settings_file.h"
-#include "sim_process.h"
+#include "sim_chips.h"
 #include "station/port_tile.h"
 #include "station/station_window.h"
 #include "message_box_closer.h"
@@ -50,7 +52,8 @@ constexpr int ChipIndex = 3;
 constexpr int RoundMs = 60000;
 constexpr int FieldAddress = 0x7FF0;
 
-using Sims = std::vector<std::unique_ptr<SimProcess>>;
+using yelk::test::Sims;
+using yelk::test::StartSims;  // the simulated W78E58B, chip 3 (ChipIndex)
 
 QByteArray Program() {
   QByteArray bytes(0x1800, '\0');
@@ -104,7 +107,6 @@ class TestStation : public QObject {
   void stationEndedMidRoundKeepsTheRows();
 
  private:
-  Sims StartSims(const QList<QStringList>& arguments);
   yelk::StationSetup SetupFor(const Sims& sims);
   bool RunRound(yelk::StationWindow& station, bool byKey);
   QList<QJsonObject> LogLines();
@@ -123,16 +125,6 @@ void TestStation::initTestCase() {
   m_file = m_dir.filePath("app.bin");
   QFile file(m_file);
   QVERIFY(file.open(QIODevice::WriteOnly) && file.write(Program()) == Program().size());
-}
-
-Sims TestStation::StartSims(const QList<QStringList>& arguments) {
-  Sims sims;
-  for (const QStringList& args : arguments) {
-    sims.push_back(std::make_unique<SimProcess>(YELKISP_CHIPSIM));
-    if (!sims.back()->start(QStringList{"--chip", QString::number(ChipIndex)} + args))
-      qFatal("the simulator did not start");
-  }
-  return sims;
 }
 
 yelk::StationSetup TestStation::SetupFor(const Sims& sims) {
@@ -168,14 +160,7 @@ bool TestStation::RunRound(yelk::StationWindow& station, bool byKey) {
   return finished.wait(RoundMs);
 }
 
-QList<QJsonObject> TestStation::LogLines() {
-  QFile file(m_dir.filePath("line.jsonl"));
-  QList<QJsonObject> lines;
-  if (!file.open(QIODevice::ReadOnly)) return lines;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (!line.isEmpty()) lines << QJsonDocument::fromJson(line).object();
-  return lines;
-}
+QList<QJsonObject> TestStation::LogLines() { return yelk::test::JsonLines(m_dir.filePath("line.jsonl")); }
 
 // Enter starts the first round; the second goes on with the numbers. Each
 // chip holds the last number it was given, each tile shows it.

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli_scratch.h"
 
-#include <QFile>
 #include <QProcess>
+
+#include "test_files.h"
 
 namespace yelk::test {
 
@@ -25,14 +26,11 @@ CliRun CliScratch::Run(const QStringList& args, const CliInput& input) const {
 }
 
 QString CliScratch::Write(const QString& name, const QByteArray& content) const {
-  QFile file(m_dir.filePath(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) qFatal("cannot write a fixture");
-  return file.fileName();
+  const QString path = m_dir.filePath(name);
+  if (!WriteAll(path, content)) qFatal("cannot write a fixture");
+  return path;
 }
 
-QByteArray CliScratch::Read(const QString& name) const {
-  QFile file(m_dir.filePath(name));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(absent)");
-}
+QByteArray CliScratch::Read(const QString& name) const { return ReadAll(m_dir.filePath(name)); }
 
 }  // namespace yelk::test

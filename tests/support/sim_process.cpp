@@ -33,6 +33,42 @@ bool SimProcess::start(const QStringList& arguments) {
   return !m_device.isEmpty();
 }
 
+bool SimProcess::startSocket(const QStringList& arguments, bool empty) {
+  if (!m_dir.isValid()) return false;
+  const QStringList socket = {"--socket", "--chip-dumps", m_dir.path(), "--frame-log", m_dir.filePath("frames")};
+  return start(arguments + socket + (empty ? QStringList{"--empty"} : QStringList{}));
+}
+
+unsigned SimProcess::takeOut() { return command("out", "out "); }
+
+unsigned SimProcess::putIn(const QString& fill) {
+  return command(fill.isEmpty() ? QByteArray("in") : "in " + fill.toLocal8Bit(), "in ");
+}
+
+// One command and its answer, read a line at a time: nothing else comes on
+// the simulator's stdout after its device.
+unsigned SimProcess::command(const QByteArray& line, const QByteArray& answer) {
+  m_process.write(line + '\n');
+  while (!m_process.canReadLine()) {
+    if (!m_process.waitForReadyRead(StartMs)) return 0;
+  }
+  const QByteArray reply = m_process.readLine().trimmed();
+  return reply.startsWith(answer) ? reply.mid(answer.size()).toUInt() : 0;
+}
+
+QByteArray SimProcess::chipDump(unsigned chip) const {
+  return ReadAll(m_dir.filePath(QStringLiteral("chip-%1.bin").arg(chip)));
+}
+
+QList<SimProcess::Frame> SimProcess::frames() const {
+  QList<Frame> frames;
+  for (const QByteArray& line : ReadAll(m_dir.filePath("frames")).split('\n')) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() == 3) frames.append({fields[0].toUInt(), fields[1].toUInt(), fields[2].toUInt(nullptr, 16)});
+  }
+  return frames;
+}
+
 bool SimProcess::stop() {
   m_process.terminate();
   const bool finished = m_process.waitForFinished(StopMs);

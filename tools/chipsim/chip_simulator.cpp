@@ -55,6 +55,7 @@ void ChipSimulator::DropPartialFrame(bool quiet) {
 
 void ChipSimulator::HandleFrame(const TxFrameBytes& frame, std::vector<Bytes>& replies) {
   ++m_counts.frames;
+  if (m_onFrame) m_onFrame(frame);
   if (m_faults.silenceAfter != 0 && m_counts.frames > m_faults.silenceAfter) return;
   Reply reply;
   if (!FrameCrcPasses(frame)) {

@@ -61,12 +61,15 @@ class ChipSimulator {
   bool HasPartialFrame() const { return !m_pending.empty(); }
 
   std::span<std::uint8_t> Flash() { return {m_flash.data(), m_lastAddress + 1}; }
+  std::span<const std::uint8_t> Flash() const { return {m_flash.data(), m_lastAddress + 1}; }
   std::uint32_t LastAddress() const { return m_lastAddress; }
   const Counts& Counters() const { return m_counts; }
   // Called once per violation with a one-line description.
   void SetViolationListener(std::function<void(const std::string&)> listener) {
     m_onViolation = std::move(listener);
   }
+  // Called with every whole frame the chip takes, answered or not.
+  void SetFrameListener(std::function<void(const TxFrameBytes&)> listener) { m_onFrame = std::move(listener); }
 
  private:
   struct Reply {
@@ -109,6 +112,7 @@ class ChipSimulator {
   unsigned m_burstLeft = 0;
   Counts m_counts;
   std::function<void(const std::string&)> m_onViolation;
+  std::function<void(const TxFrameBytes&)> m_onFrame;
 };
 
 }  // namespace yelk::sim

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #include "chip_simulator.h"
 #include "common/catch_all.h"
@@ -15,8 +16,11 @@
 #include "pty_link.h"
 #include "sim_files.h"
 #include "sim_options.h"
+#include "sim_socket.h"
+#include "socket_control.h"
 
 using namespace yelk::sim;
+using yelk::TxFrameBytes;
 
 namespace {
 
@@ -24,33 +28,60 @@ inline constexpr int IdleFrameMs = 1000;  // a half-sent frame older than this i
 inline constexpr int ExitUsage = 2;
 inline constexpr int ExitFailure = 1;
 
-void Wire(ChipSimulator& chip, PtyLink& link, QTimer& idle) {
-  chip.SetViolationListener([](const std::string& text) {
+void Wire(SimSocket& socket, PtyLink& link, QTimer& idle) {
+  socket.SetViolationListener([](const std::string& text) {
     std::fprintf(stderr, "yelkisp-chipsim: violation: %s\n", text.c_str());
   });
-  QObject::connect(&link, &PtyLink::BytesReceived, [&chip, &link, &idle](const QByteArray& bytes) {
+  QObject::connect(&link, &PtyLink::BytesReceived, [&socket, &link, &idle](const QByteArray& bytes) {
     const auto data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    for (const Bytes& reply : chip.Receive({data, static_cast<std::size_t>(bytes.size())})) {
+    const auto replies = socket.Receive({data, static_cast<std::size_t>(bytes.size())}, SimSocket::Clock::now());
+    for (const Bytes& reply : replies) {
       link.Send(QByteArray(reinterpret_cast<const char*>(reply.data()), static_cast<qsizetype>(reply.size())));
     }
     idle.start();
   });
-  QObject::connect(&link, &PtyLink::HostClosed, [&chip] { chip.DropPartialFrame(true); });
+  QObject::connect(&link, &PtyLink::HostClosed, [&socket] { socket.HostClosed(); });
   idle.setSingleShot(true);
   idle.setInterval(IdleFrameMs);
-  QObject::connect(&idle, &QTimer::timeout, [&chip] { chip.DropPartialFrame(false); });
+  QObject::connect(&idle, &QTimer::timeout, [&socket] { socket.LineIdle(); });
 }
 
-int Finish(ChipSimulator& chip, const SimSettings& settings) {
-  int status = 0;
-  if (!settings.dumpFile.isEmpty() && !WriteDump(settings.dumpFile, chip.Flash())) status = ExitFailure;
-  if (!settings.reportFile.isEmpty() &&
-      !WriteReport(settings.reportFile, chip.Counters(), settings.dumpFile)) {
+// What each chip leaves behind: its own dump, and the flash that --dump
+// writes at exit (the chip in the socket then, else the last one out).
+struct Leavings {
+  std::optional<ChipDumps> chipDumps;
+  FrameLog frameLog;
+  std::optional<Bytes> lastFlash;
+};
+
+bool Equip(SimSocket& socket, const SimSettings& settings, Leavings& leavings) {
+  if (!settings.chipDumps.isEmpty()) leavings.chipDumps.emplace(settings.chipDumps);
+  socket.SetLeaveListener([&leavings](unsigned chip, const ChipSimulator& leaving) {
+    if (leavings.chipDumps) leavings.chipDumps->Write(chip, leaving);
+    leavings.lastFlash = Bytes(leaving.Flash().begin(), leaving.Flash().end());
+  });
+  if (settings.frameLog.isEmpty()) return true;
+  socket.SetFrameListener([&leavings](unsigned chip, const TxFrameBytes& frame) { leavings.frameLog.Write(chip, frame); });
+  return leavings.frameLog.Open(settings.frameLog);
+}
+
+int Finish(SimSocket& socket, const SimSettings& settings, Leavings& leavings) {
+  const Counts counts = socket.Totals();
+  socket.Close();
+  int status = leavings.chipDumps && leavings.chipDumps->Failed() ? ExitFailure : 0;
+  if (!settings.dumpFile.isEmpty() && leavings.lastFlash && !WriteDump(settings.dumpFile, *leavings.lastFlash))
     status = ExitFailure;
-  }
-  std::fprintf(stderr, "yelkisp-chipsim: %u frames, %u violations\n", chip.Counters().frames,
-               chip.Counters().violations);
+  std::optional<SocketReport> socketReport;
+  if (settings.socket) socketReport = SocketReport{socket.ChipsPutIn(), socket.BytesWhileEmpty()};
+  if (!settings.reportFile.isEmpty() && !WriteReport(settings.reportFile, counts, settings.dumpFile, socketReport))
+    status = ExitFailure;
+  std::fprintf(stderr, "yelkisp-chipsim: %u frames, %u violations\n", counts.frames, counts.violations);
   return status;
+}
+
+int Fail(const QString& error) {
+  std::fprintf(stderr, "yelkisp-chipsim: %s\n", qPrintable(error));
+  return ExitFailure;
 }
 
 int RunSimulator(int argc, char* argv[]) {
@@ -59,32 +90,35 @@ int RunSimulator(int argc, char* argv[]) {
   SimSettings settings;
   QString error;
   if (!ParseSimSettings(app.arguments(), settings, error)) {
-    std::fprintf(stderr, "yelkisp-chipsim: %s\n", qPrintable(error));
+    Fail(error);
     return ExitUsage;
   }
-  ChipSimulator chip(settings.lastAddress, settings.shortReplies, settings.faults);
-  if (!settings.fillFile.isEmpty() && !LoadFill(settings.fillFile, chip.Flash())) {
-    std::fprintf(stderr, "yelkisp-chipsim: cannot read %s\n", qPrintable(settings.fillFile));
-    return ExitFailure;
-  }
+  const std::optional<QByteArray> fill = settings.fillFile.isEmpty() ? QByteArray() : ReadFill(settings.fillFile);
+  if (!fill) return Fail(QStringLiteral("cannot read %1").arg(settings.fillFile));
   PtyLink link(settings.timing);
+  // Ten bytes' time: far longer than the gaps in a paced frame, far shorter
+  // than a host's pause between frames.
+  SimSocket socket(settings.lastAddress, settings.shortReplies, settings.faults, 10 * link.ByteTime());
+  Leavings leavings;
+  if (!Equip(socket, settings, leavings)) return Fail(QStringLiteral("cannot write %1").arg(settings.frameLog));
+  const auto bytes = reinterpret_cast<const std::uint8_t*>(fill->constData());
+  if (!settings.startEmpty) socket.PutIn(SimSocket::Clock::now(), {bytes, static_cast<std::size_t>(fill->size())});
   QTimer idle;
-  Wire(chip, link, idle);
+  Wire(socket, link, idle);
+  SocketControl control(socket, *fill);
   // A stop ends the event loop, so that the report, the flash dump and the
   // link removal happen on every stop. Whoever stops the simulator may send a
   // second stop while it winds down: the handlers put back on the way out
   // ignore it, so that the simulator still ends with its own status.
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_IGN);
   const yelk::StopSignals stop([] { QCoreApplication::quit(); }, {SIGTERM, SIGINT, SIGHUP});
-  if (!link.Open(settings.linkPath, error)) {
-    std::fprintf(stderr, "yelkisp-chipsim: %s\n", qPrintable(error));
-    return ExitFailure;
-  }
+  if (!link.Open(settings.linkPath, error)) return Fail(error);
   const QString device = settings.linkPath.isEmpty() ? link.SlavePath() : settings.linkPath;
   std::printf("%s\n", qPrintable(device));
   std::fflush(stdout);
+  if (settings.socket) control.Listen();
   app.exec();
-  return Finish(chip, settings);
+  return Finish(socket, settings, leavings);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ class PtyLink : public QObject {
   // Creates the pty and, when `linkPath` is not empty, the symlink to it.
   bool Open(const QString& linkPath, QString& error);
   QString SlavePath() const { return m_slavePath; }
+  // One byte's time on the paced line; 0 when unpaced.
+  std::chrono::nanoseconds ByteTime() const { return m_byteTime; }
   void Send(const QByteArray& reply);
 
  signals:

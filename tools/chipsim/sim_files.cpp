@@ -5,17 +5,14 @@
 #include <QFile>
 #include <QTextStream>
 
-#include <algorithm>
 #include <utility>
 
 namespace yelk::sim {
 
-bool LoadFill(const QString& path, std::span<std::uint8_t> flash) {
+std::optional<QByteArray> ReadFill(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.read(static_cast<qint64>(flash.size()));
-  std::copy(bytes.begin(), bytes.end(), flash.begin());
-  return true;
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
 }
 
 bool WriteDump(const QString& path, std::span<const std::uint8_t> flash) {
@@ -25,7 +22,8 @@ bool WriteDump(const QString& path, std::span<const std::uint8_t> flash) {
   return file.write(reinterpret_cast<const char*>(flash.data()), size) == size;
 }
 
-bool WriteReport(const QString& path, const Counts& counts, const QString& dumpPath) {
+bool WriteReport(const QString& path, const Counts& counts, const QString& dumpPath,
+                 const std::optional<SocketReport>& socket) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   QTextStream out(&file);
@@ -45,6 +43,7 @@ bool WriteReport(const QString& path, const Counts& counts, const QString& dumpP
       {"verify_runs", counts.verifyRuns},
   };
   for (const auto& [name, value] : lines) out << name << '=' << value << '\n';
+  if (socket) out << "chips=" << socket->chips << "\nbytes_while_empty=" << socket->bytesWhileEmpty << '\n';
   if (!dumpPath.isEmpty()) out << "dump=" << dumpPath << '\n';
   out.flush();
   return out.status() == QTextStream::Ok;

@@ -17,7 +17,18 @@ const QList<QCommandLineOption>& Options() {
       {"short", "Accept blocks with the short reply 0B 00 0B instead of status 1."},
       {"fill-file", "Start with this raw file's bytes in the flash (else all FF).", "FILE"},
       {"report", "Write the counts to FILE at exit.", "FILE"},
-      {"dump", "Write the flash to FILE at exit.", "FILE"},
+      {"dump", "Write the flash to FILE at exit (with --socket: of the chip in it, else of the last one "
+               "taken out).", "FILE"},
+      {"socket", "Be a programming socket that keeps its line while chips are swapped: commands on "
+                 "standard input, one a line: 'out' takes the chip out (an empty socket answers "
+                 "nothing), 'in' puts a new erased chip in (holding --fill-file if given), 'in FILE' "
+                 "one holding FILE. Each is answered on stdout once done: 'out N' or 'in N' with the "
+                 "chip's number (1 first), or 'error: ...'."},
+      {"empty", "With --socket: start with the socket empty."},
+      {"chip-dumps", "With --socket: write each chip's flash to DIR/chip-N.bin as it leaves (taken out, "
+                     "or in the socket at exit).", "DIR"},
+      {"frame-log", "Write a line for every frame a chip takes: its chip number, the command and the "
+                    "address in hex, e.g. '2 9 00000'.", "FILE"},
       {"bad-crc-every", "Damage the CRC of every Nth reply.", "N"},
       {"status3-burst", "Answer N status-3 replies before taking a frame.", "N"},
       {"status3-scope", "Where the burst applies: first (each run's first frame, default) "
@@ -87,13 +98,28 @@ bool ParseFaults(const QCommandLineParser& parser, SimSettings& settings, QStrin
          ParseStatusFor(parser.values("status-for"), faults, error);
 }
 
+bool ParseSocket(const QCommandLineParser& parser, SimSettings& settings, QString& error) {
+  settings.socket = parser.isSet("socket");
+  settings.startEmpty = parser.isSet("empty");
+  settings.chipDumps = parser.value("chip-dumps");
+  for (const char* name : {"empty", "chip-dumps"}) {
+    if (parser.isSet(name) && !settings.socket) {
+      error = QStringLiteral("--%1 needs --socket").arg(name);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseSimSettings(const QStringList& arguments, SimSettings& settings, QString& error) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Simulated boot loader of a Winbond 8051 flash MCU on a pseudo-terminal.\n"
-      "Prints the device to open on stdout when ready; reports protocol violations on stderr.");
+      "Prints the device to open on stdout when ready; reports protocol violations on stderr.\n"
+      "With --socket the pty stays while chips are swapped by commands on standard input; each\n"
+      "chip put in starts with the faults below anew.");
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOptions(Options());
@@ -113,7 +139,8 @@ bool ParseSimSettings(const QStringList& arguments, SimSettings& settings, QStri
   settings.fillFile = parser.value("fill-file");
   settings.reportFile = parser.value("report");
   settings.dumpFile = parser.value("dump");
-  return ParseChip(parser, settings, error) && ParseFaults(parser, settings, error) &&
+  settings.frameLog = parser.value("frame-log");
+  return ParseSocket(parser, settings, error) && ParseChip(parser, settings, error) && ParseFaults(parser, settings, error) &&
          ParseCount(parser, "baud", settings.timing.baud, error);
 }
 

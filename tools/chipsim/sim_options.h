@@ -20,6 +20,10 @@ struct SimSettings {
   QString fillFile;
   QString reportFile;
   QString dumpFile;
+  bool socket = false;  // chips taken out and put in by commands on stdin
+  bool startEmpty = false;
+  QString chipDumps;    // a directory: each chip's flash as it leaves
+  QString frameLog;
 };
 
 // Parses the arguments (program name first). On a usage error returns false

@@ -22,6 +22,9 @@ inline constexpr milliseconds Connect{12000};
 inline constexpr milliseconds Reserve{10000};
 // One result row, a check that the database may be written, a spooled row.
 inline constexpr milliseconds Row{6000};
+// The report's reading of the results: the server ends its statement within
+// EngineStatement; the rest is the counting of the rows as they come.
+inline constexpr milliseconds Report{20000};
 // After this the station says what it waits for.
 inline constexpr milliseconds Patience{1000};
 // After a stop signal: a row on its way may still land, then the station goes.

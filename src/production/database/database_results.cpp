@@ -60,15 +60,19 @@ DatabaseResults::DatabaseResults(DatabaseThread& database, std::string station, 
 
 // Row by row, each with its own deadline; a spool the database cannot take
 // now stays for the next run, and this one ends before any byte is sent.
+// What was set aside before is tried first, so that a row the spool sets
+// aside now is not tried twice.
 void DatabaseResults::Deliver(const std::string& spoolPath) {
-  const SpoolDelivery delivery = DeliverSpool(spoolPath, [this](const QJsonObject& fields) {
+  const auto store = [this](const QJsonObject& fields) {
     auto outcome = std::make_shared<RowDelivery>();
     const ResultRow row{fields};
     const auto job = m_database.Post(text::CliDbDelivering, deadline::Row,
                                      [row, outcome](FloorDatabase& floor) { *outcome = StoreRow(floor, row); });
     if (m_database.Wait(job) != DatabaseWait::Done) return RowDelivery{RowDelivery::Lost, m_database.LostReason()};
     return *outcome;
-  });
+  };
+  RetrySetAside(RejectedPath(spoolPath), store);
+  const SpoolDelivery delivery = DeliverSpool(spoolPath, store);
   if (delivery.delivered > 0)
     m_notice(text::CliDbSpoolDelivered + std::to_string(delivery.delivered) + " (" + spoolPath + ")");
   if (delivery.rejected > 0) {
@@ -77,6 +81,18 @@ void DatabaseResults::Deliver(const std::string& spoolPath) {
     m_rejectedAny = true;
   }
   if (delivery.lost) throw DatabaseError(m_database.Failure(delivery.lostReason));
+}
+
+// Rows refused again are no fault of this run: they are named, and the run
+// goes on.
+void DatabaseResults::RetrySetAside(const std::string& rejectedPath, const RowStore& store) {
+  const SpoolDelivery retried = RetryRejected(rejectedPath, store);
+  if (retried.delivered > 0)
+    m_notice(text::CliDbSetAsideDelivered + std::to_string(retried.delivered) + " (" + rejectedPath + ")");
+  if (retried.rejected > 0)
+    m_notice(text::CliDbStillRefused + rejectedPath + " (" + std::to_string(retried.rejected) + "; " +
+             retried.rejectReason + ")");
+  if (retried.lost) throw DatabaseError(m_database.Failure(retried.lostReason));
 }
 
 // Never waits: the row is on its way when Put returns.
@@ -141,8 +157,8 @@ void DatabaseResults::Reject(const ResultRow& row, const std::string& reason) {
   m_rejectedAny = true;
   if (m_rejectReason.empty()) m_rejectReason = reason;
   try {
-    if (!m_rejected) m_rejected = std::make_unique<LineFile>(RejectedPath(m_spoolPath));
-    if (m_rejected->Append(Compact(row))) return;
+    if (!m_rejected) m_rejected = std::make_unique<LineFile>(RejectedPath(m_spoolPath), LineTarget::PathNamed);
+    if (m_rejected->Append(RejectedLine(row.fields, reason))) return;
   } catch (const FileError&) {
   }
   Spool(row);

@@ -8,7 +8,9 @@
 // tried once more on a new one; a row the database does not take in time
 // goes to the spool, as do the rows after it, and the run ends with status
 // 3. A row the database refuses is set aside in the rejected file, also with
-// status 3; the others go on.
+// status 3; the others go on. A refusal that may pass (a lost connection, a
+// full disk, a lock time-out, a read-only server) counts as a lost database.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +25,10 @@ namespace yelk::production {
 
 class DatabaseResults : public ResultSink {
  public:
-  // Delivers what earlier runs spooled for this database, then checks,
-  // changing nothing, that rows may be inserted. Throws DatabaseError;
-  // `notice` gets what the operator should read (rows delivered or set aside).
+  // Tries again what earlier runs set aside, delivers what they spooled for
+  // this database, then checks, changing nothing, that rows may be inserted.
+  // Throws DatabaseError; `notice` gets what the operator should read (rows
+  // delivered or set aside).
   DatabaseResults(DatabaseThread& database, std::string station, DatabaseThread::Notice notice);
   bool Put(const ChipRecord& record) override;
   bool Finish() override;
@@ -34,7 +37,9 @@ class DatabaseResults : public ResultSink {
 
  private:
   struct Pending;
+  using RowStore = std::function<RowDelivery(const QJsonObject&)>;
   void Deliver(const std::string& spoolPath);
+  void RetrySetAside(const std::string& rejectedPath, const RowStore& store);
   void Spool(const ResultRow& row);
   void Reject(const ResultRow& row, const std::string& reason);
 

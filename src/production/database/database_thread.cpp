@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/stderr_lines.h"
 #include "common/texts.h"
 #include "link/stop_signals.h"
 #include "production/database/database_deadlines.h"
@@ -60,7 +61,7 @@ void QuietDatabaseMessages(QtMsgType type, const QMessageLogContext& context, co
     if (previousHandler) previousHandler(type, context, message);
     return;
   }
-  if (traceSql) std::fprintf(stderr, "db: %s\n", qPrintable(message));
+  if (traceSql) WriteStderrLine("db: " + message.toStdString());
 }
 
 void InstallQuietHandler() {
@@ -116,12 +117,13 @@ constexpr std::chrono::milliseconds PollInterval{50};
 }  // namespace
 
 DatabaseThread::DatabaseThread(DatabaseTarget target, bool trace, Notice notice, std::function<bool()> stopAsked,
-                               DatabaseSeam seam)
+                               DatabaseSeam seam, DatabaseAccess access)
     : m_target(std::move(target)),
       m_trace(trace),
       m_notice(std::move(notice)),
       m_stopAsked(std::move(stopAsked)),
-      m_seam(std::move(seam)) {
+      m_seam(std::move(seam)),
+      m_access(access) {
   InstallQuietHandler();
   traceSql = trace;
   Start();
@@ -179,9 +181,10 @@ void DatabaseThread::EndThread(Clock::duration grace) {
 void DatabaseThread::Connect() {
   auto identity = std::make_shared<std::string>();
   Await(Enqueue(text::CliDbConnecting, deadline::Connect,
-                [identity, target = m_target, trace = m_trace](std::unique_ptr<FloorDatabase>& database) {
+                [identity, target = m_target, trace = m_trace,
+                 access = m_access](std::unique_ptr<FloorDatabase>& database) {
                   database.reset();
-                  database = std::make_unique<FloorDatabase>(target, trace);
+                  database = std::make_unique<FloorDatabase>(target, trace, access);
                   *identity = database->Identity();
                 }));
   m_identity = *identity;
@@ -284,7 +287,7 @@ std::string DatabaseThread::Failure(const std::string& reason) const {
 }
 
 void DatabaseThread::Trace(const std::string& line) const {
-  if (m_trace) std::cerr << "db: " << line << std::endl;
+  if (m_trace) WriteStderrLine("db: " + line);
 }
 
 bool DatabaseThread::LeftBehind() { return leftBehind > 0; }

@@ -44,9 +44,10 @@ class DatabaseThread {
   // the lines the operator should see (what the station waits for). Throws
   // DatabaseError when that fails or passes its deadline. A wait ends as
   // stopped when a stop signal came or `stopAsked` says so (the window's
-  // Przerwij). `seam` is for the tests.
+  // Przerwij). `seam` is for the tests. The report opens the database
+  // ReadOnly.
   DatabaseThread(DatabaseTarget target, bool trace, Notice notice, std::function<bool()> stopAsked = {},
-                 DatabaseSeam seam = {});
+                 DatabaseSeam seam = {}, DatabaseAccess access = DatabaseAccess::Write);
   // Ends the thread, or leaves it behind when it is stuck in a call.
   ~DatabaseThread();
   DatabaseThread(const DatabaseThread&) = delete;
@@ -110,6 +111,7 @@ class DatabaseThread {
   Notice m_notice;
   std::function<bool()> m_stopAsked;
   DatabaseSeam m_seam;
+  DatabaseAccess m_access;
   std::shared_ptr<DatabaseWorker> m_worker;
   std::thread m_thread;
   std::string m_identity;

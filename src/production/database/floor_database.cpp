@@ -9,9 +9,9 @@
 #include <QStringList>
 #include <QUuid>
 #include <chrono>
-#include <iostream>
 #include <thread>
 
+#include "common/stderr_lines.h"
 #include "common/texts.h"
 #include "production/database/database_deadlines.h"
 #include "production/database/schema_check.h"
@@ -162,10 +162,15 @@ bool FloorDatabase::Reconnect() {
   return true;
 }
 
+// PostgreSQL's classes of errors that pass: the connection (08), a
+// transaction rolled back (40: a deadlock, a serialization failure), the
+// server's resources (53: a full disk, memory, connections), an operator's
+// intervention (57: a cancel, a shutdown); and a lock time-out, a read-only
+// server (a standby). SQLite: a busy or locked file, a full disk.
 bool FloorDatabase::LastErrorTransient() const {
-  if (!m_target.postgres) return m_lastCode == "5" || m_lastCode == "6";  // SQLITE_BUSY, SQLITE_LOCKED
-  static const QStringList waits = {"57014", "55P03", "40001", "40P01", "53300", "57P01", "57P02", "57P03"};
-  return m_lastCode.startsWith("08") || waits.contains(m_lastCode);
+  if (!m_target.postgres) return m_lastCode == "5" || m_lastCode == "6" || m_lastCode == "13";
+  static const QStringList classes = {"08", "40", "53", "57"};
+  return classes.contains(m_lastCode.left(2)) || m_lastCode == "55P03" || m_lastCode == "25006";
 }
 
 bool FloorDatabase::Alive() {
@@ -206,10 +211,12 @@ void FloorDatabase::CreateTables() {
     throw DatabaseError(std::string(text::CliDbSchemaNewer) + " (" + m_target.shown + ": " + std::to_string(found) +
                         ", " + std::to_string(SchemaVersion) + ")");
   CheckColumns(found);
+  m_version = found;
   // The report reads older tables as they are.
   if (found < SchemaVersion && m_access == DatabaseAccess::Write) {
     UpdateTables();
     CheckColumns(SchemaVersion);
+    m_version = SchemaVersion;
   }
 }
 
@@ -295,7 +302,7 @@ void FloorDatabase::TryAndRollBack(const std::function<void()>& work) {
 QString FloorDatabase::TimeValue() const { return m_target.postgres ? "CAST(? AS TIMESTAMPTZ)" : "?"; }
 
 void FloorDatabase::Trace(const std::string& line) const {
-  if (m_trace) std::cerr << "db: " << line << std::endl;
+  if (m_trace) WriteStderrLine("db: " + line);
 }
 
 std::string FloorDatabase::Failure(const std::string& reason) const {

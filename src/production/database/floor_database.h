@@ -50,6 +50,10 @@ class FloorDatabase {
   FloorDatabase& operator=(const FloorDatabase&) = delete;
 
   const DatabaseTarget& Target() const { return m_target; }
+  // The version of the tables as they are: SchemaVersion once a station
+  // updated them, an older one for the report, which reads them as it finds
+  // them.
+  int TablesVersion() const { return m_version; }
   // Prepares `sql` (once per connection: a prepared statement costs the
   // server a round trip), binds `values` in order and runs it; throws
   // DatabaseError.
@@ -82,8 +86,9 @@ class FloorDatabase {
   std::string Failure(const std::string& reason) const;
   // Without the password, whatever the server quoted back.
   std::string LastError() const { return Redacted(m_lastError, m_target.password); }
-  // The last failure was a wait cut short (a time-out, a lock, a busy file,
-  // a lost connection): tried again later it may pass, so it is no refusal.
+  // The last failure may pass when tried again later (a time-out, a lock, a
+  // busy file, a lost connection, a full disk, a read-only server): it is no
+  // refusal.
   bool LastErrorTransient() const;
 
  private:
@@ -105,6 +110,7 @@ class FloorDatabase {
   QSqlQuery m_plain;  // the last statement run without values
   bool m_trace;
   DatabaseAccess m_access;
+  int m_version = SchemaVersion;
   std::string m_lastError;
   QString m_lastCode;  // SQLSTATE (PostgreSQL) or result code (SQLite)
 };

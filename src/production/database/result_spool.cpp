@@ -14,8 +14,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "production/production_errors.h"
+#include "files/safe_file_write.h"
 #include "production/line_file.h"
+#include "production/production_errors.h"
 
 namespace yelk::production {
 
@@ -94,6 +95,11 @@ std::string SpoolPathOfTarget(const DatabaseTarget& target) {
   return InStateDirectory("spool-" + Digest(target.key) + ".jsonl");
 }
 
+std::string RejectedLine(QJsonObject row, const std::string& reason) {
+  row[RejectReasonField] = QString::fromStdString(reason);
+  return QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString();
+}
+
 std::string RejectedPath(const std::string& spoolPath) {
   const std::size_t slash = spoolPath.rfind('/');
   std::string name = spoolPath.substr(slash + 1);
@@ -123,6 +129,7 @@ SpoolDelivery DeliverSpool(const std::string& path, const std::function<RowDeliv
     }
     QJsonObject row;
     std::string reason = NotARow(line, i + 1 == lines.size(), row);
+    std::string setAside = line.toStdString();
     if (reason.empty()) {
       const RowDelivery delivery = deliver(row);
       if (delivery.kind == RowDelivery::Stored) {
@@ -136,10 +143,11 @@ SpoolDelivery DeliverSpool(const std::string& path, const std::function<RowDeliv
         continue;
       }
       reason = delivery.reason;
+      setAside = RejectedLine(row, reason);
     }
     try {
-      if (!rejected) rejected = std::make_unique<LineFile>(RejectedPath(path));
-      if (!rejected->Append(line.toStdString())) throw FileError(rejected->WriteError());
+      if (!rejected) rejected = std::make_unique<LineFile>(RejectedPath(path), LineTarget::PathNamed);
+      if (!rejected->Append(setAside)) throw FileError(rejected->WriteError());
     } catch (const FileError& error) {
       // Nothing leaves the spool unless it is kept elsewhere: the rest waits.
       result.lost = true;
@@ -150,6 +158,47 @@ SpoolDelivery DeliverSpool(const std::string& path, const std::function<RowDeliv
     if (result.rejected++ == 0) result.rejectReason = "line " + std::to_string(i + 1) + ": " + reason;
   }
   WriteBack(spool.fd, path, kept);
+  return result;
+}
+
+// The lock is held until the file is replaced: an append waiting for it then
+// finds the new file by its path.
+SpoolDelivery RetryRejected(const std::string& path, const std::function<RowDelivery(const QJsonObject&)>& deliver) {
+  SpoolDelivery result;
+  const Descriptor file{OpenLockedAsNamed(path)};
+  if (file.fd < 0 && errno == ENOENT) return result;
+  if (file.fd < 0) CheckRead({FileStatus::CantOpen, errno}, FileKind::Binary, path);
+  const QByteArray content = QByteArray::fromStdString(ReadAll(file.fd, path));
+  const QList<QByteArray> lines = content.split('\n');
+  std::string kept;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QByteArray& line = lines[i];
+    if (line.trimmed().isEmpty()) continue;
+    QJsonObject row;
+    if (result.lost || !NotARow(line, false, row).empty()) {
+      kept += line.toStdString() + "\n";
+      continue;
+    }
+    row.remove(RejectReasonField);
+    const RowDelivery delivery = deliver(row);
+    if (delivery.kind == RowDelivery::Stored) {
+      ++result.delivered;
+    } else if (delivery.kind == RowDelivery::Lost) {
+      result.lost = true;
+      result.lostReason = delivery.reason;
+      kept += line.toStdString() + "\n";
+    } else {
+      if (result.rejected++ == 0) result.rejectReason = "line " + std::to_string(i + 1) + ": " + delivery.reason;
+      kept += RejectedLine(row, delivery.reason) + "\n";
+    }
+  }
+  if (kept == content.toStdString()) return result;
+  if (kept.empty()) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) CheckWrite({FileStatus::WriteFailed, errno}, path);
+    return result;
+  }
+  const auto bytes = reinterpret_cast<const std::uint8_t*>(kept.data());
+  CheckWrite(WriteWholeFileSafely(path, {bytes, kept.size()}), path);
   return result;
 }
 
