@@ -592,6 +592,9 @@ inline constexpr const char* CliReportEmpty = "no results in the database";
 inline constexpr const char* CliReportYield = "program runs, per file and chip:";
 inline constexpr const char* CliReportOthers = "other runs (verify, erase, blank, run):";
 inline constexpr const char* CliReportFailures = "failures, by message:";
+// Runs a stop ended (Przerwij, a station closed, a signal): neither passed nor
+// failed, and no failure's message.
+inline constexpr const char* CliReportStopped = "runs stopped before their end (no verdict on the chip):";
 // The same for --log.
 inline constexpr const char* CliReportEmptyLog = "no results in the log";
 inline constexpr const char* CliLogOrDb = "give --db or --log, not both";
@@ -603,6 +606,7 @@ inline constexpr Phrase ReportHeadFile{"file", "plik"};
 inline constexpr Phrase ReportHeadChip{"chip", "układ"};
 inline constexpr Phrase ReportHeadPassed{"passed", "dobre"};
 inline constexpr Phrase ReportHeadFailed{"failed", "złe"};
+inline constexpr Phrase ReportHeadStopped{"stopped", "przerwane"};
 inline constexpr Phrase ReportHeadFirstSerial{"first serial", "pierwszy numer"};
 inline constexpr Phrase ReportHeadLastSerial{"last serial", "ostatni numer"};
 inline constexpr Phrase ReportHeadLastTime{"last time", "ostatni czas"};
