@@ -89,6 +89,7 @@ StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidg
   ConnectDatabase();
   m_setup->Show(setup);
   m_setup->Fix(fixed);
+  if (fixed.all) m_shiftPanel->LockButtons();
   m_imagePanel->Preview(m_image ? std::optional(m_image()) : TryStationImage(setup.file.toStdString(), setup.chip));
   MakeTiles(setup.ports);
   connect(m_setup, &SetupPanel::Changed, this, [this] {
@@ -158,7 +159,8 @@ void StationWindow::CreateStrip(QVBoxLayout& layout) {
   numbers->addWidget(m_database);
   numbers->addStretch(1);
   strip->addLayout(numbers);
-  strip->addWidget(new ShiftPanel(*m_shift, this), 1);
+  m_shiftPanel = new ShiftPanel(*m_shift, this);
+  strip->addWidget(m_shiftPanel, 1);
   layout.addLayout(strip);
   ShowDatabase(DatabaseState::Unused);
   m_countsClock = new QTimer(this);

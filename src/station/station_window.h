@@ -94,6 +94,7 @@ class StationWindow : public QWidget {
   ImageSource m_image;
   SetupPanel* m_setup = nullptr;
   ImagePanel* m_imagePanel = nullptr;
+  ShiftPanel* m_shiftPanel = nullptr;
   QScrollArea* m_tileScroll = nullptr;
   QWidget* m_tileArea = nullptr;
   QGridLayout* m_tileGrid = nullptr;

@@ -42,7 +42,7 @@ std::optional<double> WorkRate::PerHour(Time now) const {
   if (work < LeastWork) return std::nullopt;
   const Clock::duration span = std::min(work, Span);
   const auto chips = std::count_if(m_chips.begin(), m_chips.end(),
-                                   [&](Clock::duration at) { return at + span >= work; });
+                                   [&](Clock::duration at) { return at + span > work; });
   const double hours = std::chrono::duration<double, std::ratio<3600>>(span).count();
   return double(chips) / hours;
 }
