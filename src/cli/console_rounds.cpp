@@ -42,7 +42,12 @@ class ConsoleRoundView : public RoundView {
   TracingPort::LineSink Trace(std::size_t port) override { return m_output->Trace(port); }
   void PortOpened(std::size_t, const std::string&) override {}
   void ChipStarted(std::size_t, std::optional<std::uint64_t>) override {}
-  void ChipEnded(std::size_t, const ChipSummary&) override {}
+  // A chip the log could not keep is said at once, whole, on stderr.
+  void ChipEnded(std::size_t, const ChipSummary& chip) override {
+    if (!chip.notLogged) return;
+    m_output->Finish();
+    std::cerr << NotLoggedLine(chip) << std::endl;
+  }
   void ChipNote(std::size_t port, const std::string& text) override { m_output->Error(port, text); }
   void RoundEnded(const RoundReport& report) override {
     m_output->Finish();
@@ -108,7 +113,10 @@ int RunRounds(const ProductionOptions& options, ChipJob job) {
   ConsoleRoundView view(options.ports, summary);
   Rounds rounds(options, std::move(job), view);
   rounds.SetStopProbe(&StopSignals::Requested);
+  // Ctrl-C, SIGTERM and the terminal's SIGHUP stop every chip and record it;
+  // a second one ends at once, the log already written.
   StopSignals stop([&rounds] { rounds.Stop(); });
+  StopSignals::SetQuickExitStatus(ExitFailure);
   // The rounds' total however the run ends, a round that could not start too.
   int status = ExitOk;
   try {

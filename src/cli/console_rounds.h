@@ -3,7 +3,7 @@
 #pragma once
 // The chip commands' production run on a console: the production core's
 // rounds with their output on stdout and stderr (progress lines, a table
-// after each round), Ctrl-C and SIGTERM stopping every chip, and with
+// after each round), Ctrl-C, SIGTERM and SIGHUP stopping every chip, and with
 // --repeat the prompt between rounds.
 #include "production/production_run.h"
 #include "production/run_options.h"

@@ -145,8 +145,8 @@ inline constexpr const char* StationShiftReport = "Raport zmiany...";
 inline constexpr const char* StationNewShift = "Nowa zmiana";
 inline constexpr const char* StationNewShiftQuestion =
     "Zacząć nową zmianę? Liczniki i wykresy zaczną od zera; log zostaje, jaki jest.";
-inline constexpr const char* StationReportPage = "Strona (*.html *.htm)";
-inline constexpr const char* StationReportPdf = "PDF (*.pdf)";
+// The save dialog's filters: "Name (*.ext)|*.EXT" pairs, as the main window's.
+inline constexpr const char* StationReportFilter = "Strona (*.html)|*.html|PDF (*.pdf)|*.pdf";
 // After the report's source: " (zmiana od 2026-05-04T06:00:00.000+02:00)".
 inline constexpr const char* StationShiftSince = " (zmiana od ";
 inline constexpr const char* StationDbUnused = "Baza: nie używana";
@@ -182,6 +182,7 @@ inline constexpr const char* StationDatabase = "Baza danych:";
 inline constexpr const char* StationName = "Stanowisko:";
 inline constexpr const char* StationSerialName = "Numeracja:";
 inline constexpr const char* StationBrowse = "...";
+inline constexpr const char* StationNotLogged = "NIE ZAPISANO W LOGU";
 inline constexpr const char* StationFixedByCommandLine = "Podane w wierszu poleceń: nie do zmiany tutaj.";
 inline constexpr const char* StationLockedByCommandLine = "Stanowisko zablokowane w wierszu poleceń (--lock).";
 // `yelkisp --production --log F` refused before the window: followed by ": F".
@@ -563,6 +564,39 @@ inline constexpr Phrase CliSerialLockGaveUp{
 inline constexpr Phrase CliSerialLockStopped{
     "yelkisp-cli: stopped while waiting for the serial file's lock; no number was reserved",
     "przerwano czekanie na plik numerów seryjnych; nie zarezerwowano żadnego numeru"};
+// A serial file never begins again by itself: a new one only from a start
+// the user gave, and one that went away during a run refuses the round.
+// Followed by "N (FILE)" and " (FILE)".
+inline constexpr Phrase NumberingNewFile{"yelkisp-cli: new serial file, first number ",
+                                         "nowy plik numerów seryjnych, pierwszy numer "};
+inline constexpr Phrase NumberingNoFile{
+    "yelkisp-cli: no serial file; --serial-start N begins a new one at N. Nothing was sent",
+    "nie ma pliku numerów seryjnych; nowy zaczyna się od numeru początkowego. Nic nie wysłano"};
+inline constexpr Phrase NumberingFileGone{
+    "yelkisp-cli: the serial file was there when the run began and is gone now; put it back. This round took no "
+    "number and sent nothing",
+    "plik numerów seryjnych był na początku pracy, a teraz go nie ma; przywróć go. Runda nie wzięła numerów i nic "
+    "nie wysłała"};
+// The station's own numbering ("od numeru"), kept across runs: a start must
+// lie above every number the station has handed out into the field.
+// "...: start 41, handed out up to 48 (the station's next number 49; the log's highest 48)".
+inline constexpr Phrase NumberingStartTooLow{
+    "yelkisp-cli: the start is not above every number this station has handed out into the serial field; nothing "
+    "was sent",
+    "numer początkowy nie jest większy od wszystkich numerów wydanych już przez to stanowisko w tym polu; nic nie "
+    "wysłano"};
+inline constexpr Phrase NumberingStart{"start ", "początek "};
+inline constexpr Phrase NumberingHandedOutTo{", handed out up to ", ", wydane do "};
+inline constexpr Phrase NumberingStoredNext{"the station's next number ", "następny numer stanowiska "};
+inline constexpr Phrase NumberingLogHighest{"the log's highest ", "najwyższy w logu "};
+inline constexpr Phrase NumberingStoreGone{
+    "yelkisp-cli: the station's record of its numbers is gone; Start checks the start against the log again. "
+    "Nothing was sent",
+    "zapis numerów stanowiska zniknął; Start sprawdzi numer początkowy ponownie z logiem. Nic nie wysłano"};
+// A chip whose log line could not be written, as the operator is shown it:
+// followed by "PORT", ", serial N" when it has one, and ": RESULT".
+inline constexpr Phrase NotLogged{"yelkisp-cli: not in the log: ", "nie zapisano w logu: "};
+inline constexpr Phrase NotLoggedSerial{", serial ", ", nr "};
 inline constexpr Phrase CliSerialFileAndDb{"--serial-file and --db are two sources of numbers: give one",
                                            "--serial-file i --db to dwa źródła numerów: podaj jedno"};
 inline constexpr const char* CliNeedsDb = "the option needs --db";
@@ -642,6 +676,8 @@ inline constexpr Phrase ReportFailuresOf{"failures by message", "błędy według
 inline constexpr Phrase ReportOtherMessages{"other messages (", "inne komunikaty ("};
 // A log that cannot be read; followed by " (PATH: REASON)".
 inline constexpr Phrase ReportLogUnreadable{"yelkisp-cli: the log cannot be read", "nie można odczytać logu"};
+// The reason for a log that is a device (or, in the station, a pipe).
+inline constexpr Phrase ReportLogNotAFile{"not a regular file", "to nie zwykły plik"};
 // Why a log line is damaged.
 inline constexpr Phrase ReportLineNotJson{"not a JSON object (broken at column ", "to nie obiekt JSON (błąd w kolumnie "};
 inline constexpr Phrase ReportLineNoField{"no field ", "brak pola "};
@@ -702,6 +738,9 @@ inline constexpr const char* TooManyErrors =
     "Za dużo błędów komunikacji. Uruchom powtórnie mikrokontroler.";
 inline constexpr const char* NoResponse = "Mikrokontroler nie odpowiada.";
 inline constexpr const char* Aborted = "Operacja przerwana.";
+// Not in the original program: the port went away (the adapter pulled) while
+// an operation ran; "%1" is the device.
+inline constexpr const char* PortLostMidOperation = "Utracono połączenie z %1: operacja przerwana.";
 inline constexpr const char* OutputBufferFull = "Output buffer is full. Please check comm status.";
 inline constexpr const char* CounterFormats[5] = {
     "Licznik T1(przerwanie): %05hlX",    "Licznik T0(kasowanie): %05hlX",

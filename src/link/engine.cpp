@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/texts.h"
@@ -99,6 +101,22 @@ void OperationEngine::ReplyTimedOut() {
   // that was due did not come.
   const bool wasRunning = mode_ != ModeIdle;
   Settle(wasRunning, EndOperation(OperationOutcome::Failure, text::NoResponse, EndBar::Zero));
+}
+
+// Whatever was on its way is gone with the line: a command given once the
+// port is back must not wait for it.
+void OperationEngine::PortLost(const std::string& device) {
+  const bool wasRunning = mode_ != ModeIdle;
+  const bool awaited = wasRunning || waitingCommand_;
+  waitingCommand_ = nullptr;
+  replyDue_ = false;
+  statusTaken_ = 0;
+  replyStatus_ = 0;
+  if (!awaited) return timer_.SetEnabled(false);
+  const std::string_view format = text::PortLostMidOperation;
+  const std::size_t at = format.find("%1");
+  const std::string message = std::string(format.substr(0, at)) + device + std::string(format.substr(at + 2));
+  Settle(wasRunning, EndOperation(OperationOutcome::Failure, message, EndBar::Zero));
 }
 
 // The whole buffer, whatever the chip: the last-address guard in

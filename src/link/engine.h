@@ -44,7 +44,7 @@ enum class OperationOutcome {
   Success,  // "Układ zaprogramowany.", "Wynik sprawdzenia pozytywny.",
             // "Układ skasowany." or "Pamięć układu czysta."
   Failure,  // any other ending: a failure message, time-out, abort, a failure
-            // limit, the counters report (status 6)
+            // limit, the counters report (status 6), a lost port
   Stalled,  // an operation is still running but nothing will move it on: the
             // timer is off and no frame is awaited (a status that matches no
             // rule, a short reply while erasing, a send the port refused).
@@ -79,6 +79,12 @@ class OperationEngine {
 
   void BytesArrived();   // bytes have arrived on the port
   void ReplyTimedOut();  // the reply countdown ran out
+  // The port has gone (adapter pulled; `device` is its name): no reply can
+  // come and nothing more is sent. A running operation ends at once, and a
+  // command waiting for the line is dropped, both saying that the port was
+  // lost; the timer stops in any case, so no time-out blames the chip later.
+  // With nothing running or waiting the message line stays as it was.
+  void PortLost(const std::string& device);
 
   // Called as the very last action of an entry point whose step ended a
   // running operation (OperationMode was not 0 when the step began), or that

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace yelk {
@@ -15,10 +16,26 @@ namespace {
 volatile sig_atomic_t g_requested = 0;
 int g_wake[2] = {-1, -1};  // [0] read in the event loop, [1] written by the handler
 
+// Lock-free atomics, which a handler may use.
+std::atomic<bool> g_quickExit{false};
+std::atomic<int> g_exitStatus{0};
+std::atomic<int> g_holds{0};
+std::atomic<int> g_signals{0};
+std::atomic<bool> g_exitPending{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+[[noreturn]] void QuickExit() { ::_exit(g_exitStatus.load()); }
+
 // Only async-signal-safe work here. The pipe does not block: a byte already
-// waiting is enough.
+// waiting is enough. The pending mark comes before the look at the holds, so
+// that a release on another thread and this handler never both miss it.
 void OnStopSignal(int) {
   const int savedErrno = errno;
+  const int count = ++g_signals;
+  if (count > 1 && g_quickExit) {
+    g_exitPending = true;
+    if (g_holds.load() == 0 || count > 2) QuickExit();
+  }
   g_requested = 1;
   const char byte = 1;
   [[maybe_unused]] const auto ignored = ::write(g_wake[1], &byte, 1);
@@ -52,5 +69,16 @@ StopSignals::~StopSignals() {
 bool StopSignals::Requested() { return g_requested != 0; }
 
 int StopSignals::WakeDescriptor() { return g_wake[0]; }
+
+void StopSignals::SetQuickExitStatus(int status) {
+  g_exitStatus = status;
+  g_quickExit = true;
+}
+
+void StopSignals::HoldQuickExit() { ++g_holds; }
+
+void StopSignals::ReleaseQuickExit() {
+  if (--g_holds == 0 && g_exitPending) QuickExit();
+}
 
 }  // namespace yelk

@@ -39,6 +39,9 @@ std::string UtcTime(std::chrono::system_clock::time_point time);
 
 class ChipLog : public ResultSink {
  public:
+  // A line is some 300 bytes; a long file name or message makes it longer.
+  static constexpr std::size_t LineRoom = 1024;
+
   // Opens the file for appending, creating it if need be. Throws FileError
   // when it cannot: a production run does not start without its log.
   explicit ChipLog(std::string path) : m_file(std::move(path)) {}
@@ -46,6 +49,8 @@ class ChipLog : public ResultSink {
   // Writes the line and waits until it is on the disk; false when either
   // failed.
   bool Put(const ChipRecord& record) override { return m_file.Append(LogLine(record)); }
+  // Room for a line of LineRoom bytes per chip.
+  void CheckRoom(std::size_t records) override { m_file.CheckRoom(records * LineRoom); }
   // The message for the failed Put: "TEXT (PATH: REASON)".
   std::string Problem() const override { return m_file.WriteError(); }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -132,6 +133,29 @@ bool LineFile::AppendUnlocked(const std::string& line) {
     return fail(start);
   }
   return true;
+}
+
+// A write of no bytes reaches the device's driver, which refuses it when it
+// takes nothing (/dev/full); a regular file takes it as nothing. Free
+// blocks are counted as the user may use them, whole blocks, one more for
+// the block the file's end lies in.
+void LineFile::CheckRoom(std::size_t bytes) {
+  if (!PathNamesFile(m_path, m_fd)) {
+    const int named = OpenForAppending(m_path);
+    if (named < 0) CheckWrite({FileStatus::CantOpen, errno}, m_path);
+    ::close(m_fd);
+    m_fd = named;
+  }
+  const auto noRoom = [this](int reason) { CheckWrite({FileStatus::WriteFailed, reason}, m_path); };
+  if (::write(m_fd, "", 0) < 0) noRoom(errno);
+  struct stat status {};
+  if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  struct statvfs filesystem {};
+  if (::fstatvfs(m_fd, &filesystem) == 0 && filesystem.f_frsize > 0) {
+    const unsigned long long block = filesystem.f_frsize;
+    const unsigned long long needed = (bytes + block - 1) / block + 1;
+    if (filesystem.f_bavail < needed) noRoom(ENOSPC);
+  }
 }
 
 std::string LineFile::WriteError() const {

@@ -5,6 +5,7 @@
 // results the database did not take). Each line is appended under an
 // exclusive lock, so that processes sharing the file neither interleave nor
 // cut each other's lines, and forced to the disk.
+#include <cstddef>
 #include <string>
 
 namespace yelk::production {
@@ -28,6 +29,12 @@ class LineFile {
   // line end (left so by a crash) first gets one. False on failure, with the
   // system's reason kept for WriteError.
   bool Append(const std::string& line);
+  // Before lines are due: opens the path for appending again and takes the
+  // file that is there now (one moved away or deleted since is no place for
+  // them), then checks that it takes a write at all (/dev/full does not) and
+  // that its filesystem has room for `bytes` more. Throws FileError, naming
+  // the path and the reason, when not.
+  void CheckRoom(std::size_t bytes);
   // "TEXT (PATH: REASON)", as CheckWrite words it.
   std::string WriteError() const;
   const std::string& Path() const { return m_path; }

@@ -9,6 +9,7 @@
 #include "common/texts.h"
 #include "image/device_table.h"
 #include "image/image_sums.h"
+#include "link/stop_signals.h"
 #include "production/chip_log.h"
 #include "production/chip_session.h"
 #include "production/database/database_probe.h"
@@ -29,14 +30,19 @@ Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::fun
                DatabaseSeam databaseSeam)
     : m_options(std::move(options)), m_job(std::move(job)), m_view(view), m_stopProbe(stopProbe) {
   RefuseSharedDevice(m_options.ports);
+  const auto notice = [this](NoticeKind kind, const std::string& line) { m_view.Notice(kind, line); };
   const auto waiting = [this](const std::string& line) { m_view.Notice(NoticeKind::Waiting, line); };
-  m_serial = PlanSerials(m_options, m_job.image, waiting, [this] { return StopAsked(); });
+  const auto stopAsked = [this] { return StopAsked(); };
+  m_serial = PlanSerials(m_options, m_job.image, notice, stopAsked);
   if (m_options.log) m_sinks.push_back(std::make_unique<ChipLog>(*m_options.log));
   if (m_options.db) {
     m_database = std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, waiting,
                                                   stopProbe, std::move(databaseSeam));
     if (m_serial && !m_serial->source)
-      m_serial->source = std::make_unique<ThreadedSerials>(*m_database, m_options.serialName, m_options.serialStart);
+      m_serial->source = FollowedByStation(
+          m_options,
+          std::make_unique<ThreadedSerials>(*m_database, m_options.serialName, m_options.serialStart.value_or(1)),
+          notice, stopAsked);
     const auto note = [this](const std::string& line) { m_view.Notice(NoticeKind::Note, line); };
     m_sinks.push_back(std::make_unique<DatabaseResults>(*m_database, m_options.station, note));
   }
@@ -60,10 +66,15 @@ void Rounds::SetImage(const MemoryImage& image) { m_job.image = image; }
 
 // The ports are opened first; numbers are reserved for the chips whose port
 // opened, and stamped into their images, before any byte is sent.
+// The sinks are asked first, before any port is opened: a log that cannot
+// take the round's lines refuses the round.
 void Rounds::Start(std::function<void(const RoundOutcome&)> ended) {
+  for (const auto& sink : m_sinks) sink->CheckRoom(m_options.ports.size());
   m_roundEnded = std::move(ended);
   m_stopped = false;
   m_ended = 0;
+  m_notLogged.assign(m_options.ports.size(), false);
+  m_holding.assign(m_options.ports.size(), false);
   m_view.RoundStarted(++m_round);
   OpenPorts();
   try {
@@ -117,6 +128,8 @@ void Rounds::StartAll() {
       continue;
     }
     if (m_sessions[port]->IsOpen()) m_view.ChipStarted(port, m_serials[port]);
+    m_holding[port] = true;
+    StopSignals::HoldQuickExit();
     m_sessions[port]->Start(m_job.steps, [this, port] {
       Record(port);
       ChipEnded();
@@ -161,21 +174,32 @@ void Rounds::Record(std::size_t port) {
                       ComputeImageSums(m_job.image)};
     record.steps = session.StepsStarted();
     record.stopped = session.Interrupted();
-    for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
-      if (!m_sinks[sink]->Put(record)) m_sinkFailed[sink] = true;
+    for (std::size_t sink = 0; sink < m_sinks.size(); ++sink) {
+      if (m_sinks[sink]->Put(record)) continue;
+      m_sinkFailed[sink] = true;
+      if (sink == 0 && m_options.log) m_notLogged[port] = true;
+    }
   }
   m_view.ChipEnded(port, Summary(port));
+  if (!m_holding[port]) return;
+  m_holding[port] = false;
+  StopSignals::ReleaseQuickExit();
 }
 
 ChipSummary Rounds::Summary(std::size_t port) const {
   const ChipSession& session = *m_sessions[port];
   ChipSummary chip{m_options.ports[port], m_serials[port], session.Succeeded(), session.Result(), session.Seconds(),
-                   session.Ended()};
+                   session.Ended(), m_notLogged[port]};
   chip.programmed = session.Programmed();
   chip.verified = session.Verified();
   // Only a stop keeps a chip from starting.
   chip.stopped = session.Interrupted() || !session.Ended();
   return chip;
+}
+
+std::string NotLoggedLine(const ChipSummary& chip) {
+  return text::NotLogged + chip.port + (chip.serial ? text::NotLoggedSerial + std::to_string(*chip.serial) : "") +
+         ": " + chip.result;
 }
 
 void Rounds::Report() {

@@ -41,6 +41,11 @@ struct RoundOutcome {
   bool recordsFailed = false;  // a result could not be recorded where asked
 };
 
+// What the operator is shown of a chip the log could not keep, so that its
+// result lives on screen and on stderr, not only in memory:
+// "yelkisp-cli: not in the log: COM1, serial 41: Układ zaprogramowany.".
+std::string NotLoggedLine(const ChipSummary& chip);
+
 class Rounds {
  public:
   // Checks the serial numbers, opens the log and reaches the database
@@ -56,10 +61,12 @@ class Rounds {
   Rounds(const Rounds&) = delete;
   Rounds& operator=(const Rounds&) = delete;
 
-  // Opens the ports, reserves the numbers of the chips whose port opened,
-  // stamps them and starts every chip. `ended` is called once, from the
+  // Checks that the log can take the round's lines, opens the ports,
+  // reserves the numbers of the chips whose port opened, stamps them and
+  // starts every chip. `ended` is called once, from the
   // event loop, when every chip has ended and its result is recorded.
-  // Throws as a SerialSource does; no chip has been touched then.
+  // Throws FileError for the log, and as a SerialSource does; no chip has
+  // been touched then.
   void Start(std::function<void(const RoundOutcome&)> ended);
   // Stops every chip of the running round through the engine's abort.
   void Stop();
@@ -97,6 +104,8 @@ class Rounds {
   std::unique_ptr<DatabaseThread> m_database;
   std::vector<std::unique_ptr<ResultSink>> m_sinks;
   std::vector<bool> m_sinkFailed;
+  std::vector<bool> m_notLogged;  // per port, this round
+  std::vector<bool> m_holding;    // the chip started and holds a second stop signal off until it is recorded
   std::function<bool()> m_stopProbe;
   QObject m_events;  // the round's end is posted to the thread's loop through it
 

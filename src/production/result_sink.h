@@ -3,6 +3,7 @@
 #pragma once
 // Where each chip's result goes as the chip ends: the log (--log), the
 // database (--db), or both. The round does not know which it has.
+#include <cstddef>
 #include <string>
 
 namespace yelk::production {
@@ -12,6 +13,10 @@ struct ChipRecord;
 class ResultSink {
  public:
   virtual ~ResultSink() = default;
+  // Before a round of `records` chips, and before any of them is touched:
+  // throws FileError when their results could not be recorded where asked
+  // (a log that cannot be opened for appending, no room on its disk).
+  virtual void CheckRoom(std::size_t records) { (void)records; }
   // Records one chip's result; false when it could not be recorded where
   // asked (Problem then says why, and where the result went instead).
   virtual bool Put(const ChipRecord& record) = 0;

@@ -26,6 +26,9 @@ struct ChipSummary {
   // so for a chip that a stop kept from starting: nothing was sent to it,
   // nothing recorded, its number (if any) skipped.
   bool started = false;
+  // The log was asked to keep the chip's line and could not: this summary,
+  // which the operator is shown, is all there is of its result.
+  bool notLogged = false;
   // A program step and a verify step ended without an error: only then is
   // the chip known to hold the image.
   bool programmed = false;

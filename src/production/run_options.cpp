@@ -5,24 +5,42 @@
 #include "common/texts.h"
 #include "production/production_errors.h"
 #include "production/serial_file.h"
+#include "production/station_numbers.h"
 
 namespace yelk::production {
 
 std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image,
-                                      std::function<void(const std::string&)> notice,
-                                      std::function<bool()> stopAsked) {
+                                      NumberingNotice notice, NumberingStopProbe stopAsked) {
   if (!options.serialField) return std::nullopt;
   if (!SerialFieldFits(*options.serialField, image.LastAddress)) ThrowUsage(text::CliSerialPastChip, "");
   SerialPlan plan{*options.serialField, nullptr};
+  const std::size_t count = options.ports.size();
   if (options.serialFile) {
-    FirstFileNumber(*options.serialFile, options.serialStart, plan.field, options.ports.size());
-    plan.source = std::make_unique<SerialFile>(*options.serialFile, options.serialStart, std::move(notice),
-                                               std::move(stopAsked));
+    SerialFile::StartCheck checkStart;
+    if (options.stationNumbers)
+      checkStart = [numbers = *options.stationNumbers, log = options.log](std::uint64_t start) {
+        CheckStationStart(numbers, log, start);
+      };
+    plan.source = std::make_unique<SerialFile>(*options.serialFile, options.serialStart, plan.field, count, notice,
+                                               stopAsked, std::move(checkStart), options.serialFileSeen);
+    plan.source = FollowedByStation(options, std::move(plan.source), notice, stopAsked);
   } else if (!(options.db && options.handsOutNumbers)) {
-    CheckRoundNumbers(plan.field, options.serialStart, options.ports.size());
-    plan.source = std::make_unique<CountingSerials>(options.serialStart);
+    CheckRoundNumbers(plan.field, options.serialStart.value_or(1), count);
+    if (options.stationNumbers)
+      plan.source = std::make_unique<StationNumbers>(*options.stationNumbers, options.log, options.serialStart,
+                                                     nullptr, std::move(notice), std::move(stopAsked));
+    else
+      plan.source = std::make_unique<CountingSerials>(options.serialStart.value_or(1));
   }
   return plan;
+}
+
+std::unique_ptr<SerialSource> FollowedByStation(const ProductionOptions& options,
+                                                std::unique_ptr<SerialSource> source, NumberingNotice notice,
+                                                NumberingStopProbe stopAsked) {
+  if (!options.stationNumbers) return source;
+  return std::make_unique<StationNumbers>(*options.stationNumbers, options.log, std::nullopt, std::move(source),
+                                          std::move(notice), std::move(stopAsked));
 }
 
 }  // namespace yelk::production

@@ -13,6 +13,7 @@
 
 #include "image/memory_image.h"
 #include "image/serial_stamp.h"
+#include "production/serial_file.h"
 #include "production/serial_source.h"
 
 namespace yelk::production {
@@ -20,8 +21,17 @@ namespace yelk::production {
 struct ProductionOptions {
   std::vector<std::string> ports;  // at least one, no device twice
   std::optional<SerialField> serialField;
-  std::uint64_t serialStart = 1;
+  // --serial-start. Counting, and a database's new numbering row, begin at 1
+  // without one; a missing serial file is begun only from one.
+  std::optional<std::uint64_t> serialStart;
   std::optional<std::string> serialFile;
+  // The serial file gave numbers earlier in this run (the station's rounds
+  // made anew after a change of set-up): not there now, it refuses the round.
+  bool serialFileSeen = false;
+  // The station's record of the numbers it handed out into the field
+  // (StationNumbers): it counts from there, and follows the other sources.
+  // None on the command line, which counts in memory for one run.
+  std::optional<std::string> stationNumbers;
   std::optional<std::string> log;
   std::optional<std::string> db;  // the results' (and with program the numbers') database
   std::string station;            // --station, else the host name
@@ -41,12 +51,17 @@ struct SerialPlan {
 };
 
 // Checks the field against the chip (a usage error); for a serial file reads
-// it (a file error) and checks that the first round's numbers fit the field.
-// Without --serial: nothing.
-// `notice` hears what the numbering waits for (another process's lock);
-// `stopAsked` ends that wait.
+// it (a file error: also a missing one without a start) and checks that the
+// first round's numbers fit the field. Without --serial: nothing.
+// `notice` hears what the numbering waits for (another process's lock) and
+// a new serial file; `stopAsked` ends that wait.
 std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image,
-                                      std::function<void(const std::string&)> notice,
-                                      std::function<bool()> stopAsked);
+                                      NumberingNotice notice, NumberingStopProbe stopAsked);
+
+// `source` as the options use it: in the station, followed by its record of
+// the numbers it handed out.
+std::unique_ptr<SerialSource> FollowedByStation(const ProductionOptions& options,
+                                                std::unique_ptr<SerialSource> source, NumberingNotice notice,
+                                                NumberingStopProbe stopAsked);
 
 }  // namespace yelk::production

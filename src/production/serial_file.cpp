@@ -33,42 +33,35 @@ std::optional<std::uint64_t> NumberIn(std::string_view content) {
   return value;
 }
 
-// The lock on FILE.lock, held while it lives. The serial file itself cannot
-// carry it: the safe save replaces it with a new file at every reservation.
-class SerialLock {
- public:
-  SerialLock(const std::string& serialPath, const SerialFile::Notice& notice, const SerialFile::StopProbe& stopAsked) {
-    const std::string path = serialPath + ".lock";
-    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (m_fd < 0) CheckWrite({FileStatus::CantOpen, errno}, path);
-    const auto start = std::chrono::steady_clock::now();
-    bool told = false;
-    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) Fail(text::FileCantOpen, path + ": " + std::strerror(errno));
-      const auto waited = std::chrono::steady_clock::now() - start;
-      if (waited >= std::chrono::milliseconds(SerialLockGiveUpMs)) Fail(text::CliSerialLockGaveUp, serialPath);
-      if (stopAsked && stopAsked()) Fail<LockWaitStopped>(text::CliSerialLockStopped, serialPath);
-      if (!told && waited >= std::chrono::milliseconds(SerialLockNoticeMs)) {
-        if (notice) notice(text::CliSerialLockWaiting + (" (" + serialPath + ")"));
-        told = true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  ~SerialLock() { ::close(m_fd); }
-  SerialLock(const SerialLock&) = delete;
-  SerialLock& operator=(const SerialLock&) = delete;
-
- private:
-  template <class Error = FileError>
-  [[noreturn]] void Fail(const char* text, const std::string& what) {
-    ::close(m_fd);
-    throw Error(std::string(text) + " (" + what + ")");
-  }
-  int m_fd = -1;
-};
+template <class Error = FileError>
+[[noreturn]] void FailLock(int fd, const char* text, const std::string& what) {
+  ::close(fd);
+  throw Error(std::string(text) + " (" + what + ")");
+}
 
 }  // namespace
+
+SerialLock::SerialLock(const std::string& serialPath, const NumberingNotice& notice,
+                       const NumberingStopProbe& stopAsked) {
+  const std::string path = serialPath + ".lock";
+  m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (m_fd < 0) CheckWrite({FileStatus::CantOpen, errno}, path);
+  const auto start = std::chrono::steady_clock::now();
+  bool told = false;
+  while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) FailLock(m_fd, text::FileCantOpen, path + ": " + std::strerror(errno));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (waited >= std::chrono::milliseconds(SerialLockGiveUpMs)) FailLock(m_fd, text::CliSerialLockGaveUp, serialPath);
+    if (stopAsked && stopAsked()) FailLock<LockWaitStopped>(m_fd, text::CliSerialLockStopped, serialPath);
+    if (!told && waited >= std::chrono::milliseconds(SerialLockNoticeMs)) {
+      if (notice) notice(NoticeKind::Waiting, text::CliSerialLockWaiting + (" (" + serialPath + ")"));
+      told = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+SerialLock::~SerialLock() { ::close(m_fd); }
 
 std::optional<std::uint64_t> ReadNextSerial(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -90,33 +83,58 @@ std::optional<std::uint64_t> ReadNextSerial(const std::string& path) {
   return number;
 }
 
-std::uint64_t FirstFileNumber(const std::string& path, std::uint64_t start, const SerialField& field,
-                              std::size_t count) {
-  const std::optional<std::uint64_t> stored = ReadNextSerial(path);
-  if (!stored) {
-    CheckRoundNumbers(field, start, count);
-    return start;
-  }
-  if (const auto misfit = RoundNumbersMisfit(field, *stored, count))
-    throw FileError(std::string(text::CliSerialFileNoRoom) + " (" + path + ": " + *misfit + ")");
-  return *stored;
-}
-
 void ReserveSerials(const std::string& path, std::uint64_t nextFree) {
   const std::string line = std::to_string(nextFree) + "\n";
   const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
   CheckWrite(WriteWholeFileSafely(path, bytes), path);
 }
 
-}  // namespace yelk::production
+void CheckStoredRoom(const std::string& path, std::uint64_t next, const SerialField& field, std::size_t count) {
+  if (const auto misfit = RoundNumbersMisfit(field, next, count))
+    throw FileError(std::string(text::CliSerialFileNoRoom) + " (" + path + ": " + *misfit + ")");
+}
 
-namespace yelk::production {
+SerialFile::SerialFile(std::string path, std::optional<std::uint64_t> start, const SerialField& field,
+                       std::size_t count, NumberingNotice notice, NumberingStopProbe stopAsked, StartCheck checkStart,
+                       bool seen)
+    : m_path(std::move(path)),
+      m_start(start),
+      m_notice(std::move(notice)),
+      m_stopAsked(std::move(stopAsked)),
+      m_checkStart(std::move(checkStart)) {
+  const std::optional<std::uint64_t> stored = ReadNextSerial(m_path);
+  if (!stored && seen) throw FileError(text::NumberingFileGone + (" (" + m_path + ")"));
+  m_seen = stored.has_value();
+  if (stored)
+    CheckStoredRoom(m_path, *stored, field, count);
+  else if (!m_start)
+    throw FileError(text::NumberingNoFile + (" (" + m_path + ")"));
+  else
+    CheckRoundNumbers(field, *m_start, count);
+}
 
 std::uint64_t SerialFile::Reserve(const SerialField& field, std::size_t count) {
   const SerialLock lock(m_path, m_notice, m_stopAsked);
-  const std::uint64_t first = FirstFileNumber(m_path, m_start, field, count);
+  bool begun = false;
+  const std::uint64_t first = FirstNumber(field, count, begun);
   ReserveSerials(m_path, first + count);
+  m_seen = true;
+  if (begun && m_notice) m_notice(NoticeKind::Note, text::NumberingNewFile + std::to_string(first) + " (" + m_path + ")");
   return first;
+}
+
+// The file's number; a new file's start only while this run has never seen
+// the file (another process may have begun it meanwhile: its number wins).
+std::uint64_t SerialFile::FirstNumber(const SerialField& field, std::size_t count, bool& begun) {
+  if (const std::optional<std::uint64_t> stored = ReadNextSerial(m_path)) {
+    CheckStoredRoom(m_path, *stored, field, count);
+    return *stored;
+  }
+  if (m_seen || !m_start) throw FileError(text::NumberingFileGone + (" (" + m_path + ")"));
+  CheckRoundNumbers(field, *m_start, count);
+  if (m_checkStart) m_checkStart(*m_start);
+  begun = true;
+  return *m_start;
 }
 
 }  // namespace yelk::production

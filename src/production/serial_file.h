@@ -5,12 +5,15 @@
 // line. A round's numbers are reserved in it, with the safe save, before any
 // chip is touched, so that no crash or power cut hands out a number twice.
 // Read, advance and write happen under a lock on FILE.lock beside it, so
-// that processes sharing the file never share a number.
+// that processes sharing the file never share a number. A file never begins
+// again by itself: a new one only from a start the user gave, and one that
+// goes away during a run refuses the rounds after.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "production/round_view.h"
 #include "production/serial_source.h"
 
 namespace yelk::production {
@@ -19,11 +22,9 @@ namespace yelk::production {
 // FileError when it cannot be read or holds anything but a number.
 std::optional<std::uint64_t> ReadNextSerial(const std::string& path);
 
-// The first number of a round of `count` from the file, or from `start`
-// when there is no file yet. Throws FileError when the file's number leaves
-// no room for the round (a stored value), a usage error when `start` does.
-std::uint64_t FirstFileNumber(const std::string& path, std::uint64_t start, const SerialField& field,
-                              std::size_t count);
+// Throws FileError unless a round of `count` from the stored `next` fits
+// `field`: a stored number is no value the user gave.
+void CheckStoredRoom(const std::string& path, std::uint64_t next, const SerialField& field, std::size_t count);
 
 // Writes `nextFree` as the file's new content. Throws FileError when the
 // file could not be saved; the old content then stays.
@@ -34,23 +35,51 @@ void ReserveSerials(const std::string& path, std::uint64_t nextFree);
 inline constexpr int SerialLockNoticeMs = 1000;
 inline constexpr int SerialLockGiveUpMs = 10000;
 
-// The numbers of a serial file; a missing file starts at `start`.
+using NumberingNotice = std::function<void(NoticeKind, const std::string&)>;
+using NumberingStopProbe = std::function<bool()>;
+
+// The lock on FILE.lock, held while it lives. The serial file itself cannot
+// carry it: the safe save replaces it with a new file at every reservation.
+// Tells `notice` after waiting a second; throws FileError when the lock is
+// still held after SerialLockGiveUpMs, LockWaitStopped when `stopAsked` says
+// so while it waits.
+class SerialLock {
+ public:
+  SerialLock(const std::string& serialPath, const NumberingNotice& notice, const NumberingStopProbe& stopAsked);
+  ~SerialLock();
+  SerialLock(const SerialLock&) = delete;
+  SerialLock& operator=(const SerialLock&) = delete;
+
+ private:
+  int m_fd = -1;
+};
+
+// The numbers of a serial file.
 class SerialFile : public SerialSource {
  public:
-  using Notice = std::function<void(const std::string&)>;
-  using StopProbe = std::function<bool()>;
-  SerialFile(std::string path, std::uint64_t start, Notice notice, StopProbe stopAsked)
-      : m_path(std::move(path)), m_start(start), m_notice(std::move(notice)), m_stopAsked(std::move(stopAsked)) {}
-  // Tells `notice` after waiting a second for the lock; throws FileError
-  // when it is still held after SerialLockGiveUpMs, or when `stopAsked`
-  // says so while it waits.
+  // Checks a start before a new file begins at it; throws to refuse it.
+  using StartCheck = std::function<void(std::uint64_t start)>;
+
+  // Reads the file: throws FileError when it cannot be read, holds no number
+  // or leaves no room for a round of `count` in `field`, or when it is not
+  // there and no `start` was given or it was `seen` earlier in the run.
+  // Without a file, the first reservation begins one at `start` (after
+  // `checkStart`) and says so.
+  SerialFile(std::string path, std::optional<std::uint64_t> start, const SerialField& field, std::size_t count,
+             NumberingNotice notice, NumberingStopProbe stopAsked, StartCheck checkStart = {}, bool seen = false);
+  // Throws FileError, also when the file was there earlier in the run and is
+  // not now: nothing is reserved then.
   std::uint64_t Reserve(const SerialField& field, std::size_t count) override;
 
  private:
+  std::uint64_t FirstNumber(const SerialField& field, std::size_t count, bool& begun);
+
   std::string m_path;
-  std::uint64_t m_start;
-  Notice m_notice;
-  StopProbe m_stopAsked;
+  std::optional<std::uint64_t> m_start;
+  NumberingNotice m_notice;
+  NumberingStopProbe m_stopAsked;
+  StartCheck m_checkStart;
+  bool m_seen = false;  // the file was there at some point of this run
 };
 
 }  // namespace yelk::production

@@ -3,6 +3,7 @@
 #include "report/log_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,8 +21,19 @@ namespace {
 
 constexpr std::size_t BufferBytes = 1 << 20;
 
-[[noreturn]] void ThrowRead(const std::string& path, int error) {
-  throw production::FileError(text::ReportLogUnreadable + (" (" + path + ": " + std::strerror(error) + ")"));
+[[noreturn]] void ThrowRead(const std::string& path, const std::string& reason) {
+  throw production::FileError(text::ReportLogUnreadable + (" (" + path + ": " + reason + ")"));
+}
+
+[[noreturn]] void ThrowRead(const std::string& path, int error) { ThrowRead(path, std::strerror(error)); }
+
+// Looked at before it is opened: opening a pipe waits for its writer.
+void CheckKind(const std::string& path, bool regularOnly) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) ThrowRead(path, errno);
+  const bool stream = S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
+  if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode) && (regularOnly || !stream))
+    ThrowRead(path, text::ReportLogNotAFile.str());
 }
 
 struct Descriptor {
@@ -75,8 +87,10 @@ std::string StationOfLog(const std::string& path) {
 // over the buffer's end is copied, into `pending`, and one past
 // MaxLineBytes is not kept at all.
 LogReading LogReader::Read(const std::string& path, const std::string& station, const Sink& sink,
-                           std::uint64_t from, bool wholeLinesOnly) {
+                           const LogReadOptions& options) {
+  const std::uint64_t from = options.from;
   LogReading reading{path, 0, 0, {}, from};
+  CheckKind(path, options.regularOnly);
   const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) ThrowRead(path, errno);
   if (from > 0 && ::lseek(file.fd, off_t(from), SEEK_SET) < 0) ThrowRead(path, errno);
@@ -110,7 +124,7 @@ LogReading LogReader::Read(const std::string& path, const std::string& station, 
     if (tooLong) pending.clear();
     else pending.append(rest);
   }
-  if (!wholeLinesOnly && (!pending.empty() || tooLong)) {
+  if (!options.wholeLinesOnly && (!pending.empty() || tooLong)) {
     taker.Take(pending, tooLong);
     reading.end = offset;
   }

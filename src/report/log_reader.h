@@ -37,17 +37,26 @@ inline constexpr std::size_t MaxLineBytes = 1 << 20;
 // ("/srv/line-2/line-2.jsonl" is "line-2").
 std::string StationOfLog(const std::string& path);
 
+struct LogReadOptions {
+  std::uint64_t from = 0;  // the byte to begin at
+  // A last line without its line end is left for a later reading (a line
+  // being written); else it is read as a line.
+  bool wholeLinesOnly = false;
+  // A pipe is refused too, not only a device: opening one waits for its
+  // writer (the station's window never waits).
+  bool regularOnly = false;
+};
+
 class LogReader {
  public:
   using Sink = std::function<void(const ResultRecord&)>;
 
-  // Reads `path` from byte `from` on and gives `sink` each good line's
-  // result, its station `station` unless the line names one. With
-  // `wholeLinesOnly` a last line without its line end is left for a later
-  // reading (a line being written); else it is read as a line. Throws
-  // production::FileError when the file cannot be opened or read.
+  // Reads `path` and gives `sink` each good line's result, its station
+  // `station` unless the line names one. A device is no log (/dev/zero would
+  // never end). Throws production::FileError when the file cannot be opened
+  // or read, or is no log.
   static LogReading Read(const std::string& path, const std::string& station, const Sink& sink,
-                         std::uint64_t from = 0, bool wholeLinesOnly = false);
+                         const LogReadOptions& options = {});
 };
 
 }  // namespace yelk::report

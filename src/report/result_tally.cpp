@@ -18,12 +18,12 @@ void Widen(std::optional<Millis>& first, std::optional<Millis>& last, Millis tim
 }  // namespace
 
 StationTally& ResultTally::Station(const std::string& name) {
-  if (!m_lastStation || *m_lastStationName != name) {
+  if (!m_last.tally || *m_last.name != name) {
     const auto entry = m_stations.try_emplace(name).first;
-    m_lastStation = &entry->second;
-    m_lastStationName = &entry->first;
+    m_last.tally = &entry->second;
+    m_last.name = &entry->first;
   }
-  return *m_lastStation;
+  return *m_last.tally;
 }
 
 void ResultTally::Add(const ResultRecord& record) {

@@ -92,8 +92,21 @@ class ResultTally {
   std::map<std::string, StationTally> m_stations;
   std::map<std::string, SerialRanges> m_serials;
   std::uint64_t m_results = 0;
-  StationTally* m_lastStation = nullptr;  // results come in runs of one station
-  const std::string* m_lastStationName = nullptr;
+  // The station of the last result: results come in runs of one station. A
+  // copied or moved tally starts without it, as it would point into the
+  // other's map.
+  struct LastStation {
+    StationTally* tally = nullptr;
+    const std::string* name = nullptr;
+    LastStation() = default;
+    LastStation(const LastStation&) {}
+    LastStation& operator=(const LastStation&) {
+      tally = nullptr;
+      name = nullptr;
+      return *this;
+    }
+  };
+  LastStation m_last;
 };
 
 }  // namespace yelk::report

@@ -15,8 +15,8 @@
 #include "shell/qt_polish.h"
 #include "shell/startup_clock.h"
 #include "link/user_config.h"
-#include "production/database/database_thread.h"
 #include "station/station_window.h"
+#include "station/window_stop.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -37,8 +37,7 @@ int RunStation(const yelk::StationArguments& options) {
     station.show();
     QApplication::exec();
   }
-  // A database thread stuck in a frozen server's call cannot be joined.
-  if (yelk::production::DatabaseThread::LeftBehind()) yelk::production::DatabaseThread::QuickExit(0);
+  yelk::WindowStop::LeaveWithoutStuckThreads(0);
   return 0;
 }
 
@@ -63,17 +62,21 @@ int RunWindow(int argc, char* argv[]) {
   yelk::InstallQtPolish(app);
   // The production core's messages reach the window, and its station, in Polish.
   yelk::text::SetLanguage(yelk::text::Language::Polish);
+  const yelk::WindowStop stop;
   try {
     if (arguments.station) return RunStation(*arguments.station);
-    yelk::TFormularz window;
-    window.show();
-    // Opened from the event loop, as a file chosen in the open dialog is:
-    // its messages and the load dialog come over the shown window.
-    if (!arguments.file.empty()) {
-      const QString file = QString::fromLocal8Bit(arguments.file);
-      QTimer::singleShot(0, &window, [&window, file] { window.OpenFile(file); });
+    {
+      yelk::TFormularz window;
+      window.show();
+      // Opened from the event loop, as a file chosen in the open dialog is:
+      // its messages and the load dialog come over the shown window.
+      if (!arguments.file.empty()) {
+        const QString file = QString::fromLocal8Bit(arguments.file);
+        QTimer::singleShot(0, &window, [&window, file] { window.OpenFile(file); });
+      }
+      app.exec();
     }
-    app.exec();
+    yelk::WindowStop::LeaveWithoutStuckThreads(0);
   } catch (const std::exception& error) {
     yelk::ShowErrorBox(QString::fromLocal8Bit(error.what()));
     throw;

@@ -76,11 +76,13 @@ void TFormularz::DataBlocksOnlyCommand() {
   ChangeUserConfig([on](QSettings& config) { config.setValue(DataBlocksOnlyKey, on); });
 }
 
-// The adapter has closed the port already. A running operation is left to
-// its reply time-out, which tells the user the chip is not answering; the
-// next chip command says the port is gone.
+// The adapter has closed the port already. A running operation ends at once
+// saying the port was lost, rather than waiting out the reply time-out and
+// blaming the chip; the next chip command says the port is gone.
 void TFormularz::PortWentAway() {
-  ShowPortClosed(text::PortNotConnected, QString::fromUtf8(text::PortWhyLost).arg(m_port->DeviceName()));
+  const QString device = m_port->DeviceName();
+  ShowPortClosed(text::PortNotConnected, QString::fromUtf8(text::PortWhyLost).arg(device));
+  m_engine->PortLost(device.toStdString());
 }
 
 }  // namespace yelk

@@ -5,7 +5,6 @@
 #include <QBarCategoryAxis>
 #include <QChartView>
 #include <QValueAxis>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +17,8 @@
 #include "report/report_outline.h"
 #include "report/report_page.h"
 #include "report/report_pdf.h"
+#include "shell/file_dialog_state.h"
+#include "shell/file_dialogs.h"
 #include "station/station_shift.h"
 
 namespace yelk {
@@ -139,18 +140,16 @@ bool ShiftPanel::SaveReport(const QString& path) {
   return true;
 }
 
+// The program's own save dialog, as the main window's: the page or the PDF,
+// the extension added to a name typed without one.
 void ShiftPanel::AskAndSave() {
-  QString filter = Utf8(text::StationReportPage);
-  const QString path = QFileDialog::getSaveFileName(this, Utf8(text::StationShiftReport), QString(),
-                                                    Utf8(text::StationReportPage) + ";;" + Utf8(text::StationReportPdf),
-                                                    &filter);
-  if (path.isEmpty()) return;
-  const bool pdf = filter == Utf8(text::StationReportPdf);
-  QString named = path;
-  if (pdf && !named.endsWith(".pdf", Qt::CaseInsensitive)) named += ".pdf";
-  if (!pdf && !named.endsWith(".html", Qt::CaseInsensitive) && !named.endsWith(".htm", Qt::CaseInsensitive))
-    named += ".html";
-  SaveReport(named);
+  FileDialogState state;
+  state.Filter = Utf8(text::StationReportFilter);
+  state.DefaultExt = QStringLiteral("html");
+  const FileChoice choice = RunQtFileDialog(this, state, FileDialogMode::Save, [&state](int index) {
+    state.DefaultExt = index == 2 ? QStringLiteral("pdf") : QStringLiteral("html");
+  });
+  if (choice.accepted) SaveReport(choice.path);
 }
 
 void ShiftPanel::AskNewShift() {

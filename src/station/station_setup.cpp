@@ -15,6 +15,7 @@
 #include "production/image_checks.h"
 #include "production/port_identity.h"
 #include "production/production_errors.h"
+#include "production/station_numbers.h"
 #include "station/station_image.h"
 
 namespace yelk {
@@ -42,6 +43,16 @@ std::optional<std::string> NonEmpty(const QString& text) {
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> StoredNextSerial(const StationSetup& setup) {
+  const auto field = ParseSerialField(setup.serialField.trimmed().toStdString());
+  if (!field) return std::nullopt;
+  try {
+    return production::ReadNextSerial(production::StationNumbersPath(*field));
+  } catch (const production::FileError&) {
+    return std::nullopt;  // a record that cannot be read refuses the round, which says why
+  }
+}
 
 // A value the file holds but a set-up cannot (chip=99, serialStart=-5) is
 // said and replaced by its default; texts are taken as they are, and a bad
@@ -253,6 +264,7 @@ production::ProductionOptions OptionsOf(const StationSetup& setup) {
   if (const auto field = NonEmpty(setup.serialField)) {
     options.serialField = ParseSerialField(*field);
     if (!options.serialField) throw production::UsageError(text::StationBadSerialField);
+    options.stationNumbers = production::StationNumbersPath(*options.serialField);
     if (setup.serialSource == SerialSourceKind::File) {
       options.serialFile = NonEmpty(setup.serialFile);
       if (!options.serialFile) throw production::UsageError(text::StationNoSerialFile);

@@ -57,6 +57,11 @@ struct FixedSetup {
 
 FixedSetup FixedByArguments(const StationArguments& arguments);
 
+// Where the station's record of the numbers it handed out into the set-up's
+// field stands (production::StationNumbers); none without a field or a
+// record.
+std::optional<std::uint64_t> StoredNextSerial(const StationSetup& setup);
+
 StationSetup ReadStationSetup(QSettings& settings);
 void WriteStationSetup(const StationSetup& setup, QSettings& settings);
 

@@ -108,7 +108,8 @@ void StationShift::Restart(report::Millis start) {
 }
 
 // A log that shrank was begun anew: it is read again from its start. One
-// that cannot be read counts nothing; the round says why.
+// that cannot be read, or is no regular file (/dev/full, a pipe), counts
+// nothing; the round says why when it cannot take its lines.
 void StationShift::ReadLog(bool fromStart) {
   if (m_log.isEmpty()) return;
   if (fromStart || std::int64_t(m_logEnd) > QFileInfo(m_log).size()) {
@@ -118,7 +119,7 @@ void StationShift::ReadLog(bool fromStart) {
   try {
     const report::LogReading reading = report::LogReader::Read(
         m_log.toStdString(), m_station.toStdString(), [this](const report::ResultRecord& record) { Count(record); },
-        m_logEnd, true);
+        {m_logEnd, true, true});
     m_logEnd = reading.end;
     if (reading.damaged > 0) m_readings.push_back(reading);
   } catch (const production::FileError&) {

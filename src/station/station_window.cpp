@@ -3,6 +3,7 @@
 #include "station/station_window.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <utility>
 
 #include "common/texts.h"
 #include "image/device_table.h"
@@ -39,6 +42,9 @@ constexpr double StripScale = 1.3;
 constexpr int CountsRefreshMs = 15000;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// A serial file by its whole path, however the set-up spells it.
+QString FileKey(const QString& path) { return QFileInfo(path.trimmed()).absoluteFilePath(); }
 
 QVariant SerialOf(const production::ChipSummary& chip) {
   return chip.serial ? QVariant(qulonglong(*chip.serial)) : QVariant();
@@ -87,7 +93,12 @@ StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidg
   m_rounds = new StationRounds(this);
   ConnectRounds();
   ConnectDatabase();
-  m_setup->Show(setup);
+  StationSetup shown = setup;
+  if (const auto next = StoredNextSerial(setup); next && !fixed.Has(SetupPart::SerialStart) &&
+                                                 setup.serialSource == SerialSourceKind::Start &&
+                                                 *next > setup.serialStart)
+    shown.serialStart = *next;
+  m_setup->Show(shown);
   m_setup->Fix(fixed);
   if (fixed.all) m_shiftPanel->LockButtons();
   m_imagePanel->Preview(m_image ? std::optional(m_image()) : TryStationImage(setup.file.toStdString(), setup.chip));
@@ -287,6 +298,7 @@ void StationWindow::StartRound() {
   production::ProductionOptions options;
   try {
     options = OptionsOf(setup);
+    options.serialFileSeen = m_serialFilesSeen.contains(FileKey(setup.serialFile));
   } catch (const std::exception& error) {
     Refuse(QString::fromStdString(error.what()));
     return;
@@ -304,7 +316,6 @@ void StationWindow::StartRound() {
   m_notice->clear();
   m_notice->setStyleSheet({});
   m_waitShown = false;
-  m_roundLastSerial.reset();
   m_rate.RoundStarted(WorkRate::Clock::now());
   Lock(true);
   std::optional<std::string> file;
@@ -346,20 +357,28 @@ void StationWindow::ShowProblem(const QString& text) {
 }
 
 // A chip the stop kept from starting: nothing happened to it, nothing is
-// counted. A stopped one is no work done for the chips an hour.
+// counted. A stopped one is no work done for the chips an hour. A chip the
+// log could not keep is said on stderr at once, and at the round's end in
+// the window, below the tiles that the next Start clears.
 void StationWindow::ChipEnded(int port, const production::ChipSummary& chip) {
   if (!chip.started) return;
   const production::ChipOutcome outcome = production::OutcomeOf(chip);
-  if (port < int(m_tiles.size()))
-    m_tiles[std::size_t(port)]->Ended(outcome, QString::fromStdString(chip.result), SerialOf(chip));
+  QString result = QString::fromStdString(chip.result);
+  if (chip.notLogged) result += "\n" + Utf8(text::StationNotLogged);
+  if (port < int(m_tiles.size())) m_tiles[std::size_t(port)]->Ended(outcome, result, SerialOf(chip));
   if (outcome != production::ChipOutcome::Stopped) m_rate.ChipEnded(WorkRate::Clock::now());
-  // The highest number handed out in the round, whichever chip ended last.
-  if (chip.serial) m_roundLastSerial = std::max(m_roundLastSerial.value_or(0), qulonglong(*chip.serial));
+  if (chip.notLogged) {
+    const std::string line = production::NotLoggedLine(chip);
+    std::cerr << line << std::endl;
+    m_notLogged << QString::fromStdString(line);
+  }
   m_shift->ChipEnded(chip);
 }
 
 // Counting from a start, the next round's first number is shown in the
-// set-up, so that the numbers go on after the set-up changes or a restart.
+// set-up, so that the numbers go on after the set-up changes or a restart:
+// where the station's record of its numbers stands. A serial file that gave
+// numbers is one this station knows: gone later, it refuses the round.
 void StationWindow::RoundEnded(const production::RoundReport& report) {
   Lock(false);
   ClearWaitNotice();
@@ -370,12 +389,18 @@ void StationWindow::RoundEnded(const production::RoundReport& report) {
   if (noneStarted && m_rounds->StopAsked()) m_notice->setText(Utf8(text::StationStoppedBeforeChips));
   QStringList problems;
   for (const std::string& problem : report.problems) problems << QString::fromStdString(problem);
+  problems << std::exchange(m_notLogged, {});
   if (!problems.isEmpty()) ShowProblem(problems.join('\n'));
-  if (m_started && m_roundLastSerial && m_started->serialSource == SerialSourceKind::Start &&
-      !m_started->serialField.isEmpty()) {
-    m_setup->SetSerialStart(*m_roundLastSerial + 1);
-    m_started->serialStart = *m_roundLastSerial + 1;
-    SaveSetup(*m_started);
+  const bool numbered = std::any_of(report.chips.begin(), report.chips.end(),
+                                    [](const production::ChipSummary& chip) { return chip.serial.has_value(); });
+  if (m_started && numbered && m_started->serialSource == SerialSourceKind::File)
+    m_serialFilesSeen.insert(FileKey(m_started->serialFile));
+  if (m_started && m_started->serialSource == SerialSourceKind::Start) {
+    if (const auto next = StoredNextSerial(*m_started)) {
+      m_setup->SetSerialStart(*next);
+      m_started->serialStart = *next;
+      SaveSetup(*m_started);
+    }
   }
   ShowCounts();
   emit RoundFinished();
@@ -421,12 +446,18 @@ void StationWindow::SpeakForUserConfig() {
 // going: every chip that ended has its result recorded already.
 void StationWindow::closeEvent(QCloseEvent* event) {
   if (RoundRunning()) {
-    const auto answer = QMessageBox::question(this, Utf8(text::StationTitle), Utf8(text::StationRoundRunning),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes) return event->ignore();
+    if (!m_closingUnasked &&
+        QMessageBox::question(this, Utf8(text::StationTitle), Utf8(text::StationRoundRunning),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      return event->ignore();
     m_rounds->Stop();
   }
   event->accept();
+}
+
+void StationWindow::CloseForStopSignal() {
+  m_closingUnasked = true;
+  close();
 }
 
 }  // namespace yelk

@@ -8,6 +8,8 @@
 // the shift's counts and the database's state in a strip below. The rounds
 // are the production core's, run on a thread of their own (StationRounds);
 // the window only shows what they report and passes on Start and Przerwij.
+#include <QSet>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -46,7 +48,9 @@ class StationWindow : public QWidget {
 
   // `setup`: what the window starts with (the user's configuration, or the
   // command line's options over it); `fixed`: the parts the command line
-  // gave, which the set-up does not let be changed. A set-up with a
+  // gave, which the set-up does not let be changed. Counting from a start,
+  // the set-up's start goes on from the station's record of its numbers
+  // when a run ended before the set-up could be saved. A set-up with a
   // database reaches it at once, to say whether it is there.
   StationWindow(const StationSetup& setup, ImageSource image = {}, QWidget* parent = nullptr,
                 FixedSetup fixed = {});
@@ -56,6 +60,9 @@ class StationWindow : public QWidget {
   void StartRound();
   void StopRound();
   bool RoundRunning() const;
+  // A stop signal: the window closes as after "Tak" at its question, without
+  // asking; a running round is stopped, its chips recorded as the window goes.
+  void CloseForStopSignal();
   const std::vector<PortTile*>& Tiles() const { return m_tiles; }
 
  signals:
@@ -109,12 +116,14 @@ class StationWindow : public QWidget {
 
   std::optional<StationSetup> m_started;  // the set-up the current rounds were made from
   int m_startedChip = 0;
-  std::optional<qulonglong> m_roundLastSerial;
+  QSet<QString> m_serialFilesSeen;  // gave numbers to a round of this window
+  QStringList m_notLogged;          // this round's chips the log could not keep
   StationShift* m_shift = nullptr;  // the counts and charts under the tiles
   WorkRate m_rate;
   QString m_databaseTarget;  // the one the strip speaks of
   DatabaseState m_databaseState = DatabaseState::Unused;
   bool m_waitShown = false;  // the message line says what the round waits for
+  bool m_closingUnasked = false;
   std::unique_ptr<UserConfigVoice> m_configVoice;
 };
 

@@ -14,6 +14,7 @@
 #include "cli_scratch.h"
 #include "floor_fixture.h"
 #include "hex_records.h"
+#include "json_lines.h"
 #include "pty_peer.h"
 
 using namespace yelk::test;
@@ -306,9 +307,7 @@ void TestCliFirmware::logKeepsTheImageSums() {
                                      "line.jsonl"} + PortArgs(sims));
   QVERIFY2(run.exitCode == 0, run.err);
   QStringList chipCrcs;
-  for (const QByteArray& line : cli_.Read("line.jsonl").split('\n')) {
-    if (line.isEmpty()) continue;
-    const QJsonObject record = QJsonDocument::fromJson(line).object();
+  for (const QJsonObject& record : JsonLines(cli_.Read("line.jsonl"))) {
     QCOMPARE(record["image_sum"].toString(), sums["sum"].toString());
     QCOMPARE(record["image_crc"].toString(), sums["crc"].toString());
     QVERIFY(record["crc"].toString() != sums["crc"].toString());

@@ -789,13 +789,19 @@ void TestCliFloorFaults::reportOnAFrozenServerEnds_data() {
   QTest::addColumn<QString>("when");
   QTest::newRow("frozen before it connects") << "start";
   QTest::newRow("frozen mid-query") << "mid-query";
+  QTest::newRow("frozen mid-query, then Ctrl-C") << "ctrl-c";
 }
 
 // A report over 200,000 rows whose server freezes while it reads them (its
 // query held by another session's lock, then the server stopped) ends with 3
-// and says what it waited for, as one frozen before it connects does.
+// and says what it waited for, as one frozen before it connects does; Ctrl-C
+// ends it at once, as it always did.
 void TestCliFloorFaults::reportOnAFrozenServerEnds() {
   QFETCH(QString, when);
+  yelk::test::CliInput input;
+  input.environment = Environment();
+  Sims sims = StartSims(1);  // a station's run makes the tables, should there be none
+  QCOMPARE(cli_.Run(QStringList{"erase", "--chip", "3", "--db", uri_} + PortArgs(sims), input).exitCode, 0);
   const QString station = "report-" + QString::number(QDateTime::currentMSecsSinceEpoch());
   Undo remove{[&] { Exec("pg", "DELETE FROM yelkisp_results WHERE station = ?", {station}); }};
   QVERIFY(Exec("pg", "INSERT INTO yelkisp_results(id, time, station, port, chip, file, sum, crc, serial, steps, ok, "
@@ -803,8 +809,6 @@ void TestCliFloorFaults::reportOnAFrozenServerEnds() {
                      "'[\"erase\",\"program\"]', g % 50 <> 0, 'm', 1.5 FROM generate_series(1, 200000) g",
                {station + "-", station}));
   const QStringList report = {"report", "--db", uri_, "--station", station};
-  yelk::test::CliInput input;
-  input.environment = Environment();
   const yelk::test::CliRun answered = cli_.Run(report, input);  // the same report, answered
   QCOMPARE(answered.exitCode, 0);
   QVERIFY2(answered.out.contains("196000    4000"), answered.out);
@@ -826,9 +830,15 @@ void TestCliFloorFaults::reportOnAFrozenServerEnds() {
     // Frozen within the server's lock time-out: the query never comes back.
     QVERIFY2(run->state() == QProcess::Running, run->readAllStandardError());
   }
+  if (when == "ctrl-c") ::kill(pid_t(run->processId()), SIGINT);
   QVERIFY(run->waitForFinished(RunMs));
   const QByteArray err = run->readAllStandardError();
   QVERIFY(server.Undo());
+  if (when == "ctrl-c") {  // as ever: the report ends at once, killed by the signal
+    QCOMPARE(run->exitStatus(), QProcess::CrashExit);
+    QVERIFY2(!err.contains("no answer in time"), err);
+    return;
+  }
   QCOMPARE(run->exitStatus(), QProcess::NormalExit);
   QCOMPARE(run->exitCode(), 3);
   QCOMPARE(run->readAllStandardOutput(), QByteArray());

@@ -3,6 +3,7 @@
 // yelkisp-cli on a production line, against yelkisp-chipsim on ptys: several
 // ports at once, a serial number per chip, the log, rounds and Ctrl-C.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -315,12 +316,26 @@ void TestCliProduction::refusedBeforeAnyChipIsTouched() {
 
 // A log that fails once chips have started: they finish, and the status says
 // the log is incomplete.
+// The log had room when the round began and its line fails anyway (a file
+// size limit, as a disk that fills during the round): the chip's result is
+// said on stderr, then why the log failed.
 void TestCliProduction::logThatFailsMidRun() {
   Sims sims = StartSims({{}});
-  const Run run = Cli({"erase", "--chip", "3", "--port", sims[0]->device(), "--log", "/dev/full"});
-  QCOMPARE(run.out, "Kasowanie...\nUkład skasowany.\n");
-  QCOMPARE(run.err, "Błąd zapisu pliku. Plik nie został zapisany. (/dev/full: No space left on device)\n");
-  QCOMPARE(run.exitCode, 3);
+  QFile::remove(cli_.Path("limited.jsonl"));
+  QProcess cli;
+  cli.setWorkingDirectory(cli_.Directory());
+  cli.setChildProcessModifier([] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit size{100, 100};  // a serial port's lock file fits, a log line does not
+    ::setrlimit(RLIMIT_FSIZE, &size);
+  });
+  cli.start(YELKISP_CLI_PATH, {"erase", "--chip", "3", "--port", sims[0]->device(), "--log", "limited.jsonl"});
+  QVERIFY(cli.waitForFinished(RunMs));
+  QCOMPARE(cli.readAllStandardOutput(), "Kasowanie...\nUkład skasowany.\n");
+  QCOMPARE(cli.readAllStandardError(), "yelkisp-cli: not in the log: " + sims[0]->device().toUtf8() +
+                                           ": Układ skasowany.\n"
+                                           "Błąd zapisu pliku. Plik nie został zapisany. (limited.jsonl: File too large)\n");
+  QCOMPARE(cli.exitCode(), 3);
 }
 
 // The operator's second adapter is missing in the first round and plugged in

@@ -111,6 +111,8 @@ void TestCliReportLog::refused_data() {
   QTest::newRow("a log that is not there") << QStringList{"--log", "LOG", "--log", "no-such.jsonl"} << 3
                                            << "the log cannot be read (no-such.jsonl: No such file or directory)";
   QTest::newRow("a directory") << QStringList{"--log", "."} << 3 << "the log cannot be read (.: Is a directory)";
+  QTest::newRow("a device that never ends") << QStringList{"--log", "/dev/zero"} << 3
+                                            << "the log cannot be read (/dev/zero: not a regular file)";
   QTest::newRow("a bad day") << QStringList{"--log", "LOG", "--since", "2026-02-30"} << 2
                              << "--since takes a date, YYYY-MM-DD: 2026-02-30";
 }

@@ -8,19 +8,33 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <vector>
 
 #include "cli_scratch.h"
 #include "sim_chips.h"
+#include "small_filesystem.h"
 
 using namespace yelk::test;
+
+namespace {
+
+int FileLines(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : -1;
+}
+
+}  // namespace
 
 class TestCliStation : public QObject {
   Q_OBJECT
@@ -32,6 +46,11 @@ class TestCliStation : public QObject {
   void logLineIsWholeOrNotThere();
   void oneDeviceUnderTwoNames();
   void numbersOnlyForChipsWhosePortOpened();
+  void serialFileNeverBeginsAgainByItself_data();
+  void serialFileNeverBeginsAgainByItself();
+  void logMustTakeTheRoundBeforeAnyChip_data();
+  void logMustTakeTheRoundBeforeAnyChip();
+  void lineThatFailsAnywayIsShownAndEndsTheRun();
 
  private:
   yelk::test::CliScratch cli_{YELKISP_CLI_PATH};
@@ -107,7 +126,7 @@ void TestCliStation::safeSaveFlushesTheDirectoryAfterTheRename() {
   run.setProcessEnvironment(environment);
   run.start(strace, QStringList{"-f", "-y", "-e", "trace=rename,renameat,renameat2,fsync", "-o", "calls.txt",
                                 YELKISP_CLI_PATH, "program", Image(), "--chip", "3", "--serial", "7FF0:2:be",
-                                "--serial-file", "next.txt", "--port", sims[0]->device()});
+                                "--serial-start", "1", "--serial-file", "next.txt", "--port", sims[0]->device()});
   QVERIFY(run.waitForFinished(60000));
   if (cli_.Read("calls.txt").contains("Operation not permitted")) QSKIP("tracing is not allowed here");
   QCOMPARE(run.exitCode(), 0);
@@ -178,6 +197,153 @@ void TestCliStation::numbersOnlyForChipsWhosePortOpened() {
   QVERIFY2(QRegularExpression(QRegularExpression::escape(ports[0]) + " +70 ").match(run.out).hasMatch(), run.out);
   QVERIFY2(QRegularExpression(QRegularExpression::escape(ports[2]) + " +71 ").match(run.out).hasMatch(), run.out);
   QVERIFY2(QRegularExpression(QRegularExpression::escape(ports[1]) + " +- ").match(run.out).hasMatch(), run.out);
+}
+
+void TestCliStation::serialFileNeverBeginsAgainByItself_data() {
+  QTest::addColumn<QString>("start");      // --serial-start; empty: none
+  QTest::addColumn<QByteArray>("stored");  // next.txt before the run; empty: no file
+  QTest::addColumn<QString>("between");    // what happens to it before a second round: gone, a directory, nothing
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QList<qint64>>("logged");  // the log's serials, in the order the rounds gave them
+  QTest::addColumn<QByteArray>("file");       // next.txt afterwards
+  QTest::addColumn<QByteArray>("said");
+  using N = QList<qint64>;
+  QTest::newRow("missing, no start: nothing sent")
+      << QString() << QByteArray() << QString() << 3 << N{} << QByteArray("(absent)")
+      << QByteArray("no serial file; --serial-start N begins a new one at N. Nothing was sent (next.txt)");
+  QTest::newRow("missing, a start: a new file, said")
+      << "70" << QByteArray() << QString() << 0 << N{70, 71} << QByteArray("72\n")
+      << QByteArray("yelkisp-cli: new serial file, first number 70 (next.txt)\n");
+  QTest::newRow("there, a start: the file wins, nothing said")
+      << "1" << QByteArray("300\n") << QString() << 0 << N{300, 301} << QByteArray("302\n") << QByteArray();
+  QTest::newRow("deleted between rounds: the round is refused, never begun at the start")
+      << "70" << QByteArray() << "gone" << 3 << N{70, 71} << QByteArray("(absent)")
+      << QByteArray("the serial file was there when the run began and is gone now; put it back. This round took no "
+                    "number and sent nothing (next.txt)");
+  QTest::newRow("unreadable between rounds: refused")
+      << QString() << QByteArray("300\n") << "directory" << 3 << N{300, 301} << QByteArray("(absent)")
+      << QByteArray("(next.txt: Is a directory)");
+}
+
+// A serial file begins only from a start given for it; one that was there
+// and goes away (or cannot be read) at a later round ends the run before
+// that round touches a chip, so no number is ever handed out twice.
+void TestCliStation::serialFileNeverBeginsAgainByItself() {
+  QFETCH(QString, start);
+  QFETCH(QByteArray, stored);
+  QFETCH(QString, between);
+  QFETCH(int, exitCode);
+  QFETCH(QList<qint64>, logged);
+  QFETCH(QByteArray, file);
+  QFETCH(QByteArray, said);
+  QFile::remove(cli_.Path("next.txt"));
+  QDir(cli_.Path("next.txt")).removeRecursively();
+  QFile::remove(cli_.Path("begin.jsonl"));
+  if (!stored.isEmpty()) cli_.Write("next.txt", stored);
+  Sims sims = StartSims(2);
+  QStringList args{"program", Image(), "--chip", "3", "--serial", "7FF0:2:be", "--serial-file", "next.txt",
+                   "--log", "begin.jsonl"};
+  if (!start.isEmpty()) args << "--serial-start" << start;
+  if (!between.isEmpty()) args << "--repeat";
+  QProcess run;
+  run.setWorkingDirectory(cli_.Directory());
+  run.start(YELKISP_CLI_PATH, args + PortArgs(Devices(sims)));
+  QByteArray err;
+  if (!between.isEmpty()) {
+    QTRY_VERIFY_WITH_TIMEOUT((err += run.readAllStandardError()).contains("press Enter for the next round"), 30000);
+    QVERIFY(QFile::remove(cli_.Path("next.txt")));
+    if (between == "directory") QVERIFY(QDir(cli_.Directory()).mkdir("next.txt"));
+    run.write("\n");
+  }
+  run.closeWriteChannel();
+  QVERIFY(run.waitForFinished(30000));
+  err += run.readAllStandardError();
+  const QByteArray out = run.readAllStandardOutput();
+  QCOMPARE(run.exitCode(), exitCode);
+  if (said.isEmpty())
+    QVERIFY2(!err.contains("serial file"), err);
+  else
+    QVERIFY2(err.contains(said), err);
+  QList<qint64> serials;
+  QFile log(cli_.Path("begin.jsonl"));
+  if (log.open(QIODevice::ReadOnly))
+    for (const QByteArray& line : log.readAll().split('\n'))
+      if (!line.isEmpty()) serials << QJsonDocument::fromJson(line).object()["serial"].toInteger();
+  std::sort(serials.begin(), serials.end());
+  QCOMPARE(serials, logged);
+  // The refused round sent nothing: each chip was programmed in one round at most.
+  QCOMPARE(out.count("Programowanie..."), logged.size());
+  if (between != "directory") QCOMPARE(cli_.Read("next.txt"), file);
+  if (logged.isEmpty()) QCOMPARE(FramesSeen(sims), QList<unsigned>({0u, 0u}));
+}
+
+void TestCliStation::logMustTakeTheRoundBeforeAnyChip_data() {
+  QTest::addColumn<bool>("filledBetweenRounds");  // else the log is /dev/full from the start
+  QTest::addColumn<int>("chipsProgrammed");
+  QTest::newRow("a log that takes nothing: no chip touched") << false << 0;
+  QTest::newRow("its disk filled between rounds: the second round touches no chip") << true << 2;
+}
+
+// Before each round the log must be able to take the round's lines: one
+// that cannot refuses the round before any byte reaches a chip, exit 3.
+void TestCliStation::logMustTakeTheRoundBeforeAnyChip() {
+  QFETCH(bool, filledBetweenRounds);
+  QFETCH(int, chipsProgrammed);
+  SmallFilesystem disk(64 * 1024);
+  if (filledBetweenRounds && !disk.IsMounted()) QSKIP(qPrintable(disk.Why()));
+  const QString log = filledBetweenRounds ? disk.Path("line.jsonl") : QStringLiteral("/dev/full");
+  Sims sims = StartSims(2);
+  QProcess run;
+  run.setWorkingDirectory(cli_.Directory());
+  QStringList args{"program", Image(), "--chip", "3", "--log", log};
+  if (filledBetweenRounds) args << "--repeat";
+  run.start(YELKISP_CLI_PATH, args + PortArgs(sims));
+  QByteArray err;
+  if (filledBetweenRounds) {
+    QTRY_VERIFY_WITH_TIMEOUT((err += run.readAllStandardError()).contains("press Enter for the next round"), 30000);
+    QVERIFY(disk.Fill());
+    run.write("\n");
+  }
+  run.closeWriteChannel();
+  QVERIFY(run.waitForFinished(30000));
+  err += run.readAllStandardError();
+  QCOMPARE(run.exitCode(), 3);
+  QVERIFY2(err.contains("(" + QFile::encodeName(log) + ": No space left on device)"), err);
+  QCOMPARE(run.readAllStandardOutput().count("Programowanie..."), chipsProgrammed);
+  if (filledBetweenRounds) QCOMPARE(QFile(log).size() > 0 ? FileLines(log) : 0, 2);
+  if (!filledBetweenRounds) QCOMPARE(FramesSeen(sims), QList<unsigned>({0u, 0u}));
+}
+
+// A line that fails although the log had room (here a file size limit, as a
+// disk that fills during the round): the round's chips go on to their end,
+// each one the log could not keep is said with its port, number and result,
+// and the run ends with 3 before another round.
+void TestCliStation::lineThatFailsAnywayIsShownAndEndsTheRun() {
+  QFile::remove(cli_.Path("limited.jsonl"));
+  Sims sims = StartSims(2);
+  QProcess run;
+  run.setWorkingDirectory(cli_.Directory());
+  run.setChildProcessModifier([] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit size{100, 100};  // a serial port's lock file fits, a log line does not
+    ::setrlimit(RLIMIT_FSIZE, &size);
+  });
+  run.start(YELKISP_CLI_PATH, QStringList{"program", Image(), "--chip", "3", "--serial", "7FF0:2:be", "--serial-start",
+                                          "41", "--log", "limited.jsonl", "--repeat"} + PortArgs(sims));
+  run.write("\n\n");
+  run.closeWriteChannel();
+  QVERIFY(run.waitForFinished(30000));
+  const QByteArray err = run.readAllStandardError();
+  QCOMPARE(run.exitCode(), 3);
+  for (std::size_t port = 0; port < 2; ++port) {
+    const QRegularExpression said("^yelkisp-cli: not in the log: " + QRegularExpression::escape(sims[port]->device()) +
+                                  ", serial 4[12]: Wynik sprawdzenia pozytywny\\.$",
+                                  QRegularExpression::MultilineOption);
+    QVERIFY2(said.match(QString::fromUtf8(err)).hasMatch(), err);
+  }
+  QVERIFY2(!err.contains("press Enter for the next round"), err);
+  QCOMPARE(cli_.Read("limited.jsonl"), QByteArray());
+  QCOMPARE(run.readAllStandardOutput().count("Programowanie..."), 2);
 }
 
 QTEST_GUILESS_MAIN(TestCliStation)

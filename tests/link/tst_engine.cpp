@@ -21,7 +21,10 @@ namespace {
 enum Handler { Program, Verify, Erase, BlankCheck, Execute, TimeOut };
 enum Failure { Status3, BadFull, BadShort };
 // What ends an operation in a row of everyEnding.
-enum EndBy { ByReply, ByTimeOut, ByAbort };
+enum EndBy { ByReply, ByTimeOut, ByAbort, ByPortLost };
+
+const char* LostDevice = "/dev/ttyUSB0";
+const QString LostMessage = QString::fromUtf8(text::PortLostMidOperation).arg(QString::fromLatin1(LostDevice));
 
 // Every block different, so a frame with the wrong block shows.
 void FillPattern(MemoryImage& image) {
@@ -134,6 +137,8 @@ class TestEngine : public QObject {
   void countersReport();
   void everyEnding_data();
   void everyEnding();
+  void lostPortLeavesNothingAwaited_data();
+  void lostPortLeavesNothingAwaited();
   void failureLimits_data();
   void failureLimits();
   void intervalGrowsAndComesBack_data();
@@ -578,6 +583,14 @@ void TestEngine::everyEnding_data() {
       << QString(text::Aborted) << failure << true;
   QTest::newRow("abort of an erase") << int(Erase) << none << 0 << int(ByAbort) << none
       << QString(text::Aborted) << failure << true;
+  QTest::newRow("port lost mid-run") << int(Program) << ShortReply << 1 << int(ByPortLost) << none
+      << LostMessage << failure << true;
+  QTest::newRow("port lost after resends") << int(Verify) << DamagedFullReply() << 3 << int(ByPortLost) << none
+      << LostMessage << failure << true;
+  QTest::newRow("port lost during an erase") << int(Erase) << none << 0 << int(ByPortLost) << none
+      << LostMessage << failure << true;
+  QTest::newRow("port lost with a status byte in") << int(BlankCheck) << Bytes{StatusBlank} << 1
+      << int(ByPortLost) << none << LostMessage << failure << true;
 }
 
 void TestEngine::everyEnding() {
@@ -603,6 +616,7 @@ void TestEngine::everyEnding() {
   if (by == ByReply) rig->Deliver(reply);
   if (by == ByTimeOut) rig->engine.ReplyTimedOut();
   if (by == ByAbort) rig->engine.Abort();
+  if (by == ByPortLost) rig->engine.PortLost(LostDevice);
 
   QCOMPARE(rig->engine.OperationMode(), 0);
   QCOMPARE(rig->outcomes, std::vector<OperationOutcome>{OperationOutcome(outcome)});
@@ -616,6 +630,55 @@ void TestEngine::everyEnding() {
   if (!barZeroed && !progress.empty()) QVERIFY(rig->view.Progress() > 0);  // a bar under way stays so
   QVERIFY(!rig->timer.enabled);
   QCOMPARE(rig->port.written.size(), frames);
+}
+
+// The line goes with the port: whatever was awaited on it is dropped, a run
+// or a waiting command ends saying the port was lost (anything else keeps
+// its message line), no countdown is left to blame the chip, and a command
+// given once the port is back sends at once.
+void TestEngine::lostPortLeavesNothingAwaited_data() {
+  QTest::addColumn<std::vector<int>>("steps");  // TimeOut among them; -1: Przerwij
+  QTest::addColumn<Bytes>("reply");             // delivered after the steps
+  QTest::addColumn<bool>("ended");              // the message line says the port was lost
+  QTest::addColumn<int>("outcomes");            // reported by the loss
+  QTest::newRow("a program run") << std::vector<int>{Program} << ShortReply << true << 1;
+  QTest::newRow("a command waiting for the line") << std::vector<int>{Program, Verify} << Bytes{} << true << 0;
+  QTest::newRow("after Przerwij, its reply due") << std::vector<int>{Program, -1} << Bytes{StatusOk} << false << 0;
+  QTest::newRow("a late status 3 resent after a time-out")
+      << std::vector<int>{Erase, TimeOut} << FullReply(StatusResend) << false << 0;
+  QTest::newRow("nothing ever sent") << std::vector<int>{} << Bytes{} << false << 0;
+}
+
+void TestEngine::lostPortLeavesNothingAwaited() {
+  QFETCH(std::vector<int>, steps);
+  QFETCH(Bytes, reply);
+  QFETCH(bool, ended);
+  QFETCH(int, outcomes);
+  auto rig = MakeRig();
+  for (int step : steps) step < 0 ? rig->engine.Abort() : rig->Issue(step);
+  if (!reply.empty()) rig->Deliver(reply);
+  const std::string before = rig->view.Message();
+  const auto frames = rig->port.written.size();
+  const auto reported = rig->outcomes.size();
+
+  rig->engine.PortLost(LostDevice);
+  QCOMPARE(QString::fromStdString(rig->view.Message()), ended ? LostMessage : QString::fromStdString(before));
+  QCOMPARE(rig->engine.OperationMode(), 0);
+  QVERIFY(!rig->engine.ReplyDue());
+  QVERIFY(!rig->engine.CommandWaiting());
+  QVERIFY(!rig->timer.enabled);
+  QCOMPARE(rig->port.written.size(), frames);
+  QCOMPARE(rig->outcomes.size(), reported + std::size_t(outcomes));
+  if (outcomes) QCOMPARE(rig->outcomes.back(), OperationOutcome::Failure);
+  QVERIFY(rig->view.errors.empty());
+
+  rig->engine.Erase();
+  QCOMPARE(rig->port.written.size(), frames + 1);
+  QCOMPARE(rig->LastFrame()[2], std::uint8_t(CmdErase));
+  QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::Erasing));
+  QVERIFY(rig->timer.enabled);
+  rig->Deliver(FullReply(StatusOk));
+  QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::Erased));
 }
 
 void TestEngine::failureLimits_data() {

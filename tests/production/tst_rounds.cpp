@@ -5,11 +5,14 @@
 // numbered before any byte is sent, a silent chip that holds up no other,
 // a port that does not open, a stop part way or before the chips start, a
 // log that fails, and a run refused before any port is opened.
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 #include "production/production_errors.h"
 #include "production_fixture.h"
@@ -62,6 +65,7 @@ class TestRounds : public QObject {
   void stopPartWay();
   void stopBeforeTheChipsStart();
   void logThatFailsEndsTheRoundAsUnrecorded();
+  void logThatTakesNothingRefusesTheRound();
   void refusedBeforeAnyPortOpens_data();
   void refusedBeforeAnyPortOpens();
 
@@ -237,18 +241,48 @@ void TestRounds::stopBeforeTheChipsStart() {
 
 // The log cannot be written once the chips run: they finish, and the round
 // ends as not recorded, with the log's own words.
+// The log had room when the round began, and its line fails anyway (a file
+// size limit of this process, as a disk that fills during the round).
 void TestRounds::logThatFailsEndsTheRoundAsUnrecorded() {
+  Sims sims = StartSims(1);
+  ProductionOptions options = OptionsFor(PortsOf(sims));
+  const QString log = Path("limited.jsonl");
+  QFile::remove(log);
+  options.log = log.toStdString();
+  RecordingView view(1);
+  Rounds rounds(options, {ChipImage(0, 0), std::nullopt, {production::EraseStep}}, view);
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit unlimited{};
+  ::getrlimit(RLIMIT_FSIZE, &unlimited);
+  const rlimit small{100, unlimited.rlim_max};  // a port's lock file fits, a log line does not
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const auto outcome = RunRound(rounds);
+  ::setrlimit(RLIMIT_FSIZE, &unlimited);
+  QVERIFY(outcome);
+  QVERIFY(outcome->allOk && outcome->recordsFailed && !outcome->interrupted);
+  QCOMPARE(view.EventsOf(0).last(), "ended ok: Układ skasowany.");
+  QVERIFY(view.lastReport->chips[0].notLogged);
+  QCOMPARE(view.lastReport->problems,
+           std::vector<std::string>{"Błąd zapisu pliku. Plik nie został zapisany. (" + log.toStdString() +
+                                    ": File too large)"});
+}
+
+// A log that takes nothing refuses the round before any port is opened.
+void TestRounds::logThatTakesNothingRefusesTheRound() {
   Sims sims = StartSims(1);
   ProductionOptions options = OptionsFor(PortsOf(sims));
   options.log = "/dev/full";
   RecordingView view(1);
   Rounds rounds(options, {ChipImage(0, 0), std::nullopt, {production::EraseStep}}, view);
-  const auto outcome = RunRound(rounds);
-  QVERIFY(outcome);
-  QVERIFY(outcome->allOk && outcome->recordsFailed && !outcome->interrupted);
-  QCOMPARE(view.EventsOf(0).last(), "ended ok: Układ skasowany.");
-  QCOMPARE(view.lastReport->problems,
-           std::vector<std::string>{"Błąd zapisu pliku. Plik nie został zapisany. (/dev/full: No space left on device)"});
+  QString thrown;
+  try {
+    rounds.Start([](const production::RoundOutcome&) {});
+  } catch (const production::FileError& refusal) {
+    thrown = QString::fromUtf8(refusal.what());
+  }
+  QCOMPARE(thrown, "Błąd zapisu pliku. Plik nie został zapisany. (/dev/full: No space left on device)");
+  QVERIFY(view.events.isEmpty());
+  QCOMPARE(FramesSeen(sims), QList<unsigned>({0}));
 }
 
 void TestRounds::refusedBeforeAnyPortOpens_data() {

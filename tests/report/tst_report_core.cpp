@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sys/stat.h>
+#include <utility>
 
 #include "production/production_errors.h"
 #include "report/log_line.h"
@@ -63,6 +65,7 @@ class TestReportCore : public QObject {
   void stopsAndUnverifiedApart_data();
   void stopsAndUnverifiedApart();
   void tableCells();
+  void copiedTallyCountsOnItsOwn();
 };
 
 void TestReportCore::utcTimes_data() {
@@ -265,12 +268,12 @@ void TestReportCore::logReadOnlyWholeLinesAndOnFrom() {
   std::ofstream(path, std::ios::binary) << line << '\n' << line.substr(0, 30);
   std::uint64_t seen = 0;
   const auto count = [&](const ResultRecord&) { ++seen; };
-  const LogReading first = LogReader::Read(path, "a", count, 0, true);
+  const LogReading first = LogReader::Read(path, "a", count, {0, true});
   QCOMPARE(seen, std::uint64_t(1));
   QCOMPARE(first.end, std::uint64_t(line.size() + 1));
   QCOMPARE(first.damaged, std::uint64_t(0));
   std::ofstream(path, std::ios::binary | std::ios::app) << line.substr(30) << '\n' << line << '\n';
-  const LogReading second = LogReader::Read(path, "a", count, first.end, true);
+  const LogReading second = LogReader::Read(path, "a", count, {first.end, true});
   QCOMPARE(seen, std::uint64_t(3));
   QCOMPARE(second.damaged, std::uint64_t(0));
   QCOMPARE(second.end, std::uint64_t(3 * (line.size() + 1)));
@@ -282,6 +285,20 @@ void TestReportCore::unreadableLogIsAFileError() {
     QFAIL("no error");
   } catch (const yelk::production::FileError& error) {
     QCOMPARE(QString(error.what()), "yelkisp-cli: the log cannot be read (/nonexistent/line.jsonl: No such file or directory)");
+  }
+  // A device would never end (/dev/zero) or is no log; a pipe would keep
+  // the station's window waiting for its writer as it opens.
+  QTemporaryDir dir;
+  const std::string fifo = dir.filePath("pipe.jsonl").toStdString();
+  QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& [path, regularOnly] : {std::pair{std::string("/dev/zero"), false}, std::pair{fifo, true}}) {
+    try {
+      LogReader::Read(path, "x", [](const ResultRecord&) {}, {0, false, regularOnly});
+      QFAIL(path.c_str());
+    } catch (const yelk::production::FileError& error) {
+      QCOMPARE(QString(error.what()), QString::fromStdString("yelkisp-cli: the log cannot be read (" + path +
+                                                               ": not a regular file)"));
+    }
   }
   QCOMPARE(QString::fromStdString(StationOfLog("/srv/line-2/line-2.jsonl")), "line-2");
   QCOMPARE(QString::fromStdString(StationOfLog("a.b.jsonl")), "a.b");
@@ -395,6 +412,24 @@ void TestReportCore::tableCells() {
   QCOMPARE(SerialTable(tally).rows.at(0), (std::vector<std::string>{"app.hex", "3", "1048–1049, 1051"}));
   QCOMPARE(QString::fromStdString(YieldText(2, 1)), "66.7 %");
   QCOMPARE(QString::fromStdString(YieldText(0, 0)), "-");
+}
+
+// A copy (the database's thread counts into one, handed back by a move)
+// counts into its own stations, never into the tally it came from.
+void TestReportCore::copiedTallyCountsOnItsOwn() {
+  ResultTally original({}, ReportClock(true));
+  original.Add(Program(May4, true, 1));
+  ResultTally copy = original;
+  copy.Add(Program(May4 + 1, false, 2));
+  original.Add(Program(May4 + 2, true, 3));
+  QCOMPARE(original.Stations().at("s").passed, std::uint64_t(2));
+  QCOMPARE(original.Stations().at("s").failed, std::uint64_t(0));
+  QCOMPARE(copy.Stations().at("s").passed, std::uint64_t(1));
+  QCOMPARE(copy.Stations().at("s").failed, std::uint64_t(1));
+  ResultTally moved({}, ReportClock(true));
+  moved = std::move(copy);
+  moved.Add(Program(May4 + 3, true, 4));
+  QCOMPARE(moved.Stations().at("s").passed, std::uint64_t(2));
 }
 
 QTEST_APPLESS_MAIN(TestReportCore)

@@ -52,6 +52,8 @@ class TestWindowEngine : public QObject {
   void commandDuringAProgramRun_data();
   void commandDuringAProgramRun();
   void dataBlocksOnly();
+  void portLostMidRun_data();
+  void portLostMidRun();
 
  private:
   QTemporaryDir m_config;  // the user's configuration directory, for this test alone
@@ -188,6 +190,38 @@ void TestWindowEngine::dataBlocksOnly() {
   QVERIFY(sim.stop());
   QCOMPARE(sim.report().value("frames"), 256u + 6u + 6u);
   QCOMPARE(sim.report().value("violations", 99), 0u);
+}
+
+void TestWindowEngine::portLostMidRun_data() {
+  QTest::addColumn<QString>("command");
+  QTest::newRow("Programuj") << QString("Start1");
+  QTest::newRow("Porównaj") << QString("Stop2");
+}
+
+// The adapter pulled mid-run (the simulator killed, its pty gone): the run
+// ends as the window takes the loss in, not a reply time-out later, and
+// names the port instead of blaming the chip; no box, no countdown, the bar
+// at 0 with no time left on it.
+void TestWindowEngine::portLostMidRun() {
+  QFETCH(QString, command);
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3", "--baud", "9600"}));
+  qputenv("YELKISP_COM1", sim.device().toLocal8Bit());
+  WindowSession s(&SettingsCom1Chip3);
+  TFormularz& w = *s.window;
+  ModalScript boxes;
+  Run(w, qPrintable(command));
+  QTRY_VERIFY_WITH_TIMEOUT(Progress(w)->value() > 10, RunMs);  // a few blocks in
+  QVERIFY(Timer(w)->Enabled());
+  sim.kill();
+  QTRY_VERIFY(!CommPort(w)->Active());
+  QCOMPARE(Komunikat(w)->text(), QString::fromUtf8(text::PortLostMidOperation).arg(sim.device()));
+  QVERIFY(!Timer(w)->Enabled());
+  QCOMPARE(Progress(w)->value(), 0);
+  QVERIFY(!Progress(w)->isTextVisible());
+  QCOMPARE(Panels(w)[3]->text(), QStringLiteral("Port: nie podłączony"));
+  QCOMPARE(Panels(w)[3]->toolTip(), QString::fromUtf8(text::PortWhyLost).arg(sim.device()));
+  QVERIFY(boxes.MessageTexts().isEmpty());
 }
 
 QTEST_MAIN(TestWindowEngine)

@@ -5,9 +5,11 @@
 // rounds that go on numbering, the keyboard, and the floor's database.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +29,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -40,6 +44,7 @@
 #include "json_lines.h"
 #include "settings_file.h"
 #include "sim_chips.h"
+#include "small_filesystem.h"
 #include "station/port_tile.h"
 #include "station/station_window.h"
 #include "message_box_closer.h"
@@ -70,6 +75,14 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 QString Polish(const yelk::text::Phrase& phrase) { return QString::fromUtf8(phrase.polish); }
 
 QString Notice(const yelk::StationWindow& station) { return station.findChild<QLabel*>("StationMessage")->text(); }
+QLineEdit* StartField(const yelk::StationWindow& station) {
+  return station.findChild<QLineEdit*>("StationSerialStart");
+}
+
+QByteArray FileContent(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(absent)");
+}
 
 // The answer to the next question box over `owner`, given once it is up;
 // its text is kept for the test. The watch ends with the owner at the latest.
@@ -91,6 +104,7 @@ class TestStation : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase();
+  void init();
   void roundsNumberEveryChipInTurn();
   void silentChipTurnsItsTileRed();
   void roundWithTheFloorDatabase();
@@ -105,6 +119,13 @@ class TestStation : public QObject {
   void productionOptionsRefuseOneDeviceTwice();
   void stationFromTheMenuBorrowsTheWindowsPort();
   void stationEndedMidRoundKeepsTheRows();
+  void countedNumbersGoOnAfterARestart();
+  void numberingFromTheCommandLineIsFixed();
+  void serialFileGoneBetweenRoundsRefusesThem();
+  void missingSerialFileBeginsAboveTheStationsNumbers();
+  void logThatCannotTakeTheRoundRefusesIt_data();
+  void logThatCannotTakeTheRoundRefusesIt();
+  void lineThatFailsAnywayIsShown();
 
  private:
   yelk::StationSetup SetupFor(const Sims& sims);
@@ -127,6 +148,12 @@ void TestStation::initTestCase() {
   QVERIFY(file.open(QIODevice::WriteOnly) && file.write(Program()) == Program().size());
 }
 
+// Each test is a station of its own: no numbers handed out yet, no spool.
+void TestStation::init() {
+  static int test = 0;
+  qputenv("XDG_STATE_HOME", m_dir.filePath(QString("state-%1").arg(++test)).toLocal8Bit());
+}
+
 yelk::StationSetup TestStation::SetupFor(const Sims& sims) {
   yelk::StationSetup setup;
   setup.file = m_file;
@@ -139,11 +166,10 @@ yelk::StationSetup TestStation::SetupFor(const Sims& sims) {
   return setup;
 }
 
-// The test run's PostgreSQL server; the spool goes to the scratch directory.
+// The test run's PostgreSQL server; the spool goes to the test's state directory.
 std::optional<QString> TestStation::ClusterUri() {
   QFile uriFile(QStringLiteral(YELK_PG_STATE) + "/uri");
   if (!uriFile.open(QIODevice::ReadOnly)) return std::nullopt;
-  qputenv("XDG_STATE_HOME", m_dir.filePath("state").toLocal8Bit());
   return QString::fromUtf8(uriFile.readAll().trimmed());
 }
 
@@ -655,6 +681,233 @@ void TestStation::stationEndedMidRoundKeepsTheRows() {
   }
   QSqlDatabase::removeDatabase("ended");
   QTRY_VERIFY_WITH_TIMEOUT(!yelk::production::DatabaseThread::LeftBehind(), 10000);
+}
+
+// The station's own numbering is kept across runs: a station that ended
+// before it could save its set-up (a crash, a signal) starts again where its
+// numbers stand, and a start typed at or below a number it handed out is
+// refused before any byte, naming the numbers; one above goes on from there.
+void TestStation::countedNumbersGoOnAfterARestart() {
+  yelk::StationSetup setup;
+  {
+    Sims sims = StartSims({{}, {}});
+    setup = SetupFor(sims);
+    yelk::StationWindow station(setup);
+    station.show();
+    QVERIFY(RunRound(station, false));
+    QCOMPARE(station.Tiles()[1]->SerialText(), QStringLiteral("Nr 42"));
+  }
+  Sims sims = StartSims({{}, {}});
+  setup.ports = QStringList{sims[0]->device(), sims[1]->device()};
+  setup.serialStart = 41;  // the set-up as saved before that round
+  yelk::StationWindow station(setup);
+  station.show();
+  QCOMPARE(StartField(station)->text(), QStringLiteral("43"));
+
+  StartField(station)->setText("42");
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  QVERIFY(finished.wait(RoundMs));
+  QVERIFY2(Notice(station).contains(Polish(yelk::text::NumberingStartTooLow) + ": początek 42, wydane do 42 "
+                                    "(następny numer stanowiska 43; najwyższy w logu 42)"),
+           qPrintable(Notice(station)));
+  for (const yelk::PortTile* tile : station.Tiles()) QCOMPARE(tile->CurrentState(), yelk::PortTile::State::Waiting);
+  QCOMPARE(LogLines().size(), 2);
+
+  StartField(station)->setText("50");
+  QVERIFY(RunRound(station, false));
+  QCOMPARE(station.Tiles()[0]->SerialText(), QStringLiteral("Nr 50"));
+  QCOMPARE(StartField(station)->text(), QStringLiteral("52"));
+  QVERIFY(RunRound(station, false));
+  QCOMPARE(station.Tiles()[1]->SerialText(), QStringLiteral("Nr 53"));
+  QList<qint64> serials;
+  for (const QJsonObject& line : LogLines()) serials << line["serial"].toInteger();
+  std::sort(serials.begin(), serials.end());
+  QCOMPARE(serials, (QList<qint64>{41, 42, 50, 51, 52, 53}));
+  QVERIFY(sims[0]->stop());
+  QCOMPARE(sims[0]->dump().mid(FieldAddress, 4), BigEndian(52));
+}
+
+// A numbering given to `yelkisp --production` is shown and cannot be
+// switched in the set-up; a --serial-start below the station's numbers is
+// refused, not raised.
+void TestStation::numberingFromTheCommandLineIsFixed() {
+  Sims sims = StartSims({{}});
+  yelk::StationSetup setup = SetupFor(sims);
+  {
+    yelk::StationWindow first(setup);
+    first.show();
+    QVERIFY(RunRound(first, false));
+  }
+  yelk::StationArguments arguments;
+  arguments.serialStart = "41";
+  QVERIFY(!yelk::ApplyStationArguments(arguments, setup));
+  yelk::StationWindow station(setup, {}, nullptr, yelk::FixedByArguments(arguments));
+  station.show();
+  QCOMPARE(StartField(station)->text(), QStringLiteral("41"));
+  QVERIFY(!StartField(station)->isEnabled());
+  QVERIFY(!station.findChild<QWidget*>("StationSerialSource")->isEnabled());
+  QVERIFY(station.findChild<QWidget*>("StationSerialFile")->isEnabled());
+  QVERIFY(station.findChild<QWidget*>("StationLog")->isEnabled());
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  QVERIFY(finished.wait(RoundMs));
+  QVERIFY2(Notice(station).contains(Polish(yelk::text::NumberingStartTooLow) + ": początek 41, wydane do 41"),
+           qPrintable(Notice(station)));
+  QVERIFY(!StartField(station)->isEnabled());  // unlocked after the round, still fixed
+  QCOMPARE(LogLines().size(), 1);
+}
+
+// A serial file that gave numbers and is then deleted refuses every round
+// after, also once the set-up changed; it is never begun again at the start.
+void TestStation::serialFileGoneBetweenRoundsRefusesThem() {
+  Sims sims = StartSims({{}, {}});
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.serialSource = yelk::SerialSourceKind::File;
+  setup.serialFile = m_dir.filePath("gone-serial.txt");
+  QFile serialFile(setup.serialFile);
+  QVERIFY(serialFile.open(QIODevice::WriteOnly) && serialFile.write("500\n") == 4);
+  serialFile.close();
+  yelk::StationWindow station(setup);
+  station.show();
+  QVERIFY(RunRound(station, false));
+  QCOMPARE(station.Tiles()[1]->SerialText(), QStringLiteral("Nr 501"));
+  QVERIFY(QFile::remove(setup.serialFile));
+
+  const QString gone = Polish(yelk::text::NumberingFileGone);
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  QVERIFY(finished.wait(RoundMs));
+  QVERIFY2(Notice(station).contains(gone), qPrintable(Notice(station)));
+  station.findChild<QCheckBox*>("StationVerify")->setChecked(false);  // new rounds from a new set-up
+  station.StartRound();
+  QVERIFY(finished.wait(RoundMs));
+  QVERIFY2(Notice(station).contains(gone), qPrintable(Notice(station)));
+  for (const yelk::PortTile* tile : station.Tiles()) QCOMPARE(tile->CurrentState(), yelk::PortTile::State::Waiting);
+  QCOMPARE(FileContent(setup.serialFile), QByteArray("(absent)"));
+  QCOMPARE(LogLines().size(), 2);
+}
+
+// A serial file the set-up names and that is not there begins at the
+// set-up's start, and says so, only above every number the station handed
+// out into the field (from its own counting too).
+void TestStation::missingSerialFileBeginsAboveTheStationsNumbers() {
+  Sims sims = StartSims({{}, {}});
+  yelk::StationSetup setup = SetupFor(sims);
+  {
+    yelk::StationWindow counting(setup);
+    counting.show();
+    QVERIFY(RunRound(counting, false));  // 41 and 42
+  }
+  setup.serialSource = yelk::SerialSourceKind::File;
+  setup.serialFile = m_dir.filePath("new-serial.txt");
+  QFile::remove(setup.serialFile);
+  setup.serialStart = 42;
+  yelk::StationWindow station(setup);
+  station.show();
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  QVERIFY(finished.wait(RoundMs));
+  QVERIFY2(Notice(station).contains(Polish(yelk::text::NumberingStartTooLow) + ": początek 42, wydane do 42"),
+           qPrintable(Notice(station)));
+  QCOMPARE(FileContent(setup.serialFile), QByteArray("(absent)"));
+
+  StartField(station)->setText("60");
+  QVERIFY(RunRound(station, false));
+  QVERIFY2(Notice(station).contains(Polish(yelk::text::NumberingNewFile) + "60 (" + setup.serialFile + ")"),
+           qPrintable(Notice(station)));
+  QCOMPARE(station.Tiles()[1]->SerialText(), QStringLiteral("Nr 61"));
+  QCOMPARE(FileContent(setup.serialFile), QByteArray("62\n"));
+}
+
+void TestStation::logThatCannotTakeTheRoundRefusesIt_data() {
+  QTest::addColumn<bool>("filledBetweenRounds");  // else the log is /dev/full from the start
+  QTest::newRow("a log that takes nothing") << false;
+  QTest::newRow("its disk filled between rounds") << true;
+}
+
+// Before each round the log must be able to take its lines: a log that
+// cannot refuses the round in Polish, before any byte reaches a chip.
+void TestStation::logThatCannotTakeTheRoundRefusesIt() {
+  QFETCH(bool, filledBetweenRounds);
+  yelk::test::SmallFilesystem disk(64 * 1024);
+  if (filledBetweenRounds && !disk.IsMounted()) QSKIP(qPrintable(disk.Why()));
+  Sims sims = StartSims({{}, {}});
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.log = filledBetweenRounds ? disk.Path("line.jsonl") : QStringLiteral("/dev/full");
+  yelk::StationWindow station(setup);
+  station.show();
+  if (filledBetweenRounds) {
+    QVERIFY(RunRound(station, false));
+    QCOMPARE(station.Tiles()[1]->CurrentState(), yelk::PortTile::State::Passed);
+    QVERIFY(disk.Fill());
+  }
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  QVERIFY(finished.wait(RoundMs));
+  const QString expected = Utf8(yelk::text::StationCannotStart) + Utf8(yelk::text::FileWriteError) + " (" +
+                           setup.log + ": No space left on device)";
+  QCOMPARE(Notice(station), expected);
+  for (const yelk::PortTile* tile : station.Tiles()) QCOMPARE(tile->CurrentState(), yelk::PortTile::State::Waiting);
+  if (filledBetweenRounds) {
+    QCOMPARE(FileContent(setup.log).count('\n'), 2);
+    return;
+  }
+  for (auto& sim : sims) {
+    QVERIFY(sim->stop());
+    QCOMPARE(sim->report().value("frames"), 0u);
+  }
+}
+
+// A line that fails although the log had room (a file size limit here, as
+// a disk that fills during the round): the tiles say so, the station's
+// message names each such chip with its port, number and result, and so
+// does stderr; the next round, with a log that takes lines again, goes on.
+void TestStation::lineThatFailsAnywayIsShown() {
+  Sims sims = StartSims({{"--baud", "38400"}, {"--baud", "38400"}});
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.serialField = "17F0:4:be";  // within the data: the runs end there
+  yelk::StationWindow station(setup);
+  station.show();
+  int pipeEnds[2];
+  QVERIFY(::pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) == 0);
+  const int savedStderr = ::dup(STDERR_FILENO);
+  ::dup2(pipeEnds[1], STDERR_FILENO);
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit unlimited{};
+  ::getrlimit(RLIMIT_FSIZE, &unlimited);
+  const auto restore = [&] {
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    ::dup2(savedStderr, STDERR_FILENO);
+  };
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  for (const yelk::PortTile* tile : station.Tiles())
+    QTRY_VERIFY_WITH_TIMEOUT(tile->CurrentState() == yelk::PortTile::State::Working, RoundMs);
+  const rlimit small{100, unlimited.rlim_max};  // no log line fits
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const bool ended = finished.wait(RoundMs);
+  restore();
+  QVERIFY(ended);
+  char captured[8192];
+  const ssize_t got = ::read(pipeEnds[0], captured, sizeof captured);
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
+  ::close(savedStderr);
+  const QString err = QString::fromUtf8(captured, got > 0 ? int(got) : 0);
+  for (std::size_t port = 0; port < 2; ++port) {
+    const yelk::PortTile& tile = *station.Tiles()[port];
+    QCOMPARE(tile.CurrentState(), yelk::PortTile::State::Passed);
+    QVERIFY2(tile.MessageText().endsWith("\n" + Utf8(yelk::text::StationNotLogged)), qPrintable(tile.MessageText()));
+    const QString line = Polish(yelk::text::NotLogged) + sims[port]->device() + Polish(yelk::text::NotLoggedSerial) +
+                         QString::number(41 + port) + ": " + Utf8(yelk::text::VerifyPassed);
+    QVERIFY2(Notice(station).contains(line), qPrintable(Notice(station)));
+    QVERIFY2(err.contains(line + "\n"), qPrintable(err));
+  }
+  QVERIFY(LogLines().isEmpty());
+  QVERIFY(RunRound(station, false));
+  QCOMPARE(LogLines().size(), 2);
+  QCOMPARE(station.Tiles()[0]->SerialText(), QStringLiteral("Nr 43"));
 }
 
 QTEST_MAIN(TestStation)

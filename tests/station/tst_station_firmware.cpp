@@ -89,6 +89,7 @@ void TestStationFirmware::initTestCase() {
   // As the program's start-up sets it for the windows.
   yelk::text::SetLanguage(yelk::text::Language::Polish);
   qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toLocal8Bit());
+  qputenv("XDG_STATE_HOME", m_dir.filePath("state").toLocal8Bit());  // the numbers it hands out
 }
 
 yelk::StationSetup TestStationFirmware::SetupFor(const Sims& sims, const QString& file) {

@@ -10,8 +10,10 @@
 #include <QBarSet>
 #include <QChartView>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QProcess>
@@ -107,6 +109,7 @@ class TestStationShift : public QObject {
   void shiftBeginsWithTheDayOrOnRequest();
   void withoutALogTheChipsEndsAreCounted();
   void shiftReportFromTheLog();
+  void shiftReportThroughItsDialog();
 
  private:
   yelk::StationSetup SetupFor(const Sims& sims, bool withLog = true);
@@ -129,6 +132,8 @@ void TestStationShift::initTestCase() {
 void TestStationShift::init() {
   static int run = 0;
   qputenv("XDG_CONFIG_HOME", m_dir.filePath(QString("config-%1").arg(++run)).toLocal8Bit());
+  // A station of its own: no numbers handed out yet.
+  qputenv("XDG_STATE_HOME", m_dir.filePath(QString("state-%1").arg(run)).toLocal8Bit());
   QFile::remove(m_log);
 }
 
@@ -287,6 +292,41 @@ void TestStationShift::shiftReportFromTheLog() {
   QVERIFY(text.waitForFinished(30000));
   const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
   QVERIFY2(pdf.contains("Stanowisko line-7") && pdf.contains("Raport Yelk ISP"), qPrintable(pdf));
+}
+
+// "Raport zmiany..." asks where with the program's own save dialog; the PDF
+// chosen there and a name typed without its extension give name.pdf.
+void TestStationShift::shiftReportThroughItsDialog() {
+  Sims sims = StartSims({{}});
+  yelk::StationWindow station(SetupFor(sims));
+  station.show();
+  QVERIFY(RunRound(station));
+  const QString name = m_dir.filePath("chosen");
+  QTimer poll;
+  int tries = 0;
+  bool answered = false;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    if (++tries > 100) return dialog->reject();  // two seconds: the test fails, it does not hang
+    if (tries == 1) {
+      const QString pdf = dialog->nameFilters().value(1);
+      dialog->selectNameFilter(pdf);
+      emit dialog->filterSelected(pdf);  // as the user's choice tells it
+      dialog->setDirectory(m_dir.path());
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText("chosen");  // typed
+      return;
+    }
+    answered = true;
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which adds the extension
+  });
+  poll.start(20);
+  station.findChild<QPushButton*>("StationShiftReport")->click();
+  QVERIFY(answered);
+  QFile pdf(name + ".pdf");
+  QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(pdf.fileName()));
+  QVERIFY(pdf.read(5) == "%PDF-");
+  QVERIFY(!QFile::exists(name + ".html") && !QFile::exists(name));
 }
 
 QTEST_MAIN(TestStationShift)

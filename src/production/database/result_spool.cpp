@@ -7,39 +7,25 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 #include "files/safe_file_write.h"
 #include "production/line_file.h"
 #include "production/production_errors.h"
+#include "production/state_directory.h"
 
 namespace yelk::production {
 
 namespace {
-
-std::string StateDirectory() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return std::string(state) + "/yelkisp";
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.local/state/yelkisp";
-}
 
 std::string Digest(const std::string& text) {
   return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256)
       .toHex()
       .left(16)
       .toStdString();
-}
-
-std::string InStateDirectory(const std::string& name) {
-  const std::string directory = StateDirectory();
-  QDir().mkpath(QString::fromStdString(directory));
-  return directory + "/" + name;
 }
 
 std::string ReadAll(int fd, const std::string& path) {
