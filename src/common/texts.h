@@ -278,7 +278,8 @@ inline constexpr const char* CliUsageFooterEnd =
     "      serial, steps, ok, stopped, message, seconds), on the disk as each chip ends.\n"
     "      --repeat: after each round, Enter starts the next one on new chips; q or the end of\n"
     "      the input ends. Serial numbers go on from round to round; the last line counts the\n"
-    "      rounds and the chips that passed and failed.\n"
+    "      rounds and the chips that passed, were not verified (--no-verify), failed and were\n"
+    "      stopped.\n"
     "--help (or -h) prints this text; help COMMAND (or COMMAND --help) one command's synopsis,\n"
     "options and an example; --version prints the program's version; all exit with 0.\n"
     "--trace prints every frame sent and every reply received, in hex with the time, on stderr;\n"
@@ -360,7 +361,7 @@ inline constexpr OptionHelp CliOptionHelp[] = {
     {"--erase", "", "erase the chip first (the default)", ""},
     {"--no-erase", "", "do not erase first; the verify then compares the whole chip", ""},
     {"--verify", "", "verify after programming (the default)", ""},
-    {"--no-verify", "", "do not verify after programming", ""},
+    {"--no-verify", "", "do not verify after programming: a chip is then \"not verified\", never ok", ""},
     {"--expect-crc", "HHHH", "the approved image's CRC (as sum prints it): another image is refused", ""},
     {"--trace", "", "print every frame and reply on stderr: time, step, block, resends", ""},
     {"--log", "F", "append one JSON line per chip and round to F", ""},

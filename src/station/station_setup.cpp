@@ -3,6 +3,7 @@
 #include "station/station_setup.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QSettings>
 #include <QSysInfo>
 
@@ -15,6 +16,7 @@
 #include "production/image_checks.h"
 #include "production/port_identity.h"
 #include "production/production_errors.h"
+#include "production/serial_source.h"
 #include "production/station_numbers.h"
 #include "station/station_image.h"
 
@@ -178,6 +180,10 @@ std::optional<QString> LaunchProblem(const StationArguments& arguments, const St
       if (!field) return Said(text::CliBadSerialField, *arguments.serial);
       if (!SerialFieldFits(*field, DeviceAt(setup.chip).lastAddress)) return QString::fromUtf8(text::CliSerialPastChip.c_str());
     }
+    // Numbers counted from a start given here must fit the field.
+    const std::optional<SerialField> field = ParseSerialField(setup.serialField.trimmed().toStdString());
+    if ((arguments.serial || arguments.serialStart) && field && setup.serialSource == SerialSourceKind::Start)
+      production::CheckRoundNumbers(*field, setup.serialStart, std::size_t(std::max<qsizetype>(1, setup.ports.size())));
     if (arguments.db) production::ParseDatabaseTarget(*arguments.db);
     if (arguments.log)
       if (auto problem = LogProblem(setup.log)) return problem;

@@ -579,6 +579,8 @@ void TestStationOps::badOptionsRefusedAtLaunch_data() {
       << L{"--chip", "3", "--serial", "7FFE:4:be"} << QString::fromUtf8(text::CliSerialPastChip.polish);
   QTest::newRow("a database target that cannot be read")
       << L{"--db", "postgresql://st@db:notaport/floor"} << QString();
+  QTest::newRow("numbers too wide for the field")
+      << L{"--serial", "7FF0:1:dec", "--serial-start", "10"} << QString::fromUtf8(text::CliSerialTooWide.polish);
   QTest::newRow("a start that is no number") << L{"--serial-start", "x1"} << QString::fromUtf8(text::CliBadSerialStart.polish);
   QTest::newRow("a log in a directory that is not there")
       << L{"--log", "SCRATCH/no-such-dir/line.jsonl"} << QString::fromUtf8(text::StationLogUnwritable.polish);
