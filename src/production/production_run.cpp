@@ -210,7 +210,8 @@ void Rounds::Report() {
   for (std::size_t port = 0; port < m_sessions.size(); ++port) {
     const ChipSession& session = *m_sessions[port];
     outcome.allOk = outcome.allOk && session.Succeeded();
-    if (session.Interrupted()) m_view.ChipNote(port, text::CliStoppedDuring + session.StoppedAt());
+    if (session.Interrupted() && !session.StoppedAt().empty())
+      m_view.ChipNote(port, text::CliStoppedDuring + session.StoppedAt());
     report.chips.push_back(Summary(port));
   }
   m_sessions.clear();

@@ -147,17 +147,15 @@ class TestStationOps : public QObject {
   QString m_file;
 };
 
-void TestStationOps::initTestCase() {
-  text::SetLanguage(text::Language::Polish);
-  // Each run's spool and the station's numbers stay in the scratch.
-  qputenv("XDG_STATE_HOME", QFile::encodeName(QDir::temp().filePath("station-ops-state")));
-}
+void TestStationOps::initTestCase() { text::SetLanguage(text::Language::Polish); }
 
 // One configuration home at a time: each one puts back the one before it.
 void TestStationOps::init() {
   m_home.reset();
   m_home = std::make_unique<ConfigHome>();
   QVERIFY(m_home->IsValid());
+  // Each case's spool and the station's record of its numbers are its own.
+  qputenv("XDG_STATE_HOME", QFile::encodeName(m_home->Scratch("state")));
   m_file = m_home->Scratch("app.bin");
   QFile file(m_file);
   QVERIFY(file.open(QIODevice::WriteOnly) && file.write(Program()) == Program().size());
@@ -242,7 +240,7 @@ void TestStationOps::commandLineOverTheSavedSetup() {
   QCOMPARE(Locked(*station), locked);  // still so once the round has unlocked the set-up
   const PortTile& tile = *station->Tiles()[0];
   if (verified) {
-    QCOMPARE(tile.StateWord(), Utf8(text::StationPassed));
+    QVERIFY2(tile.StateWord() == Utf8(text::StationPassed), qPrintable(Notice(*station) + tile.MessageText()));
     QCOMPARE(tile.palette().color(QPalette::Window), QColor("#1e8c3a"));
     QVERIFY2(Counts(*station).startsWith("Dobre: 1\n"), qPrintable(Counts(*station)));
   } else {
