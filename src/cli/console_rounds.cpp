@@ -40,6 +40,9 @@ class ConsoleRoundView : public RoundView {
   void RoundStarted(int) override { m_output = std::make_unique<RoundOutput>(m_ports); }
   EngineView& ChipView(std::size_t port) override { return m_output->View(port); }
   TracingPort::LineSink Trace(std::size_t port) override { return m_output->Trace(port); }
+  TracingPort::LineSink DatabaseTrace() override {
+    return [](const std::string& line) { WriteStderrLine(line); };
+  }
   void PortOpened(std::size_t, const std::string&) override {}
   void ChipStarted(std::size_t, std::optional<std::uint64_t>) override {}
   // A chip the log could not keep is said at once, whole, on stderr.
@@ -111,12 +114,16 @@ int RoundAfterRound(const ProductionOptions& options, Rounds& rounds) {
 int RunRounds(const ProductionOptions& options, ChipJob job) {
   const bool summary = options.ports.size() > 1 || options.repeat || options.serialField;
   ConsoleRoundView view(options.ports, summary);
-  Rounds rounds(options, std::move(job), view);
-  rounds.SetStopProbe(&StopSignals::Requested);
   // Ctrl-C, SIGTERM and the terminal's SIGHUP stop every chip and record it;
-  // a second one ends at once, the log already written.
-  StopSignals stop([&rounds] { rounds.Stop(); });
+  // a second one ends at once, the log already written. Heard from before
+  // the rounds are made: the database's connection is waited for then.
+  Rounds* made = nullptr;
+  StopSignals stop([&made] {
+    if (made) made->Stop();
+  });
   StopSignals::SetQuickExitStatus(ExitFailure);
+  Rounds rounds(options, std::move(job), view, &StopSignals::Requested);
+  made = &rounds;
   // The rounds' total however the run ends, a round that could not start too.
   int status = ExitOk;
   try {

@@ -14,7 +14,7 @@ using production::DatabaseThread;
 namespace {
 
 void Read(const production::DatabaseTarget& target, const DatabaseThread::Work& read) {
-  DatabaseThread database(target, false, [](const std::string& line) { WriteStderrLine(line); }, {}, {},
+  DatabaseThread database(target, {}, [](const std::string& line) { WriteStderrLine(line); }, {}, {},
                           production::DatabaseAccess::ReadOnly);
   database.Call(text::CliDbReading, production::deadline::Report, read);
 }

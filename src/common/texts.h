@@ -586,6 +586,12 @@ inline constexpr Phrase NumberingStartTooLow{
     "was sent",
     "numer początkowy nie jest większy od wszystkich numerów wydanych już przez to stanowisko w tym polu; nic nie "
     "wysłano"};
+// Followed by ": N, handed out up to H (FILE; the station's next number S)".
+inline constexpr Phrase NumberingFileBehind{
+    "yelkisp-cli: the serial file's next number is not above every number this station has handed out into the "
+    "serial field; nothing was sent",
+    "następny numer w pliku numerów nie jest większy od wszystkich numerów wydanych już przez to stanowisko w tym "
+    "polu; nic nie wysłano"};
 inline constexpr Phrase NumberingStart{"start ", "początek "};
 inline constexpr Phrase NumberingHandedOutTo{", handed out up to ", ", wydane do "};
 inline constexpr Phrase NumberingStoredNext{"the station's next number ", "następny numer stanowiska "};

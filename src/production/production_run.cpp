@@ -36,7 +36,8 @@ Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::fun
   m_serial = PlanSerials(m_options, m_job.image, notice, stopAsked);
   if (m_options.log) m_sinks.push_back(std::make_unique<ChipLog>(*m_options.log));
   if (m_options.db) {
-    m_database = std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db), m_options.trace, waiting,
+    m_database = std::make_unique<DatabaseThread>(ParseDatabaseTarget(*m_options.db),
+                                                  m_options.trace ? m_view.DatabaseTrace() : nullptr, waiting,
                                                   stopProbe, std::move(databaseSeam));
     if (m_serial && !m_serial->source)
       m_serial->source = FollowedByStation(

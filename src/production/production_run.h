@@ -52,8 +52,10 @@ class Rounds {
   // (delivering what earlier runs spooled) before any port is opened.
   // Throws UsageError, FileError or DatabaseError. The thread that makes
   // the object runs its rounds; it needs an event loop. `stopProbe`, when
-  // given, is asked as SetStopProbe's is, and also ends a wait for the
-  // database (from another thread: it must be safe to call from any).
+  // given, says a stop was asked for: it ends a wait for a serial file's
+  // lock or the database (from another thread: it must be safe to call from
+  // any), and is asked before a round's chips start (a stop signal that came
+  // while the numbers were reserved, before the event loop ran).
   // `databaseSeam` is for the tests (DatabaseSeam).
   Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::function<bool()> stopProbe = {},
          DatabaseSeam databaseSeam = {});
@@ -63,16 +65,13 @@ class Rounds {
 
   // Checks that the log can take the round's lines, opens the ports,
   // reserves the numbers of the chips whose port opened, stamps them and
-  // starts every chip. `ended` is called once, from the
-  // event loop, when every chip has ended and its result is recorded.
+  // starts every chip. `ended` is called once, from the event loop, when
+  // every chip has ended and its result is recorded.
   // Throws FileError for the log, and as a SerialSource does; no chip has
   // been touched then.
   void Start(std::function<void(const RoundOutcome&)> ended);
   // Stops every chip of the running round through the engine's abort.
   void Stop();
-  // Also asked before a round's chips start (a stop signal that came while
-  // the numbers were reserved, before the event loop ran).
-  void SetStopProbe(std::function<bool()> probe) { m_stopProbe = std::move(probe); }
   bool Running() const { return !m_sessions.empty(); }
   // Between rounds: the image of the next rounds (the window's at Start).
   void SetImage(const MemoryImage& image);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/engine_seams.h"
+#include "production/notice_kind.h"
 #include "production/tracing_port.h"
 
 namespace yelk::production {
@@ -60,12 +61,6 @@ struct RoundReport {
   std::vector<std::string> problems;
 };
 
-// What a line for the operator is about.
-enum class NoticeKind {
-  Waiting,  // what the round waits for (the database, another process's lock): over once a chip starts
-  Note,     // anything else: rows delivered from the spool or set aside, a new serial file
-};
-
 // The stations' database as the operator sees it between rounds.
 struct DatabaseStatus {
   bool used = false;       // --db given
@@ -83,6 +78,10 @@ class RoundView {
   virtual EngineView& ChipView(std::size_t port) = 0;
   // Where --trace lines of the chip go; asked only with --trace.
   virtual TracingPort::LineSink Trace(std::size_t port) = 0;
+  // Where the database's --trace lines go; asked only with --trace and a
+  // database. Called from the database's thread: it must take lines from any
+  // thread. None: the database traces nothing.
+  virtual TracingPort::LineSink DatabaseTrace() { return nullptr; }
   // The port opened (`error` empty) or did not (the chip then ends at once,
   // without a number).
   virtual void PortOpened(std::size_t port, const std::string& error) = 0;

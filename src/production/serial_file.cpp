@@ -95,13 +95,13 @@ void CheckStoredRoom(const std::string& path, std::uint64_t next, const SerialFi
 }
 
 SerialFile::SerialFile(std::string path, std::optional<std::uint64_t> start, const SerialField& field,
-                       std::size_t count, NumberingNotice notice, NumberingStopProbe stopAsked, StartCheck checkStart,
+                       std::size_t count, NumberingNotice notice, NumberingStopProbe stopAsked, FirstCheck checkFirst,
                        bool seen)
     : m_path(std::move(path)),
       m_start(start),
       m_notice(std::move(notice)),
       m_stopAsked(std::move(stopAsked)),
-      m_checkStart(std::move(checkStart)) {
+      m_checkFirst(std::move(checkFirst)) {
   const std::optional<std::uint64_t> stored = ReadNextSerial(m_path);
   if (!stored && seen) throw FileError(text::NumberingFileGone + (" (" + m_path + ")"));
   m_seen = stored.has_value();
@@ -128,11 +128,12 @@ std::uint64_t SerialFile::Reserve(const SerialField& field, std::size_t count) {
 std::uint64_t SerialFile::FirstNumber(const SerialField& field, std::size_t count, bool& begun) {
   if (const std::optional<std::uint64_t> stored = ReadNextSerial(m_path)) {
     CheckStoredRoom(m_path, *stored, field, count);
+    if (m_checkFirst) m_checkFirst(*stored, false);
     return *stored;
   }
   if (m_seen || !m_start) throw FileError(text::NumberingFileGone + (" (" + m_path + ")"));
   CheckRoundNumbers(field, *m_start, count);
-  if (m_checkStart) m_checkStart(*m_start);
+  if (m_checkFirst) m_checkFirst(*m_start, true);
   begun = true;
   return *m_start;
 }

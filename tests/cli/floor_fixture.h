@@ -5,7 +5,10 @@
 // cluster's state (written by tests/support/pg-cluster as a CTest fixture),
 // a connection of the test's own to it, the server stopped for a test, and
 // simulated chips on ptys (sim_chips.h).
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -13,6 +16,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include "json_lines.h"
 #include "sim_chips.h"
 
 namespace yelk::test {
@@ -61,6 +65,21 @@ inline bool WriteSqlite(const QString& path, const QStringList& statements) {
   }
   QSqlDatabase::removeDatabase(connection);
   return done;
+}
+
+// The serial numbers of the chips a station recorded: its rows in the
+// table, and the rows waiting in the spools under `stateDirectory`.
+inline QSet<qint64> SerialsRecorded(const QString& connection, const QString& station,
+                                    const QString& stateDirectory) {
+  QSet<qint64> recorded;
+  QSqlQuery rows(QSqlDatabase::database(connection));
+  rows.prepare("SELECT serial FROM yelkisp_results WHERE station = ?");
+  rows.addBindValue(station);
+  if (!rows.exec()) qWarning("%s", qPrintable(rows.lastError().text()));
+  while (rows.next()) recorded << rows.value(0).toLongLong();
+  for (const QFileInfo& spool : QDir(stateDirectory + "/yelkisp").entryInfoList({"spool-*.jsonl"}))
+    for (const QJsonObject& row : JsonLines(spool.filePath())) recorded << row["serial"].toInteger();
+  return recorded;
 }
 
 #ifdef YELK_PG_CLUSTER

@@ -55,7 +55,7 @@ class TestDatabaseThread : public QObject {
 // The notices of a slow connect (a busy machine) are not the case's.
 std::unique_ptr<DatabaseThread> TestDatabaseThread::Open(const JobGate& gate, std::function<bool()> stop) {
   auto database = std::make_unique<DatabaseThread>(
-      ParseDatabaseTarget(File()), false, [this](const std::string& line) { notices_ << QString::fromStdString(line); },
+      ParseDatabaseTarget(File()), production::DatabaseTrace(), [this](const std::string& line) { notices_ << QString::fromStdString(line); },
       std::move(stop), gate.Seam());
   notices_.clear();
   return database;

@@ -6,8 +6,6 @@
 // source of numbers: the station ends within the bound, every chip that
 // started is in the log with the steps it ran (its row in the database or
 // the spool), and a station started again hands out no number twice.
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -25,6 +23,7 @@
 
 #include "common/texts.h"
 #include "floor_fixture.h"
+#include "stopped_runs.h"
 
 using namespace yelk::test;
 
@@ -39,31 +38,6 @@ QByteArray Program() {
   for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 + (i >> 8));
   return bytes;
 }
-
-QList<QJsonObject> JsonLines(const QString& path) {
-  QFile file(path);
-  QList<QJsonObject> lines;
-  if (!file.open(QIODevice::ReadOnly)) return lines;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (!line.isEmpty()) lines << QJsonDocument::fromJson(line).object();
-  return lines;
-}
-
-// Holds a lock file as another process reserving numbers does.
-struct HeldLock {
-  int fd = -1;
-  explicit HeldLock(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd >= 0 && ::flock(fd, LOCK_EX) != 0) {
-      ::close(fd);
-      fd = -1;
-    }
-  }
-  ~HeldLock() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 // One station process: its output read as it comes.
 class Station {
@@ -193,18 +167,13 @@ void TestStationSignals::everyStopSignalEndsTheStationCleanly() {
     QVERIFY(settings.open(QIODevice::WriteOnly) && settings.write("DORWANE ISP Configuration File\r\n1\r\n3\r\n") > 0);
   }
 
-  std::unique_ptr<HeldLock> held;
+  std::unique_ptr<NumberingHeld> held;
   ServerFault server;
-  if (moment == "reserving" && source == "start")
-    held = std::make_unique<HeldLock>(work + "/state/yelkisp/numbers-017F0-4-be.txt.lock");
-  if (moment == "reserving" && source == "file") held = std::make_unique<HeldLock>(work + "/next.txt.lock");
-  if (moment == "reserving" && source == "database") {
-    QSqlQuery lock(QSqlDatabase::database("check"));
-    QVERIFY(lock.exec("INSERT INTO yelkisp_serials(name, next_free) VALUES('" + tag + "', 700) ON CONFLICT DO NOTHING"));
-    QVERIFY(lock.exec("BEGIN"));
-    QVERIFY(lock.exec("SELECT next_free FROM yelkisp_serials WHERE name = '" + tag + "' FOR UPDATE"));
-  }
-  if (held) QVERIFY(held->fd >= 0);
+  if (moment == "reserving" && source == "start")  // the station's own numbering, as another window of it
+    held = NumberingHeld::LockFile(work + "/state/yelkisp/numbers-017F0-4-be.txt.lock");
+  if (moment == "reserving" && source == "file") held = NumberingHeld::LockFile(work + "/next.txt.lock");
+  if (moment == "reserving" && source == "database") held = NumberingHeld::DatabaseRow("check", tag);
+  if (held) QVERIFY(held->Held());
 
   auto station = std::make_unique<Station>(work, arguments);
   if (moment == "reserving") {
@@ -227,38 +196,16 @@ void TestStationSignals::everyStopSignalEndsTheStationCleanly() {
   QVERIFY2(took < BoundMs, qPrintable(QString("%1 ms; %2").arg(took).arg(QString::fromUtf8(err))));
   QCOMPARE(station->ExitCode(), 0);
   held.reset();
-  if (moment == "reserving" && source == "database") QSqlQuery(QSqlDatabase::database("check")).exec("ROLLBACK");
   QVERIFY(server.Undo());
 
   const QList<QJsonObject> logged = JsonLines(work + "/line.jsonl");
+  CheckStoppedLog(logged, moment);
+  if (QTest::currentTestFailed()) return;
+  if (moment == "reserving") QCOMPARE(FramesSeen(sims), QList<unsigned>({0u, 0u}));
   QSet<qint64> before;
   for (const QJsonObject& line : logged) before << line["serial"].toInteger();
-  if (moment == "reserving") {
-    QCOMPARE(logged.size(), 0);
-    QCOMPARE(FramesSeen(sims), QList<unsigned>({0u, 0u}));
-  } else {
-    QCOMPARE(logged.size(), 2);
-    QCOMPARE(before.size(), 2);
-    for (const QJsonObject& line : logged) {
-      if (moment == "programming") {
-        QCOMPARE(line["message"].toString(), QString::fromUtf8(yelk::text::Aborted));
-        QCOMPARE(line["steps"].toArray(), QJsonArray({"erase", "program"}));
-      } else {
-        QVERIFY(line["ok"].toBool());
-        QCOMPARE(line["steps"].toArray(), QJsonArray({"erase", "program", "verify"}));
-      }
-    }
-  }
-  if (resultsDb || source == "database") {
-    // Each chip's row in the table, or in the spool for the next run.
-    QSet<qint64> recorded;
-    QSqlQuery rows(QSqlDatabase::database("check"));
-    QVERIFY(rows.exec("SELECT serial FROM yelkisp_results WHERE station = '" + tag + "'"));
-    while (rows.next()) recorded << rows.value(0).toLongLong();
-    for (const QFileInfo& spool : QDir(work + "/state/yelkisp").entryInfoList({"spool-*.jsonl"}))
-      for (const QJsonObject& row : JsonLines(spool.filePath())) recorded << row["serial"].toInteger();
-    QCOMPARE(recorded, before);
-  }
+  // Each chip's row in the table, or in the spool for the next run.
+  if (resultsDb || source == "database") QCOMPARE(SerialsRecorded("check", tag, work + "/state"), before);
 
   // Started again: every number above those handed out before.
   Sims again = StartSims(2);
@@ -268,12 +215,7 @@ void TestStationSignals::everyStopSignalEndsTheStationCleanly() {
   QCOMPARE(restarted.ExitCode(), 0);
   const QList<QJsonObject> all = JsonLines(work + "/line.jsonl");
   QCOMPARE(all.size(), logged.size() + 2);
-  const qint64 highest = before.isEmpty() ? 0 : *std::max_element(before.begin(), before.end());
-  for (qsizetype i = logged.size(); i < all.size(); ++i) {
-    QVERIFY2(all[i]["ok"].toBool(), qPrintable(all[i]["message"].toString()));
-    QVERIFY2(all[i]["serial"].toInteger() > highest,
-             qPrintable(QString("%1 after %2").arg(all[i]["serial"].toInteger()).arg(highest)));
-  }
+  CheckNumbersWentOn(all, logged.size());
 }
 
 // A second signal while the first one's end waits for a frozen server ends

@@ -31,7 +31,7 @@ DatabaseProbe ProbeDatabase(const std::string& target, std::function<void(const 
   DatabaseProbe probe;
   probe.status.used = true;
   try {
-    const DatabaseThread database(ParseDatabaseTarget(target), false, std::move(notice), std::move(stopAsked));
+    const DatabaseThread database(ParseDatabaseTarget(target), nullptr, std::move(notice), std::move(stopAsked));
     probe.status.connected = !database.Lost();
     probe.status.spooled = SpooledRows(database);
   } catch (const UsageError& error) {

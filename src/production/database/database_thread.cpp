@@ -14,7 +14,6 @@
 #include <mutex>
 #include <thread>
 
-#include "common/stderr_lines.h"
 #include "common/texts.h"
 #include "link/stop_signals.h"
 #include "production/database/database_deadlines.h"
@@ -40,6 +39,7 @@ struct DatabaseWorker {
   std::deque<std::shared_ptr<DatabaseJob>> queue;
   std::shared_ptr<DatabaseJob> running;
   std::function<void(const std::string&)> beforeJob;
+  DatabaseTrace trace;
   bool closing = false;
   bool abandoned = false;
   bool finished = false;
@@ -51,9 +51,10 @@ std::atomic<int> leftBehind{0};
 
 // Qt SQL's warnings ("Unable to free statement: ...") come from the database
 // thread; the operator sees the one line the station makes of a failure,
-// --trace shows them all.
+// --trace shows them all. Each database thread has its own trace: nothing of
+// the process is set by one.
 thread_local bool onDatabaseThread = false;
-std::atomic<bool> traceSql{false};
+thread_local DatabaseTrace threadTrace;
 QtMessageHandler previousHandler = nullptr;
 
 void QuietDatabaseMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -61,7 +62,7 @@ void QuietDatabaseMessages(QtMsgType type, const QMessageLogContext& context, co
     if (previousHandler) previousHandler(type, context, message);
     return;
   }
-  if (traceSql) WriteStderrLine("db: " + message.toStdString());
+  if (threadTrace) threadTrace("db: " + message.toStdString());
 }
 
 void InstallQuietHandler() {
@@ -71,6 +72,7 @@ void InstallQuietHandler() {
 
 void RunJobs(std::shared_ptr<DatabaseWorker> worker) {
   onDatabaseThread = true;
+  threadTrace = worker->trace;
   std::unique_ptr<FloorDatabase> database;
   for (;;) {
     std::shared_ptr<DatabaseJob> job;
@@ -116,16 +118,15 @@ constexpr std::chrono::milliseconds PollInterval{50};
 
 }  // namespace
 
-DatabaseThread::DatabaseThread(DatabaseTarget target, bool trace, Notice notice, std::function<bool()> stopAsked,
+DatabaseThread::DatabaseThread(DatabaseTarget target, DatabaseTrace trace, Notice notice, std::function<bool()> stopAsked,
                                DatabaseSeam seam, DatabaseAccess access)
     : m_target(std::move(target)),
-      m_trace(trace),
+      m_trace(std::move(trace)),
       m_notice(std::move(notice)),
       m_stopAsked(std::move(stopAsked)),
       m_seam(std::move(seam)),
       m_access(access) {
   InstallQuietHandler();
-  traceSql = trace;
   Start();
   try {
     Connect();
@@ -139,6 +140,7 @@ DatabaseThread::~DatabaseThread() { Close(); }
 
 void DatabaseThread::Start() {
   m_worker = std::make_shared<DatabaseWorker>();
+  m_worker->trace = m_trace;
   m_worker->beforeJob = m_seam.beforeJob;
   m_thread = std::thread(RunJobs, m_worker);
   m_lost = false;
@@ -287,7 +289,7 @@ std::string DatabaseThread::Failure(const std::string& reason) const {
 }
 
 void DatabaseThread::Trace(const std::string& line) const {
-  if (m_trace) WriteStderrLine("db: " + line);
+  if (m_trace) m_trace("db: " + line);
 }
 
 bool DatabaseThread::LeftBehind() { return leftBehind > 0; }

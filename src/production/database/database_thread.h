@@ -41,12 +41,13 @@ class DatabaseThread {
   using Work = std::function<void(FloorDatabase&)>;
 
   // Starts the thread, which connects and checks the tables; `notice` gets
-  // the lines the operator should see (what the station waits for). Throws
+  // the lines the operator should see (what the station waits for), `trace`
+  // the --trace lines of the thread and its connections (none: nothing). Throws
   // DatabaseError when that fails or passes its deadline. A wait ends as
   // stopped when a stop signal came or `stopAsked` says so (the window's
   // Przerwij). `seam` is for the tests. The report opens the database
   // ReadOnly.
-  DatabaseThread(DatabaseTarget target, bool trace, Notice notice, std::function<bool()> stopAsked = {},
+  DatabaseThread(DatabaseTarget target, DatabaseTrace trace, Notice notice, std::function<bool()> stopAsked = {},
                  DatabaseSeam seam = {}, DatabaseAccess access = DatabaseAccess::Write);
   // Ends the thread, or leaves it behind when it is stuck in a call.
   ~DatabaseThread();
@@ -107,7 +108,7 @@ class DatabaseThread {
   Clock::duration Scaled(std::chrono::milliseconds time) const;
 
   DatabaseTarget m_target;
-  bool m_trace;
+  DatabaseTrace m_trace;
   Notice m_notice;
   std::function<bool()> m_stopAsked;
   DatabaseSeam m_seam;

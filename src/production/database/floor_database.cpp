@@ -11,7 +11,6 @@
 #include <chrono>
 #include <thread>
 
-#include "common/stderr_lines.h"
 #include "common/texts.h"
 #include "production/database/database_deadlines.h"
 #include "production/database/schema_check.h"
@@ -69,10 +68,10 @@ QString Reason(const QSqlError& error) {
 
 }  // namespace
 
-FloorDatabase::FloorDatabase(DatabaseTarget target, bool trace, DatabaseAccess access)
+FloorDatabase::FloorDatabase(DatabaseTarget target, DatabaseTrace trace, DatabaseAccess access)
     : m_target(std::move(target)),
       m_name("yelkisp-" + QUuid::createUuid().toString()),
-      m_trace(trace),
+      m_trace(std::move(trace)),
       m_access(access) {
   Open();
   CreateTables();
@@ -302,7 +301,7 @@ void FloorDatabase::TryAndRollBack(const std::function<void()>& work) {
 QString FloorDatabase::TimeValue() const { return m_target.postgres ? "CAST(? AS TIMESTAMPTZ)" : "?"; }
 
 void FloorDatabase::Trace(const std::string& line) const {
-  if (m_trace) WriteStderrLine("db: " + line);
+  if (m_trace) m_trace("db: " + line);
 }
 
 std::string FloorDatabase::Failure(const std::string& reason) const {

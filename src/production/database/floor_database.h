@@ -38,13 +38,18 @@ inline constexpr int SchemaVersion = 3;
 // file, no table.
 enum class DatabaseAccess { Write, ReadOnly };
 
+// Where the database's --trace lines go ("db: inserted a result in 0.412 ms",
+// Qt SQL's own messages); empty: nowhere. Called from the database's thread:
+// the face's sink takes lines from any thread.
+using DatabaseTrace = std::function<void(const std::string& line)>;
+
 class FloorDatabase {
  public:
   // Connects, creates the tables when there are none (one transaction, safe
   // when many stations start at once) and checks their version. Throws
   // DatabaseError, naming the target without its password.
   // ReadOnly: a missing SQLite file or missing tables are a DatabaseError.
-  FloorDatabase(DatabaseTarget target, bool trace, DatabaseAccess access = DatabaseAccess::Write);
+  FloorDatabase(DatabaseTarget target, DatabaseTrace trace, DatabaseAccess access = DatabaseAccess::Write);
   ~FloorDatabase();
   FloorDatabase(const FloorDatabase&) = delete;
   FloorDatabase& operator=(const FloorDatabase&) = delete;
@@ -80,7 +85,7 @@ class FloorDatabase {
   const QString& Name() const { return m_name; }
   // How a bound time ("2024-05-01T12:00:00.000Z") is written into a row.
   QString TimeValue() const;
-  // "db: ..." on stderr with --trace.
+  // "db: ..." to the trace, with --trace.
   void Trace(const std::string& line) const;
   // "yelkisp-cli: the database cannot be used (TARGET: REASON)".
   std::string Failure(const std::string& reason) const;
@@ -108,7 +113,7 @@ class FloorDatabase {
   QString m_name;  // the connection's name in Qt SQL
   std::map<QString, QSqlQuery> m_prepared;
   QSqlQuery m_plain;  // the last statement run without values
-  bool m_trace;
+  DatabaseTrace m_trace;
   DatabaseAccess m_access;
   int m_version = SchemaVersion;
   std::string m_lastError;
