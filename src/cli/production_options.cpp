@@ -6,7 +6,6 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 
 #include "cli/cli_errors.h"
 #include "common/texts.h"
@@ -15,15 +14,6 @@
 namespace yelk::cli {
 
 namespace {
-
-// A value that names an existing file is that file, "A" as well as "./A",
-// before COM1..COM4 and a device's bare name under /dev are considered.
-std::string PortPath(const std::string& port) {
-  std::error_code error;
-  if (port.empty() || !std::filesystem::exists(port, error)) return port;
-  const std::filesystem::path absolute = std::filesystem::absolute(port, error);
-  return error ? port : absolute.lexically_normal().string();
-}
 
 std::vector<std::string> RequiredPorts(const Arguments& arguments) {
   std::vector<std::string> ports = arguments.Values("--port");

@@ -124,10 +124,16 @@ inline constexpr const char* StationVerifying = "SPRAWDZANIE";
 inline constexpr const char* StationWorking = "PRACA";
 inline constexpr const char* StationPassed = "DOBRY";
 inline constexpr const char* StationFailed = "BŁĄD";
+// Programmed, never read back: not green, and said in words under it.
+inline constexpr const char* StationUnverified = "ZAPROGRAMOWANY";
+inline constexpr const char* StationUnverifiedNote = "bez sprawdzenia";
+inline constexpr const char* StationStopped = "PRZERWANY";
 inline constexpr const char* StationSerialLabel = "Nr ";
 inline constexpr const char* StationLeft = "zostało ";
 inline constexpr const char* StationPassedCount = "Dobre: ";
 inline constexpr const char* StationFailedCount = "Złe: ";
+inline constexpr const char* StationUnverifiedCount = "Bez sprawdzenia: ";
+inline constexpr const char* StationStoppedCount = "Przerwane: ";
 inline constexpr const char* StationYield = "Uzysk: ";
 inline constexpr const char* StationPerHour = "Układów na godzinę: ";
 inline constexpr const char* StationLastSerial = "Ostatni numer: ";
@@ -146,6 +152,9 @@ inline constexpr const char* StationShiftSince = " (zmiana od ";
 inline constexpr const char* StationDbUnused = "Baza: nie używana";
 inline constexpr const char* StationDbConnected = "Baza: połączona";
 inline constexpr const char* StationDbLost = "Baza: brak połączenia";
+inline constexpr const char* StationDbChecking = "Baza: łączenie…";
+// A database the set-up names but nothing has tried yet (the field changed).
+inline constexpr const char* StationDbUnchecked = "Baza: nie sprawdzona";
 inline constexpr const char* StationDbSpooled = ", w kolejce: ";
 inline constexpr const char* StationRoundRunning = "Runda trwa. Przerwać ją i zamknąć stanowisko?";
 inline constexpr const char* StationNoPort = "Zaznacz co najmniej jeden port.";
@@ -175,6 +184,9 @@ inline constexpr const char* StationSerialName = "Numeracja:";
 inline constexpr const char* StationBrowse = "...";
 inline constexpr const char* StationNotLogged = "NIE ZAPISANO W LOGU";
 inline constexpr const char* StationFixedByCommandLine = "Podane w wierszu poleceń: nie do zmiany tutaj.";
+inline constexpr const char* StationLockedByCommandLine = "Stanowisko zablokowane w wierszu poleceń (--lock).";
+// `yelkisp --production --log F` refused before the window: followed by ": F".
+inline constexpr Phrase StationLogUnwritable{"the log cannot be written", "nie można pisać do logu"};
 // The approved firmware: the image's CRC as yelkisp-cli sum prints it.
 inline constexpr const char* StationExpectCrc = "Zatwierdzone CRC:";
 inline constexpr const char* StationBadExpectCrc =
@@ -263,10 +275,11 @@ inline constexpr const char* CliUsageFooterEnd =
     "      another image ends the command with 3 before any byte is sent.\n"
     "LINE: --log F appends one JSON line per chip and round (time, port, chip, file, sum, crc\n"
     "      of the chip's image, image_sum, image_crc of the image before its serial number,\n"
-    "      serial, steps, ok, message, seconds), on the disk as each chip ends.\n"
+    "      serial, steps, ok, stopped, message, seconds), on the disk as each chip ends.\n"
     "      --repeat: after each round, Enter starts the next one on new chips; q or the end of\n"
     "      the input ends. Serial numbers go on from round to round; the last line counts the\n"
-    "      rounds and the chips that passed and failed.\n"
+    "      rounds and the chips that passed, were not verified (--no-verify), failed and were\n"
+    "      stopped.\n"
     "--help (or -h) prints this text; help COMMAND (or COMMAND --help) one command's synopsis,\n"
     "options and an example; --version prints the program's version; all exit with 0.\n"
     "--trace prints every frame sent and every reply received, in hex with the time, on stderr;\n"
@@ -348,7 +361,7 @@ inline constexpr OptionHelp CliOptionHelp[] = {
     {"--erase", "", "erase the chip first (the default)", ""},
     {"--no-erase", "", "do not erase first; the verify then compares the whole chip", ""},
     {"--verify", "", "verify after programming (the default)", ""},
-    {"--no-verify", "", "do not verify after programming", ""},
+    {"--no-verify", "", "do not verify after programming: a chip is then \"not verified\", never ok", ""},
     {"--expect-crc", "HHHH", "the approved image's CRC (as sum prints it): another image is refused", ""},
     {"--trace", "", "print every frame and reply on stderr: time, step, block, resends", ""},
     {"--log", "F", "append one JSON line per chip and round to F", ""},
@@ -534,6 +547,11 @@ inline constexpr const char* CliSummaryResult = "result";
 inline constexpr const char* CliSummarySeconds = "seconds";
 inline constexpr const char* CliSummaryOk = "%d ok";
 inline constexpr const char* CliSummaryFailed = "%d failed";
+// Programmed without a verify: neither ok nor failed. Only when there are any.
+inline constexpr const char* CliSummaryUnverified = "%d not verified";
+inline constexpr const char* CliSummaryStopped = "%d stopped";
+// After the result of a chip that was programmed and never read back.
+inline constexpr const char* CliNotVerifiedNote = " (not verified)";
 // The line that ends a --repeat run, before the two counts over its rounds.
 inline constexpr const char* CliTotalRounds = "rounds: %d; chips: ";
 // The production floor: the serial file's lock, the database (--db) and the
@@ -615,6 +633,9 @@ inline constexpr const char* CliReportEmpty = "no results in the database";
 inline constexpr const char* CliReportYield = "program runs, per file and chip:";
 inline constexpr const char* CliReportOthers = "other runs (verify, erase, blank, run):";
 inline constexpr const char* CliReportFailures = "failures, by message:";
+// Runs a stop ended (Przerwij, a station closed, a signal): neither passed nor
+// failed, and no failure's message.
+inline constexpr const char* CliReportStopped = "runs stopped before their end (no verdict on the chip):";
 // The same for --log.
 inline constexpr const char* CliReportEmptyLog = "no results in the log";
 inline constexpr const char* CliLogOrDb = "give --db or --log, not both";
@@ -626,6 +647,7 @@ inline constexpr Phrase ReportHeadFile{"file", "plik"};
 inline constexpr Phrase ReportHeadChip{"chip", "układ"};
 inline constexpr Phrase ReportHeadPassed{"passed", "dobre"};
 inline constexpr Phrase ReportHeadFailed{"failed", "złe"};
+inline constexpr Phrase ReportHeadStopped{"stopped", "przerwane"};
 inline constexpr Phrase ReportHeadFirstSerial{"first serial", "pierwszy numer"};
 inline constexpr Phrase ReportHeadLastSerial{"last serial", "ostatni numer"};
 inline constexpr Phrase ReportHeadLastTime{"last time", "ostatni czas"};

@@ -161,6 +161,9 @@ void ChipSession::OnOperationEnded(OperationOutcome outcome) {
   m_running = false;
   if (outcome == OperationOutcome::Stalled) return EndWithError(text::Compose(text::CliStalled));
   if (outcome == OperationOutcome::Failure) return End(false, FailureResult());
+  const EngineCommand command = m_steps[m_step].command;
+  if (command == &OperationEngine::Program) m_programmed = true;
+  if (command == &OperationEngine::Verify) m_verified = true;
   RunStep(m_step + 1);
 }
 
@@ -195,12 +198,15 @@ std::string ChipSession::FrameLabel() const {
   return std::string(step.name) + " " + Hex5(m_engine.TransferAddress() - BlockSize);
 }
 
+// However far the engine was, the chip's result is the abort's: a stop
+// reads the same in the log whichever step it cut short.
 void ChipSession::Interrupt() {
   if (m_ended) return;
+  m_interrupted = true;
   m_stoppedAt = m_view.Message();
   if (m_view.Progress() > 0) m_stoppedAt += " " + std::to_string(ProgressPercent(m_view.Progress())) + "%";
   m_engine.Abort();
-  if (!m_ended) End(false, text::Verbatim(m_view.Message()));
+  if (!m_ended) End(false, text::Verbatim(text::Aborted));
 }
 
 // A verify stops at the first block the chip holds otherwise: the block

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "production/production_run.h"
 
-#include <QFile>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -13,9 +12,9 @@
 #include "link/stop_signals.h"
 #include "production/chip_log.h"
 #include "production/chip_session.h"
+#include "production/database/database_probe.h"
 #include "production/database/database_results.h"
 #include "production/database/database_thread.h"
-#include "production/database/result_spool.h"
 #include "production/database/threaded_serials.h"
 #include "production/port_identity.h"
 #include "production/production_errors.h"
@@ -23,16 +22,6 @@
 #include "production/wake_batching.h"
 
 namespace yelk::production {
-
-namespace {
-
-std::size_t LinesIn(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  return std::size_t(file.readAll().count('\n'));
-}
-
-}  // namespace
 
 // The database is reached, its spool delivered and its rights checked before
 // any port is opened; so is the log opened. The log comes first among the
@@ -185,6 +174,7 @@ void Rounds::Record(std::size_t port) {
                       session.Seconds(),
                       ComputeImageSums(m_job.image)};
     record.steps = session.StepsStarted();
+    record.stopped = session.Interrupted();
     for (std::size_t sink = 0; sink < m_sinks.size(); ++sink) {
       if (m_sinks[sink]->Put(record)) continue;
       m_sinkFailed[sink] = true;
@@ -199,8 +189,13 @@ void Rounds::Record(std::size_t port) {
 
 ChipSummary Rounds::Summary(std::size_t port) const {
   const ChipSession& session = *m_sessions[port];
-  return {m_options.ports[port], m_serials[port], session.Succeeded(), session.Result(), session.Seconds(),
-          session.Ended(), m_notLogged[port]};
+  ChipSummary chip{m_options.ports[port], m_serials[port], session.Succeeded(), session.Result(), session.Seconds(),
+                   session.Ended(), m_notLogged[port]};
+  chip.programmed = session.Programmed();
+  chip.verified = session.Verified();
+  // Only a stop keeps a chip from starting.
+  chip.stopped = session.Interrupted() || !session.Ended();
+  return chip;
 }
 
 std::string NotLoggedLine(const ChipSummary& chip) {
@@ -216,7 +211,8 @@ void Rounds::Report() {
   for (std::size_t port = 0; port < m_sessions.size(); ++port) {
     const ChipSession& session = *m_sessions[port];
     outcome.allOk = outcome.allOk && session.Succeeded();
-    if (session.Interrupted()) m_view.ChipNote(port, text::CliStoppedDuring + session.StoppedAt());
+    if (session.Interrupted() && !session.StoppedAt().empty())
+      m_view.ChipNote(port, text::CliStoppedDuring + session.StoppedAt());
     report.chips.push_back(Summary(port));
   }
   m_sessions.clear();
@@ -251,8 +247,7 @@ DatabaseStatus Rounds::Database() const {
   if (!m_database) return status;
   status.used = true;
   status.connected = !m_database->Lost();
-  status.spooled = LinesIn(m_database->Identity().empty() ? SpoolPathOfTarget(m_database->Target())
-                                                          : SpoolPath(m_database->Identity()));
+  status.spooled = SpooledRows(*m_database);
   return status;
 }
 

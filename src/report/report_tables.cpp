@@ -88,6 +88,16 @@ ReportTable FailureTable(const ResultTally& tally) {
   return table;
 }
 
+ReportTable StoppedTable(const ResultTally& tally) {
+  ReportTable table{text::CliReportStopped,
+                    {text::ReportHeadSteps, text::ReportHeadFile, text::ReportHeadChip, text::ReportHeadStopped},
+                    {Column::Word, Column::Text, Column::Word, Column::Number},
+                    {}};
+  for (const auto& [key, run] : tally.Runs())
+    if (run.stopped > 0) table.rows.push_back({key.kind, key.file.value_or(""), key.chip, CountText(run.stopped)});
+  return table;
+}
+
 ReportTable SerialTable(const ResultTally& tally) {
   ReportTable table{text::ReportSerialTitle,
                     {text::ReportHeadFile, text::ReportHeadNumbers, text::ReportHeadRuns},

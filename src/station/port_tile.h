@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "link/progress_text.h"
+#include "production/round_view.h"
 
 class QLabel;
 
@@ -20,7 +21,9 @@ class PortTile : public QFrame {
   Q_OBJECT
 
  public:
-  enum class State { Waiting, Opening, Working, Passed, Failed };
+  // Passed is a verified chip (or a run that programs nothing); Unverified a
+  // chip programmed without a verify; Stopped one whose run a stop ended.
+  enum class State { Waiting, Opening, Working, Passed, Unverified, Failed, Stopped };
 
   PortTile(const QString& port, QWidget* parent = nullptr);
 
@@ -31,7 +34,11 @@ class PortTile : public QFrame {
   void Started(const QVariant& serial);
   void Message(const QString& text);
   void Progress(int position);
-  void Ended(bool ok, const QString& result, const QVariant& serial);
+  void Ended(production::ChipOutcome outcome, const QString& result, const QVariant& serial);
+
+  // The type's size against the window's font: smaller when many tiles
+  // share the window.
+  void SetScale(double scale);
 
   State CurrentState() const { return m_state; }
   QString StateWord() const;
@@ -48,6 +55,7 @@ class PortTile : public QFrame {
 
  private:
   void SetState(State state, const QString& word);
+  bool HasEnded() const;
   void ApplyFonts();
 
   State m_state = State::Waiting;
@@ -57,6 +65,7 @@ class PortTile : public QFrame {
   QLabel* m_serial;
   QLabel* m_message;
   yelk::ProgressText m_progressText;  // "45% — 2:10", as the main window's bar
+  double m_scale = 1.0;
 };
 
 }  // namespace yelk

@@ -438,7 +438,7 @@ void TestStation::portLostMidShiftFailsOnlyItsTile() {
 }
 
 // Closing during a round asks first: No keeps the round going, Yes stops it
-// and closes; the stopped chip's result is in the log.
+// and closes; the stopped chip's result is in the log, as a stop.
 void TestStation::closingDuringARoundAsksFirst() {
   Sims sims = StartSims({{"--baud", "9600"}});
   yelk::StationWindow station(SetupFor(sims));
@@ -462,10 +462,11 @@ void TestStation::closingDuringARoundAsksFirst() {
   QVERIFY(station.close());
   QCOMPARE(question, Utf8(yelk::text::StationRoundRunning));
   QVERIFY(finished.wait(RoundMs));
-  QCOMPARE(tile.CurrentState(), yelk::PortTile::State::Failed);
+  QCOMPARE(tile.CurrentState(), yelk::PortTile::State::Stopped);
   const QList<QJsonObject> log = LogLines();
   QCOMPARE(log.size(), 1);
   QVERIFY(!log[0]["ok"].toBool());
+  QVERIFY(log[0]["stopped"].toBool());
   QCOMPARE(log[0]["serial"].toInteger(), 41);
   QCOMPARE(log[0]["message"].toString(), Utf8(yelk::text::Aborted));
 }

@@ -37,7 +37,8 @@ QStringList TableDefinitions(bool postgres) {
       "CREATE TABLE IF NOT EXISTS yelkisp_results(id TEXT PRIMARY KEY, time " + time +
           " NOT NULL, station TEXT NOT NULL, port TEXT NOT NULL, chip TEXT NOT NULL, file TEXT NULL, "
           "sum TEXT NOT NULL, crc TEXT NOT NULL, serial BIGINT NULL, steps TEXT NOT NULL, ok BOOLEAN NOT NULL, "
-          "message TEXT NOT NULL, seconds DOUBLE PRECISION NOT NULL, image_sum TEXT NULL, image_crc TEXT NULL)",
+          "message TEXT NOT NULL, seconds DOUBLE PRECISION NOT NULL, image_sum TEXT NULL, image_crc TEXT NULL, "
+          "stopped BOOLEAN NULL)",
       "CREATE INDEX IF NOT EXISTS yelkisp_results_time ON yelkisp_results(time)",
       "CREATE INDEX IF NOT EXISTS yelkisp_results_serial ON yelkisp_results(serial)",
       "INSERT INTO yelkisp_schema(version) SELECT " + QString::number(SchemaVersion) +
@@ -45,11 +46,17 @@ QStringList TableDefinitions(bool postgres) {
   };
 }
 
-// What turns the tables of version 1 into those of SchemaVersion: the
-// image's own sums beside the chip's (null in the rows before).
-const char* const UpdateToVersion2[] = {
-    "ALTER TABLE yelkisp_results ADD COLUMN image_sum TEXT NULL",
-    "ALTER TABLE yelkisp_results ADD COLUMN image_crc TEXT NULL",
+// What turns the tables of each version into those of the next, from 1 on:
+// the image's own sums beside the chip's; whether a stop ended the chip's
+// run (null in the rows before each).
+struct TableUpdate {
+  int from;
+  const char* statement;
+};
+const TableUpdate TableUpdates[] = {
+    {1, "ALTER TABLE yelkisp_results ADD COLUMN image_sum TEXT NULL"},
+    {1, "ALTER TABLE yelkisp_results ADD COLUMN image_crc TEXT NULL"},
+    {2, "ALTER TABLE yelkisp_results ADD COLUMN stopped BOOLEAN NULL"},
 };
 
 // The server's words, on one line; the driver's own when there are none.
@@ -203,10 +210,12 @@ void FloorDatabase::CreateTables() {
     throw DatabaseError(std::string(text::CliDbSchemaNewer) + " (" + m_target.shown + ": " + std::to_string(found) +
                         ", " + std::to_string(SchemaVersion) + ")");
   CheckColumns(found);
+  m_version = found;
   // The report reads older tables as they are.
   if (found < SchemaVersion && m_access == DatabaseAccess::Write) {
     UpdateTables();
     CheckColumns(SchemaVersion);
+    m_version = SchemaVersion;
   }
 }
 
@@ -228,8 +237,10 @@ void FloorDatabase::CheckColumns(int version) {
 void FloorDatabase::UpdateTables() {
   InTransaction([this] {
     if (m_target.postgres) Run("SELECT pg_advisory_xact_lock(?)", {CreationLock});
-    if (Version() >= SchemaVersion) return;
-    for (const char* statement : UpdateToVersion2) Run(statement);
+    const int found = Version();
+    if (found >= SchemaVersion) return;
+    for (const TableUpdate& update : TableUpdates)
+      if (update.from >= found) Run(update.statement);
     Run("UPDATE yelkisp_schema SET version = " + QString::number(SchemaVersion));
   });
   Trace("tables updated to version " + std::to_string(SchemaVersion));
