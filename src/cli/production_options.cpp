@@ -34,7 +34,7 @@ std::uint64_t DecimalNumber(const std::string& text) {
   std::uint64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
   if (text.empty() || error != std::errc() || end != text.data() + text.size())
-    ThrowUsage(text::CliBadSerialStart, text);
+    ThrowUsage(text::OptionBadSerialStart, text);
   return value;
 }
 
@@ -56,7 +56,7 @@ ProductionOptions ParseProductionOptions(const Arguments& arguments) {
   options.log = NonEmptyValue(arguments, "--log");
   options.serialFile = NonEmptyValue(arguments, "--serial-file");
   options.db = NonEmptyValue(arguments, "--db");
-  if (options.db && options.serialFile) ThrowUsage(text::CliSerialFileAndDb, "");
+  if (options.db && options.serialFile) ThrowUsage(text::OptionSerialFileAndDb, "");
   for (const char* dbOnly : {"--station", "--serial-name"})
     if (arguments.Has(dbOnly) && !options.db) ThrowUsage(text::CliNeedsDb, dbOnly);
   options.station = NonEmptyValue(arguments, "--station").value_or(QSysInfo::machineHostName().toStdString());

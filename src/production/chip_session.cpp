@@ -159,7 +159,7 @@ void ChipSession::Execute() {
 void ChipSession::OnOperationEnded(OperationOutcome outcome) {
   if (m_ended || !m_running) return;
   m_running = false;
-  if (outcome == OperationOutcome::Stalled) return EndWithError(text::Compose(text::CliStalled));
+  if (outcome == OperationOutcome::Stalled) return EndWithError(text::Compose(text::ChipStalled));
   if (outcome == OperationOutcome::Failure) return End(false, FailureResult());
   const EngineCommand command = m_steps[m_step].command;
   if (command == &OperationEngine::Program) m_programmed = true;
@@ -174,7 +174,7 @@ void ChipSession::OnPortLost() {
   m_portLost = true;
   if (m_ended) return;
   m_timer.SetEnabled(false);
-  text::Message message = text::Compose(text::CliPortLost);
+  text::Message message = text::Compose(text::PortLostMidRun);
   for (std::string* words : {&message.shown, &message.recorded})
     words->replace(words->find("%s"), 2, m_port.DeviceName().toStdString());
   EndWithError(message);
@@ -215,7 +215,7 @@ void ChipSession::Interrupt() {
 text::Message ChipSession::FailureResult() {
   if (!IsBlockRun(m_steps[m_step]) || m_view.Message() != text::VerifyFailed) return text::Verbatim(m_view.Message());
   const text::Message where =
-      text::Compose(text::CliFirstDifferingBlock, BlockRangeText(m_engine.TransferAddress() - BlockSize));
+      text::Compose(text::ChipFirstDifferingBlock, BlockRangeText(m_engine.TransferAddress() - BlockSize));
   m_view.ShowMessage(where.shown);
   const std::string failed = m_view.Message();
   return {failed + " (" + where.shown + ")", failed + " (" + where.recorded + ")"};
@@ -237,7 +237,7 @@ void ChipSession::End(bool succeeded, const text::Message& result) {
   if (m_steps.size() > 1 && !m_stepsRun.empty()) {
     std::string steps;
     for (const std::string& step : m_stepsRun) steps += (steps.empty() ? "" : ", ") + ShownStep(step);
-    m_view.ShowMessage(text::CliStepsRun + steps);
+    m_view.ShowMessage(text::StepsRun + steps);
   }
   if (m_endedListener) m_endedListener();
 }

@@ -51,7 +51,7 @@ std::optional<std::pair<std::string, std::string>> FirstSharedDevice(const std::
 void RefuseSharedDevice(const std::vector<std::string>& ports) {
   const auto shared = FirstSharedDevice(ports);
   if (!shared) return;
-  ThrowUsage(text::CliPortTwice,
+  ThrowUsage(text::PortTwice,
              shared->first == shared->second ? shared->first : shared->first + " = " + shared->second);
 }
 

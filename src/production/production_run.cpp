@@ -115,7 +115,7 @@ std::vector<std::optional<std::uint64_t>> Rounds::TakeSerials() {
 void Rounds::StampSerials() {
   for (std::size_t port = 0; port < m_serials.size(); ++port)
     if (m_serials[port] && !StampSerial(m_serial->field, *m_serials[port], m_sessions[port]->Image()))
-      m_sessions[port]->Refuse(text::Compose(text::CliSerialNotStamped, std::to_string(*m_serials[port])));
+      m_sessions[port]->Refuse(text::Compose(text::SerialNotStamped, std::to_string(*m_serials[port])));
 }
 
 // Every chip starts before the loop runs; the round ends when the last one
@@ -212,7 +212,7 @@ void Rounds::Report() {
     const ChipSession& session = *m_sessions[port];
     outcome.allOk = outcome.allOk && session.Succeeded();
     if (session.Interrupted() && !session.StoppedAt().empty())
-      m_view.ChipNote(port, text::CliStoppedDuring + session.StoppedAt());
+      m_view.ChipNote(port, text::ChipStoppedDuring + session.StoppedAt());
     report.chips.push_back(Summary(port));
   }
   m_sessions.clear();

@@ -12,7 +12,7 @@ namespace yelk::production {
 std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image,
                                       NumberingNotice notice, NumberingStopProbe stopAsked) {
   if (!options.serialField) return std::nullopt;
-  if (!SerialFieldFits(*options.serialField, image.LastAddress)) ThrowUsage(text::CliSerialPastChip, "");
+  if (!SerialFieldFits(*options.serialField, image.LastAddress)) ThrowUsage(text::SerialPastChip, "");
   SerialPlan plan{*options.serialField, nullptr};
   const std::size_t count = options.ports.size();
   if (options.serialFile) {

@@ -51,10 +51,10 @@ SerialLock::SerialLock(const std::string& serialPath, const NumberingNotice& not
   while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) FailLock(m_fd, text::FileCantOpen, path + ": " + std::strerror(errno));
     const auto waited = std::chrono::steady_clock::now() - start;
-    if (waited >= std::chrono::milliseconds(SerialLockGiveUpMs)) FailLock(m_fd, text::CliSerialLockGaveUp, serialPath);
-    if (stopAsked && stopAsked()) FailLock<LockWaitStopped>(m_fd, text::CliSerialLockStopped, serialPath);
+    if (waited >= std::chrono::milliseconds(SerialLockGiveUpMs)) FailLock(m_fd, text::SerialLockGaveUp, serialPath);
+    if (stopAsked && stopAsked()) FailLock<LockWaitStopped>(m_fd, text::SerialLockStopped, serialPath);
     if (!told && waited >= std::chrono::milliseconds(SerialLockNoticeMs)) {
-      if (notice) notice(NoticeKind::Waiting, text::CliSerialLockWaiting + (" (" + serialPath + ")"));
+      if (notice) notice(NoticeKind::Waiting, text::SerialLockWaiting + (" (" + serialPath + ")"));
       told = true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -79,7 +79,7 @@ std::optional<std::uint64_t> ReadNextSerial(const std::string& path) {
   ::close(fd);
   if (readError != 0) CheckRead({FileStatus::ReadFailed, readError}, FileKind::Binary, path);
   const auto number = size <= LongestContent ? NumberIn(std::string_view(content, size)) : std::nullopt;
-  if (!number) throw FileError(std::string(text::CliSerialFileBad) + " (" + path + ")");
+  if (!number) throw FileError(std::string(text::SerialFileBad) + " (" + path + ")");
   return number;
 }
 
@@ -91,7 +91,7 @@ void ReserveSerials(const std::string& path, std::uint64_t nextFree) {
 
 void CheckStoredRoom(const std::string& path, std::uint64_t next, const SerialField& field, std::size_t count) {
   if (const auto misfit = RoundNumbersMisfit(field, next, count))
-    throw FileError(std::string(text::CliSerialFileNoRoom) + " (" + path + ": " + *misfit + ")");
+    throw FileError(std::string(text::SerialFileNoRoom) + " (" + path + ": " + *misfit + ")");
 }
 
 SerialFile::SerialFile(std::string path, std::optional<std::uint64_t> start, const SerialField& field,

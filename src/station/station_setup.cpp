@@ -178,7 +178,7 @@ std::optional<QString> LaunchProblem(const StationArguments& arguments, const St
     if (arguments.serial) {
       const std::optional<SerialField> field = ParseSerialField(*arguments.serial);
       if (!field) return Said(text::CliBadSerialField, *arguments.serial);
-      if (!SerialFieldFits(*field, DeviceAt(setup.chip).lastAddress)) return QString::fromUtf8(text::CliSerialPastChip.c_str());
+      if (!SerialFieldFits(*field, DeviceAt(setup.chip).lastAddress)) return QString::fromUtf8(text::SerialPastChip.c_str());
     }
     // Numbers counted from a start given here must fit the field.
     const std::optional<SerialField> field = ParseSerialField(setup.serialField.trimmed().toStdString());
@@ -210,7 +210,7 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
   if (arguments.file) setup.file = QString::fromStdString(*arguments.file);
   if (arguments.chip) {
     const std::optional<int> chip = ParseDeviceIndex(*arguments.chip);
-    if (!chip) return QString::fromUtf8(text::CliBadChip.c_str()) + ": " + QString::fromStdString(*arguments.chip);
+    if (!chip) return QString::fromUtf8(text::OptionBadChip.c_str()) + ": " + QString::fromStdString(*arguments.chip);
     setup.chip = *chip;
   }
   if (!arguments.ports.empty()) {
@@ -236,7 +236,7 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
   if (arguments.serialStart) {
     bool number = false;
     setup.serialStart = QString::fromStdString(*arguments.serialStart).toULongLong(&number);
-    if (!number) return QString::fromUtf8(text::CliBadSerialStart.c_str()) + ": " + QString::fromStdString(*arguments.serialStart);
+    if (!number) return QString::fromUtf8(text::OptionBadSerialStart.c_str()) + ": " + QString::fromStdString(*arguments.serialStart);
   }
   if (arguments.serialFile)
     setup.serialSource = SerialSourceKind::File;
@@ -244,10 +244,10 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
     setup.serialSource = SerialSourceKind::Database;
   else if (arguments.serialStart || arguments.serial)
     setup.serialSource = SerialSourceKind::Start;
-  if (arguments.serialFile && arguments.db) return QString::fromUtf8(text::CliSerialFileAndDb.c_str());
+  if (arguments.serialFile && arguments.db) return QString::fromUtf8(text::OptionSerialFileAndDb.c_str());
   if (arguments.expectCrc) {
     const auto crc = production::ParseExpectedCrc(*arguments.expectCrc);
-    if (!crc) return QString::fromUtf8(text::CliBadExpectedCrc) + ": " + QString::fromStdString(*arguments.expectCrc);
+    if (!crc) return QString::fromUtf8(text::OptionBadExpectedCrc) + ": " + QString::fromStdString(*arguments.expectCrc);
     setup.expectCrc = QString::fromStdString(Hex4(*crc));
   }
   return LaunchProblem(arguments, setup);

@@ -303,15 +303,15 @@ void TestStation::refusedRoundsSayWhy_data() {
   QTest::addColumn<bool>("numbersFromDatabase");
   QTest::addColumn<QString>("expected");
   QTest::newRow("one device under two names")
-      << "7FF0:4:be" << true << false << QString() << false << Polish(yelk::text::CliPortTwice);
+      << "7FF0:4:be" << true << false << QString() << false << Polish(yelk::text::PortTwice);
   QTest::newRow("field past the chip")
-      << "7FFE:4:be" << false << false << QString() << false << Polish(yelk::text::CliSerialPastChip);
+      << "7FFE:4:be" << false << false << QString() << false << Polish(yelk::text::SerialPastChip);
   QTest::newRow("numbers too wide for the field")
-      << "7FF0:1:dec" << false << false << QString() << false << Polish(yelk::text::CliSerialTooWide);
+      << "7FF0:1:dec" << false << false << QString() << false << Polish(yelk::text::SerialTooWide);
   QTest::newRow("serial start left empty")
       << "7FF0:4:be" << false << true << QString() << false << Utf8(yelk::text::StationBadSerialStart);
   QTest::newRow("database that cannot be opened")
-      << "7FF0:4:be" << false << false << "no-such-dir/floor.sqlite" << false << Polish(yelk::text::CliDbUnavailable);
+      << "7FF0:4:be" << false << false << "no-such-dir/floor.sqlite" << false << Polish(yelk::text::DbUnavailable);
   QTest::newRow("serial start left empty, numbers from the database")
       << "7FF0:4:be" << false << true << "floor.sqlite" << true << Utf8(yelk::text::StationBadSerialStart);
 }
@@ -408,7 +408,7 @@ void TestStation::portLostMidShiftFailsOnlyItsTile() {
   QVERIFY(!QFileInfo(sims[1]->device()).isSymLink() && !QFileInfo::exists(sims[1]->device()));
   QVERIFY(finished.wait(RoundMs));
   QCOMPARE(lost.CurrentState(), yelk::PortTile::State::Failed);
-  const QString lostText = Polish(yelk::text::CliPortLost).section("(%s)", 0, 0);
+  const QString lostText = Polish(yelk::text::PortLostMidRun).section("(%s)", 0, 0);
   QVERIFY2(lost.MessageText().startsWith(lostText), qPrintable(lost.MessageText()));
   QCOMPARE(station.Tiles()[0]->CurrentState(), yelk::PortTile::State::Passed);
 
@@ -429,7 +429,7 @@ void TestStation::portLostMidShiftFailsOnlyItsTile() {
   QVERIFY(!lostLines[0]["ok"].toBool());
   QCOMPARE(lostLines[0]["serial"].toInteger(), 42);
   // The log keeps the command line's words, whichever face wrote it.
-  const QString recordedLost = QString::fromUtf8(yelk::text::CliPortLost.english).section("(%s)", 0, 0);
+  const QString recordedLost = QString::fromUtf8(yelk::text::PortLostMidRun.english).section("(%s)", 0, 0);
   QVERIFY2(lostLines[0]["message"].toString().startsWith(recordedLost), qPrintable(lostLines[0]["message"].toString()));
   QVERIFY(!lostLines[1]["ok"].toBool());
   QVERIFY(lostLines[1]["serial"].isNull() || lostLines[1]["serial"].isUndefined());
@@ -494,7 +494,7 @@ void TestStation::stopEndsAWaitForAFrozenDatabase() {
   });
   QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
   station.StartRound();
-  QTRY_VERIFY_WITH_TIMEOUT(Notice(station).contains(Polish(yelk::text::CliDbWaiting)), 8000);
+  QTRY_VERIFY_WITH_TIMEOUT(Notice(station).contains(Polish(yelk::text::DbWaiting)), 8000);
   QTest::keyClick(&station, Qt::Key_Escape);
   // Well within the connection's deadline (12 s), which would end it anyway.
   QVERIFY(finished.wait(5000));
@@ -528,7 +528,7 @@ void TestStation::serialFileHeldByAnotherStation() {
   QVERIFY(QTest::qWaitForWindowActive(&station));
   QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
   station.StartRound();
-  const QString waiting = Polish(yelk::text::CliSerialLockWaiting);
+  const QString waiting = Polish(yelk::text::SerialLockWaiting);
   QTRY_VERIFY_WITH_TIMEOUT(Notice(station).startsWith(waiting), 5000);
   QTest::keyClick(&station, Qt::Key_Escape);
   QVERIFY(finished.wait(5000));  // the give-up time is 10 s

@@ -335,7 +335,7 @@ void TestStationOps::stopIsCountedApart() {
   QCOMPARE(report.exitCode(), 0);
   QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(m_file) + " +W78E58B +1 +0 ",
                               QRegularExpression::MultilineOption).match(out).hasMatch(), qPrintable(out));
-  QVERIFY2(!out.contains(Utf8(text::CliReportFailures)), qPrintable(out));
+  QVERIFY2(!out.contains(Utf8(text::ReportFailuresTitle)), qPrintable(out));
   QVERIFY2(out.contains(Utf8(text::CliReportStopped)), qPrintable(out));
   QVERIFY2(QRegularExpression("^program +" + QRegularExpression::escape(m_file) + " +W78E58B +2$",
                               QRegularExpression::MultilineOption).match(out).hasMatch(), qPrintable(out));
@@ -536,7 +536,7 @@ void TestStationOps::databaseStateFromTheStart() {
     QTest::keyClicks(field, m_home->Scratch("no-such-dir/floor.sqlite"));
     QCOMPARE(DatabaseLine(station), Utf8(text::StationDbUnchecked));
     QVERIFY(RunRound(station));
-    QVERIFY2(Notice(station).contains(QString::fromUtf8(text::CliDbUnavailable.polish)), qPrintable(Notice(station)));
+    QVERIFY2(Notice(station).contains(QString::fromUtf8(text::DbUnavailable.polish)), qPrintable(Notice(station)));
     QCOMPARE(DatabaseLine(station), Utf8(text::StationDbLost));
     field->clear();
     QTest::keyClicks(field, " ");
@@ -545,7 +545,7 @@ void TestStationOps::databaseStateFromTheStart() {
   setup.database = m_home->Scratch("no-such-dir/floor.sqlite");
   StationWindow unreachable(setup);
   QTRY_COMPARE_WITH_TIMEOUT(DatabaseLine(unreachable), Utf8(text::StationDbLost), 10000);
-  QVERIFY2(Notice(unreachable).contains(QString::fromUtf8(text::CliDbUnavailable.polish)),
+  QVERIFY2(Notice(unreachable).contains(QString::fromUtf8(text::DbUnavailable.polish)),
            qPrintable(Notice(unreachable)));
   QVERIFY(!unreachable.RoundRunning());
 }
@@ -574,12 +574,12 @@ void TestStationOps::badOptionsRefusedAtLaunch_data() {
   QTest::newRow("a serial field that does not parse")
       << L{"--serial", "7FF0:4"} << QString::fromUtf8(text::CliBadSerialField) + ": 7FF0:4";
   QTest::newRow("a serial field past the chip")
-      << L{"--chip", "3", "--serial", "7FFE:4:be"} << QString::fromUtf8(text::CliSerialPastChip.polish);
+      << L{"--chip", "3", "--serial", "7FFE:4:be"} << QString::fromUtf8(text::SerialPastChip.polish);
   QTest::newRow("a database target that cannot be read")
       << L{"--db", "postgresql://st@db:notaport/floor"} << QString();
   QTest::newRow("numbers too wide for the field")
-      << L{"--serial", "7FF0:1:dec", "--serial-start", "10"} << QString::fromUtf8(text::CliSerialTooWide.polish);
-  QTest::newRow("a start that is no number") << L{"--serial-start", "x1"} << QString::fromUtf8(text::CliBadSerialStart.polish);
+      << L{"--serial", "7FF0:1:dec", "--serial-start", "10"} << QString::fromUtf8(text::SerialTooWide.polish);
+  QTest::newRow("a start that is no number") << L{"--serial-start", "x1"} << QString::fromUtf8(text::OptionBadSerialStart.polish);
   QTest::newRow("a log in a directory that is not there")
       << L{"--log", "SCRATCH/no-such-dir/line.jsonl"} << QString::fromUtf8(text::StationLogUnwritable.polish);
   QTest::newRow("a file that is not there") << L{"SCRATCH/missing.hex", "--chip", "3"} << "missing.hex";

@@ -102,7 +102,7 @@ void FloorDatabase::Open() {
   } else {
     // SQLite would make a missing file, even when opened read-only.
     if (m_access == DatabaseAccess::ReadOnly && !QFileInfo(m_target.database).isFile())
-      Fail(QString::fromUtf8(text::CliDbNoSuchFile.c_str()));
+      Fail(QString::fromUtf8(text::DbNoSuchFile.c_str()));
     connection.setConnectOptions(QString(m_access == DatabaseAccess::ReadOnly ? "QSQLITE_OPEN_READONLY;" : "") +
                                  "QSQLITE_BUSY_TIMEOUT=" + QString::number(deadline::EngineStatement.count()));
   }
@@ -198,7 +198,7 @@ std::string FloorDatabase::Identity() {
 void FloorDatabase::CreateTables() {
   const QStringList tables = Connection().tables();
   if (m_access == DatabaseAccess::ReadOnly && !(tables.contains("yelkisp_schema") && tables.contains("yelkisp_results")))
-    throw DatabaseError(std::string(text::CliDbNoTables) + " (" + m_target.shown + ")");
+    throw DatabaseError(std::string(text::DbNoTables) + " (" + m_target.shown + ")");
   if (!tables.contains("yelkisp_schema")) {
     InTransaction([this] {
       if (m_target.postgres) Run("SELECT pg_advisory_xact_lock(?)", {CreationLock});
@@ -207,7 +207,7 @@ void FloorDatabase::CreateTables() {
   }
   int found = Version();
   if (found > SchemaVersion)
-    throw DatabaseError(std::string(text::CliDbSchemaNewer) + " (" + m_target.shown + ": " + std::to_string(found) +
+    throw DatabaseError(std::string(text::DbSchemaNewer) + " (" + m_target.shown + ": " + std::to_string(found) +
                         ", " + std::to_string(SchemaVersion) + ")");
   CheckColumns(found);
   m_version = found;
@@ -229,7 +229,7 @@ int FloorDatabase::Version() {
 void FloorDatabase::CheckColumns(int version) {
   const std::string difference = FirstSchemaDifference(*this, m_target.postgres, version);
   if (!difference.empty())
-    throw DatabaseError(std::string(text::CliDbSchemaDiffers) + " (" + m_target.shown + ": " + difference + ")");
+    throw DatabaseError(std::string(text::DbSchemaDiffers) + " (" + m_target.shown + ": " + difference + ")");
 }
 
 // Once, by the first station of the new version; the others, queued on the
@@ -305,7 +305,7 @@ void FloorDatabase::Trace(const std::string& line) const {
 }
 
 std::string FloorDatabase::Failure(const std::string& reason) const {
-  return std::string(text::CliDbUnavailable) + " (" + m_target.shown + ": " + Redacted(reason, m_target.password) + ")";
+  return std::string(text::DbUnavailable) + " (" + m_target.shown + ": " + Redacted(reason, m_target.password) + ")";
 }
 
 void FloorDatabase::Fail(const QString& reason) {
