@@ -48,7 +48,7 @@ class Operator {
     bool busy = false;
     for (std::size_t i = 0; i < m_sims.size(); ++i) {
       const yelk::PortTile& tile = *m_station.Tiles()[i];
-      if (m_in[i] && tile.ProgressText() == QString::fromUtf8(yelk::text::StationTakeOut)) {
+      if (m_in[i] && tile.ProgressText().endsWith(QString::fromUtf8(yelk::text::StationTakeOut))) {
         m_in[i] = !m_sims[i]->takeOut();
         ++m_chips;
       } else if (!m_in[i] && m_left[i] > 0 && tile.StateWord() == QString::fromUtf8(yelk::text::StationInsertChip)) {

@@ -45,7 +45,7 @@ ChipCommand ParseFor(CommandArgs args, const std::vector<OptionRule>& options, s
   std::optional<std::uint16_t> expectedCrc;
   if (const auto crc = arguments.Value("--expect-crc")) {
     expectedCrc = production::ParseExpectedCrc(*crc);
-    if (!expectedCrc) ThrowUsage(text::CliBadExpectedCrc, *crc);
+    if (!expectedCrc) ThrowUsage(text::OptionBadExpectedCrc, *crc);
   }
   return {std::move(arguments), std::move(production), expectedCrc};
 }

@@ -3,7 +3,8 @@
 // report: what the stations recorded, from their logs (--log, repeated) or
 // the stations' database (--db), summed up the same way whichever it is.
 // The yield per file and chip counts program runs only; verify, erase,
-// blank and run results are shown apart; then the failures by message. A
+// blank and run results are shown apart; then the failures by message, and
+// the runs a stop ended, which are neither passed nor failed. A
 // table to read, or one CSV table (--csv; the failures with --failures). The
 // database is opened read-only: a mistyped path or an empty database is an
 // error, never created. A damaged log line is named and left out. --html and
@@ -115,6 +116,7 @@ void PrintTextReport(const report::ResultTally& tally, bool failuresOnly) {
     print(report::RunTable(tally, false));
   }
   print(report::FailureTable(tally));
+  if (!failuresOnly) print(report::StoppedTable(tally));
 }
 
 // Each damaged line by its number, up to the first few, then the count.

@@ -13,6 +13,7 @@
 
 #include "cli/cli_errors.h"
 #include "cli/port_console.h"
+#include "cli/round_summary.h"
 #include "common/number_text.h"
 #include "common/stderr_lines.h"
 #include "common/texts.h"
@@ -46,10 +47,20 @@ const char* StateWord(SocketState state) {
   return text::CliSocketClosed;
 }
 
+const char* OutcomeWord(production::ChipOutcome outcome) {
+  switch (outcome) {
+    case production::ChipOutcome::Passed: return text::CliChipOk;
+    case production::ChipOutcome::Unverified: return text::CliChipUnverified;
+    case production::ChipOutcome::Failed: return text::CliChipFailed;
+    case production::ChipOutcome::Stopped: break;
+  }
+  return text::CliChipStopped;
+}
+
 std::string ChipLine(const ChipSummary& chip) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, ", %.1f s: ", chip.seconds);
-  std::string line = chip.ok ? text::CliChipOk : text::CliChipFailed;
+  std::string line = OutcomeWord(production::OutcomeOf(chip));
   if (chip.serial) line += text::CliChipSerial + std::to_string(*chip.serial);
   return line + seconds + chip.result;
 }
@@ -88,7 +99,9 @@ class ConsoleShiftView : public production::SocketView {
   void ShiftEnded(const production::ShiftReport& report) override {
     m_console.ClearProgress();
     for (const std::string& problem : report.problems) std::cerr << problem << std::endl;
+    m_counts.Add(report.chips);
   }
+  const ChipCounts& Counts() const { return m_counts; }
   void Notice(NoticeKind, const std::string& line) override {
     m_console.ClearProgress();
     std::cerr << line << std::endl;
@@ -99,6 +112,7 @@ class ConsoleShiftView : public production::SocketView {
   int m_columns;
   PortConsole m_console;
   std::vector<std::unique_ptr<PortView>> m_views;
+  ChipCounts m_counts;
 };
 
 // q and Enter, or the end of the input: no new chips.
@@ -157,8 +171,7 @@ int RunShift(const ProductionOptions& options, ChipJob job) {
     loop.quit();
   });
   if (!outcome) loop.exec();
-  std::cout << text::CliTotalChips << FormatMessage(text::CliSummaryOk, std::int64_t(outcome->ok)) << ", "
-            << FormatMessage(text::CliSummaryFailed, std::int64_t(outcome->failed)) << std::endl;
+  std::cout << text::CliTotalChips << view.Counts().Text() << std::endl;
   if (outcome->refused) std::rethrow_exception(outcome->refused);
   return Status(*outcome);
 }

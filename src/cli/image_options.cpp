@@ -72,7 +72,7 @@ void RefuseDoubtfulFile(const std::string& path, const StagedFile& staged, std::
   for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
   std::string what = given;
   if (const auto nearest = NearestName(upper, names)) what += text::CliDidYouMean + *nearest + "?)";
-  ThrowUsage(text::CliBadChip, what + "; " + text::CliChipsAre + ChipList());
+  ThrowUsage(text::OptionBadChip, what + "; " + text::CliChipsAre + ChipList());
 }
 
 }  // namespace

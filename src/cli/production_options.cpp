@@ -6,7 +6,6 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 
 #include "cli/cli_errors.h"
 #include "common/texts.h"
@@ -15,15 +14,6 @@
 namespace yelk::cli {
 
 namespace {
-
-// A value that names an existing file is that file, "A" as well as "./A",
-// before COM1..COM4 and a device's bare name under /dev are considered.
-std::string PortPath(const std::string& port) {
-  std::error_code error;
-  if (port.empty() || !std::filesystem::exists(port, error)) return port;
-  const std::filesystem::path absolute = std::filesystem::absolute(port, error);
-  return error ? port : absolute.lexically_normal().string();
-}
 
 std::vector<std::string> RequiredPorts(const Arguments& arguments) {
   std::vector<std::string> ports = arguments.Values("--port");
@@ -44,7 +34,7 @@ std::uint64_t DecimalNumber(const std::string& text) {
   std::uint64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
   if (text.empty() || error != std::errc() || end != text.data() + text.size())
-    ThrowUsage(text::CliBadSerialStart, text);
+    ThrowUsage(text::OptionBadSerialStart, text);
   return value;
 }
 
@@ -69,7 +59,7 @@ ProductionOptions ParseProductionOptions(const Arguments& arguments) {
   options.log = NonEmptyValue(arguments, "--log");
   options.serialFile = NonEmptyValue(arguments, "--serial-file");
   options.db = NonEmptyValue(arguments, "--db");
-  if (options.db && options.serialFile) ThrowUsage(text::CliSerialFileAndDb, "");
+  if (options.db && options.serialFile) ThrowUsage(text::OptionSerialFileAndDb, "");
   for (const char* dbOnly : {"--station", "--serial-name"})
     if (arguments.Has(dbOnly) && !options.db) ThrowUsage(text::CliNeedsDb, dbOnly);
   options.station = NonEmptyValue(arguments, "--station").value_or(QSysInfo::machineHostName().toStdString());

@@ -32,14 +32,40 @@ std::string Cell(const std::string& text, std::size_t width, bool right) {
   return right ? pad + text : text + pad;
 }
 
+std::string ResultCell(const ChipSummary& chip) {
+  return production::OutcomeOf(chip) == production::ChipOutcome::Unverified ? chip.result + text::CliNotVerifiedNote
+                                                                            : chip.result;
+}
+
 }  // namespace
+
+void ChipCounts::Add(const std::vector<ChipSummary>& chips) {
+  for (const ChipSummary& chip : chips) {
+    switch (production::OutcomeOf(chip)) {
+      case production::ChipOutcome::Passed: ++ok; break;
+      case production::ChipOutcome::Unverified: ++unverified; break;
+      case production::ChipOutcome::Failed: ++failed; break;
+      case production::ChipOutcome::Stopped: ++stopped; break;
+    }
+  }
+}
+
+// "3 ok, 1 not verified, 1 failed, 2 stopped": the two that are seldom there
+// only when they are.
+std::string ChipCounts::Text() const {
+  std::string line = FormatMessage(text::CliSummaryOk, ok);
+  if (unverified > 0) line += ", " + FormatMessage(text::CliSummaryUnverified, unverified);
+  line += ", " + FormatMessage(text::CliSummaryFailed, failed);
+  if (stopped > 0) line += ", " + FormatMessage(text::CliSummaryStopped, stopped);
+  return line;
+}
 
 void PrintSummary(std::ostream& out, const std::vector<ChipSummary>& chips) {
   const bool withSerial = std::any_of(chips.begin(), chips.end(), [](const ChipSummary& c) { return c.serial; });
   std::vector<Row> rows = {{text::CliSummaryPort, text::CliSummarySerial, text::CliSummaryResult,
                             text::CliSummarySeconds}};
   for (const ChipSummary& chip : chips)
-    rows.push_back({chip.port, chip.serial ? std::to_string(*chip.serial) : "-", chip.result, Seconds(chip.seconds)});
+    rows.push_back({chip.port, chip.serial ? std::to_string(*chip.serial) : "-", ResultCell(chip), Seconds(chip.seconds)});
   std::array<std::size_t, 4> widths{};
   for (const Row& row : rows)
     for (std::size_t column = 0; column < row.size(); ++column)
@@ -53,21 +79,18 @@ void PrintSummary(std::ostream& out, const std::vector<ChipSummary>& chips) {
     }
     out << line << '\n';
   }
-  const auto ok = std::count_if(chips.begin(), chips.end(), [](const ChipSummary& c) { return c.ok; });
-  out << FormatMessage(text::CliSummaryOk, ok) << ", "
-      << FormatMessage(text::CliSummaryFailed, std::int64_t(chips.size()) - ok) << std::endl;
+  ChipCounts counts;
+  counts.Add(chips);
+  out << counts.Text() << std::endl;
 }
 
 void RoundTotals::Add(const std::vector<ChipSummary>& round) {
   ++m_rounds;
-  const auto ok = std::count_if(round.begin(), round.end(), [](const ChipSummary& c) { return c.ok; });
-  m_ok += ok;
-  m_failed += std::int64_t(round.size()) - ok;
+  m_chips.Add(round);
 }
 
 void RoundTotals::Print(std::ostream& out) const {
-  out << FormatMessage(text::CliTotalRounds, m_rounds) << FormatMessage(text::CliSummaryOk, m_ok) << ", "
-      << FormatMessage(text::CliSummaryFailed, m_failed) << std::endl;
+  out << FormatMessage(text::CliTotalRounds, m_rounds) << m_chips.Text() << std::endl;
 }
 
 }  // namespace yelk::cli

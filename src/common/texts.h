@@ -131,10 +131,16 @@ inline constexpr const char* StationTakeOut = "wyjmij układ";
 inline constexpr const char* StationWaitingDb = "CZEKA NA BAZĘ";
 inline constexpr const char* StationShiftRunning = "Zmiana trwa. Przerwać ją i zamknąć stanowisko?";
 inline constexpr const char* StationFailed = "BŁĄD";
+// Programmed, never read back: not green, and said in words under it.
+inline constexpr const char* StationUnverified = "ZAPROGRAMOWANY";
+inline constexpr const char* StationUnverifiedNote = "bez sprawdzenia";
+inline constexpr const char* StationStopped = "PRZERWANY";
 inline constexpr const char* StationSerialLabel = "Nr ";
 inline constexpr const char* StationLeft = "zostało ";
 inline constexpr const char* StationPassedCount = "Dobre: ";
 inline constexpr const char* StationFailedCount = "Złe: ";
+inline constexpr const char* StationUnverifiedCount = "Bez sprawdzenia: ";
+inline constexpr const char* StationStoppedCount = "Przerwane: ";
 inline constexpr const char* StationYield = "Uzysk: ";
 inline constexpr const char* StationPerHour = "Układów na godzinę: ";
 inline constexpr const char* StationLastSerial = "Ostatni numer: ";
@@ -153,6 +159,9 @@ inline constexpr const char* StationShiftSince = " (zmiana od ";
 inline constexpr const char* StationDbUnused = "Baza: nie używana";
 inline constexpr const char* StationDbConnected = "Baza: połączona";
 inline constexpr const char* StationDbLost = "Baza: brak połączenia";
+inline constexpr const char* StationDbChecking = "Baza: łączenie…";
+// A database the set-up names but nothing has tried yet (the field changed).
+inline constexpr const char* StationDbUnchecked = "Baza: nie sprawdzona";
 inline constexpr const char* StationDbSpooled = ", w kolejce: ";
 inline constexpr const char* StationRoundRunning = "Runda trwa. Przerwać ją i zamknąć stanowisko?";
 inline constexpr const char* StationNoPort = "Zaznacz co najmniej jeden port.";
@@ -182,6 +191,9 @@ inline constexpr const char* StationSerialName = "Numeracja:";
 inline constexpr const char* StationBrowse = "...";
 inline constexpr const char* StationNotLogged = "NIE ZAPISANO W LOGU";
 inline constexpr const char* StationFixedByCommandLine = "Podane w wierszu poleceń: nie do zmiany tutaj.";
+inline constexpr const char* StationLockedByCommandLine = "Stanowisko zablokowane w wierszu poleceń (--lock).";
+// `yelkisp --production --log F` refused before the window: followed by ": F".
+inline constexpr Phrase StationLogUnwritable{"the log cannot be written", "nie można pisać do logu"};
 // The approved firmware: the image's CRC as yelkisp-cli sum prints it.
 inline constexpr const char* StationExpectCrc = "Zatwierdzone CRC:";
 inline constexpr const char* StationBadExpectCrc =
@@ -270,10 +282,11 @@ inline constexpr const char* CliUsageFooterEnd =
     "      another image ends the command with 3 before any byte is sent.\n"
     "LINE: --log F appends one JSON line per chip and round (time, port, chip, file, sum, crc\n"
     "      of the chip's image, image_sum, image_crc of the image before its serial number,\n"
-    "      serial, steps, ok, message, seconds), on the disk as each chip ends.\n"
+    "      serial, steps, ok, stopped, message, seconds), on the disk as each chip ends.\n"
     "      --repeat: after each round, Enter starts the next one on new chips; q or the end of\n"
     "      the input ends. Serial numbers go on from round to round; the last line counts the\n"
-    "      rounds and the chips that passed and failed.\n"
+    "      rounds and the chips that passed, were not verified (--no-verify), failed and were\n"
+    "      stopped.\n"
     "      --auto (program, verify, erase, blank; not with --repeat): no rounds; every port is a\n"
     "      socket of its own that asks about every half second, with a blank check that changes\n"
     "      nothing, whether a chip is in, and starts a chip that answers at once, while the\n"
@@ -363,7 +376,7 @@ inline constexpr OptionHelp CliOptionHelp[] = {
     {"--erase", "", "erase the chip first (the default)", ""},
     {"--no-erase", "", "do not erase first; the verify then compares the whole chip", ""},
     {"--verify", "", "verify after programming (the default)", ""},
-    {"--no-verify", "", "do not verify after programming", ""},
+    {"--no-verify", "", "do not verify after programming: a chip is then \"not verified\", never ok", ""},
     {"--expect-crc", "HHHH", "the approved image's CRC (as sum prints it): another image is refused", ""},
     {"--trace", "", "print every frame and reply on stderr: time, step, block, resends", ""},
     {"--log", "F", "append one JSON line per chip and round to F", ""},
@@ -403,7 +416,7 @@ inline constexpr const char* CliMissingValue = "option needs a value";
 inline constexpr const char* CliWrongArgumentCount = "wrong number of arguments";
 inline constexpr const char* CliBadAddress = "not a hex address";
 // Followed by ": NAME", a suggestion, "; " and CliChipsAre with the chips.
-inline constexpr Phrase CliBadChip{"not a chip", "to nie jest układ"};
+inline constexpr Phrase OptionBadChip{"not a chip", "to nie jest układ"};
 inline constexpr const char* CliChipsAre = "the chips: ";
 inline constexpr const char* CliBadFormat = "format must be hex or bin";
 inline constexpr const char* CliBadBank = "bank must be 0 or 1";
@@ -421,15 +434,15 @@ inline constexpr const char* CliDidYouMean = " (did you mean ";
 inline constexpr const char* CliDefaultChip = "yelkisp-cli: no --chip given, using chip ";
 // A program run's closing line: the steps that ran, each verify and program
 // run with the blocks it covered ("program 00000–007FF").
-inline constexpr Phrase CliStepsRun{"steps run: ", "wykonane kroki: "};
+inline constexpr Phrase StepsRun{"steps run: ", "wykonane kroki: "};
 inline constexpr Phrase StepErase{"erase", "kasowanie"};
 inline constexpr Phrase StepProgram{"program", "programowanie"};
 inline constexpr Phrase StepVerify{"verify", "sprawdzanie"};
 inline constexpr Phrase StepBlank{"blank", "sprawdzenie czystości"};
 inline constexpr Phrase StepRun{"run", "uruchomienie"};
 // After "Błąd sprawdzenia." in the output, the log and the summary.
-inline constexpr Phrase CliFirstDifferingBlock{"first block that differs: ", "pierwszy różniący się blok: "};
-inline constexpr Phrase CliStalled{
+inline constexpr Phrase ChipFirstDifferingBlock{"first block that differs: ", "pierwszy różniący się blok: "};
+inline constexpr Phrase ChipStalled{
     "yelkisp-cli: the chip's reply left the operation without a result; reset the chip and try again",
     "odpowiedź układu zostawiła operację bez wyniku; zresetuj układ i spróbuj ponownie"};
 // Followed by the 128 KiB chip's name in parentheses.
@@ -438,18 +451,18 @@ inline constexpr const char* CliBankNeedsBankedChip = "--bank 1 needs the 128 Ki
 // not at all); the GUI shows the checksum warning to a person, a script would
 // go on unseen. Preceded by "yelkisp-cli: FILE: ", followed by CliForceToGoOn
 // (or, with --force, by CliForcedOn, for what the window would not have said).
-inline constexpr Phrase CliChecksumErrors{"the HEX file has checksum errors", "plik HEX ma błędy sum kontrolnych"};
+inline constexpr Phrase FileChecksumErrors{"the HEX file has checksum errors", "plik HEX ma błędy sum kontrolnych"};
 inline constexpr Phrase CliForceToGoOn{"; nothing was done (--force to go on)", ""};
 inline constexpr Phrase CliForcedOn{"; going on (--force)", ""};
 // A file cut at a line boundary (half copied) reads as a whole file would.
-inline constexpr Phrase CliNoEndRecord{
+inline constexpr Phrase FileNoEndRecord{
     "the HEX file does not end with an end record (:00000001FF); it may be cut short",
     "plik HEX nie kończy się rekordem końca (:00000001FF); może być niepełny"};
 // "the file has data past the chip's end (07FFF): 8192 bytes from 08000 on".
-inline constexpr Phrase CliPastChip{"the file has data past the chip's end (", "plik ma dane poza końcem układu ("};
-inline constexpr Phrase CliPastChipAtLeast{"at least ", "co najmniej "};
-inline constexpr Phrase CliPastChipBytes{" bytes from ", " B od adresu "};
-inline constexpr Phrase CliPastChipOn{" on", ""};
+inline constexpr Phrase FilePastChip{"the file has data past the chip's end (", "plik ma dane poza końcem układu ("};
+inline constexpr Phrase FilePastChipAtLeast{"at least ", "co najmniej "};
+inline constexpr Phrase FilePastChipBytes{" bytes from ", " B od adresu "};
+inline constexpr Phrase FilePastChipOn{" on", ""};
 // A damaged HEX record, after "FILE:LINE: " and the record's kind:
 // "checksum DF, the record needs DE", "'G', not a hex digit, in column 10",
 // "the line has 15 characters, the record needs 43".
@@ -468,27 +481,27 @@ inline constexpr const char* CliHexRecordNeeds = " characters, the record needs 
 inline constexpr const char* CliHexMoreDamaged = " more damaged records";
 // The station reads its file at each round from the window's thread: only a
 // regular file, which cannot hold it up.
-inline constexpr Phrase CliNotRegularFile{"not a regular file", "to nie jest zwykły plik"};
-inline constexpr Phrase CliNothingLoaded{"no byte of the file falls within the chip",
-                                         "żaden bajt pliku nie mieści się w układzie"};
+inline constexpr Phrase FileNotRegular{"not a regular file", "to nie jest zwykły plik"};
+inline constexpr Phrase FileNothingLoaded{"no byte of the file falls within the chip",
+                                          "żaden bajt pliku nie mieści się w układzie"};
 // The device vanished mid-run (pty closed, adapter unplugged); %s is its path.
-inline constexpr Phrase CliPortLost{"yelkisp-cli: lost the serial port (%s); the operation did not finish",
-                                    "utracono port szeregowy (%s); operacja nie została dokończona"};
+inline constexpr Phrase PortLostMidRun{"yelkisp-cli: lost the serial port (%s); the operation did not finish",
+                                       "utracono port szeregowy (%s); operacja nie została dokończona"};
 // --trace: a frame is "-> program 00080: 55 87 ..."; one sent again says
 // why; a reply that did not come is a line of its own.
-inline constexpr const char* CliTraceDropped = "<- dropped";
-inline constexpr const char* CliTraceResent = ", resent after ";
-inline constexpr const char* CliTraceBadCrc = "a bad CRC";
-inline constexpr const char* CliTraceStatus3 = "status 3";
-inline constexpr const char* CliTraceNoReply = "no reply";
-inline constexpr const char* CliTraceTimeOut = "-- time-out, no reply to ";
+inline constexpr const char* TraceDropped = "<- dropped";
+inline constexpr const char* TraceResent = ", resent after ";
+inline constexpr const char* TraceBadCrc = "a bad CRC";
+inline constexpr const char* TraceStatus3 = "status 3";
+inline constexpr const char* TraceNoReply = "no reply";
+inline constexpr const char* TraceTimeOut = "-- time-out, no reply to ";
 // Production-line options of the chip commands.
-inline constexpr Phrase CliPortTwice{"--port names the same device twice",
-                                     "dwa porty prowadzą do tego samego urządzenia"};
+inline constexpr Phrase PortTwice{"--port names the same device twice",
+                                  "dwa porty prowadzą do tego samego urządzenia"};
 inline constexpr const char* CliBadSerialField =
     "--serial takes ADDR:WIDTH:FORMAT (ADDR in hex, WIDTH 1..8, FORMAT be, le or dec)";
-inline constexpr Phrase CliBadSerialStart{"--serial-start takes a decimal number",
-                                          "--serial-start przyjmuje liczbę dziesiętną"};
+inline constexpr Phrase OptionBadSerialStart{"--serial-start takes a decimal number",
+                                             "--serial-start przyjmuje liczbę dziesiętną"};
 inline constexpr const char* CliSerialNeedsField = "--serial-start and --serial-file need --serial";
 // Before a program run that the serial number takes past the image's data:
 // "yelkisp-cli: serial number at 07FF0: the run goes to 07FFF, 256 blocks;
@@ -500,47 +513,47 @@ inline constexpr const char* CliSerialBlocksDataEnds = " blocks; the image's dat
 // than FF): "yelkisp-cli: the serial field 00010–00013 lies over the image's
 // data; each chip's number overwrites: 12 34 00 00". Not refused: firmware
 // often reserves its field with zeros.
-inline constexpr Phrase CliSerialOverData{"the serial field ", "pole numeru seryjnego "};
-inline constexpr Phrase CliSerialOverDataBytes{" lies over the image's data; each chip's number overwrites: ",
-                                               " leży na danych obrazu; numer każdego układu nadpisze: "};
+inline constexpr Phrase SerialOverData{"the serial field ", "pole numeru seryjnego "};
+inline constexpr Phrase SerialOverDataBytes{" lies over the image's data; each chip's number overwrites: ",
+                                            " leży na danych obrazu; numer każdego układu nadpisze: "};
 // --expect-crc: the approved firmware. "the image's CRC is 1A2B, not 3C4D as
 // --expect-crc asks; nothing was sent to any chip".
-inline constexpr const char* CliBadExpectedCrc = "--expect-crc takes the image's CRC as sum prints it: 4 hex digits";
-inline constexpr Phrase CliCrcIs{"the image's CRC is ", "CRC obrazu to "};
-inline constexpr Phrase CliCrcNotExpected{", not ", ", a nie zatwierdzone "};
-inline constexpr Phrase CliCrcRefused{" as --expect-crc asks; nothing was sent to any chip",
-                                      "; nic nie wysłano do układów"};
-inline constexpr Phrase CliSerialPastChip{"the --serial field reaches past the chip's last address",
-                                          "pole numeru seryjnego sięga poza ostatni adres układu"};
+inline constexpr const char* OptionBadExpectedCrc = "--expect-crc takes the image's CRC as sum prints it: 4 hex digits";
+inline constexpr Phrase ImageCrcIs{"the image's CRC is ", "CRC obrazu to "};
+inline constexpr Phrase ImageCrcNotExpected{", not ", ", a nie zatwierdzone "};
+inline constexpr Phrase ImageCrcRefused{" as --expect-crc asks; nothing was sent to any chip",
+                                        "; nic nie wysłano do układów"};
+inline constexpr Phrase SerialPastChip{"the --serial field reaches past the chip's last address",
+                                       "pole numeru seryjnego sięga poza ostatni adres układu"};
 // Followed by the numbers and "(at most N)".
-inline constexpr Phrase CliSerialTooWide{"serial numbers do not fit the --serial field",
-                                         "numery seryjne nie mieszczą się w polu numeru"};
-inline constexpr Phrase CliSerialLargest{"at most ", "najwyżej "};
+inline constexpr Phrase SerialTooWide{"serial numbers do not fit the --serial field",
+                                      "numery seryjne nie mieszczą się w polu numeru"};
+inline constexpr Phrase SerialLargest{"at most ", "najwyżej "};
 // After the largest number when a signed 64-bit integer, not the field, sets it.
-inline constexpr Phrase CliSerialSigned64{", so that the next free number fits a signed 64-bit integer",
-                                          ", aby następny wolny numer zmieścił się w 64-bitowej liczbie ze znakiem"};
+inline constexpr Phrase SerialSigned64{", so that the next free number fits a signed 64-bit integer",
+                                       ", aby następny wolny numer zmieścił się w 64-bitowej liczbie ze znakiem"};
 // A next free number stored in a serial file or the database that leaves no
 // room for the round: followed by " (FILE: NUMBERS)" or " (TARGET, row NAME: ...)".
-inline constexpr Phrase CliSerialFileNoRoom{
+inline constexpr Phrase SerialFileNoRoom{
     "yelkisp-cli: the serial file's next free number leaves no room for this round's numbers",
     "następny wolny numer w pliku numerów nie zostawia miejsca na numery tej rundy"};
-inline constexpr Phrase CliSerialRowUnusable{
+inline constexpr Phrase SerialRowUnusable{
     "yelkisp-cli: the database's numbering row cannot give this round's serial numbers",
     "wiersz numeracji w bazie danych nie może dać numerów tej rundy"};
-inline constexpr Phrase CliSerialRowNegative{"a negative number", "liczba ujemna"};
-inline constexpr Phrase CliSerialRowNotWhole{"not a whole number", "liczba niecałkowita"};
+inline constexpr Phrase SerialRowNegative{"a negative number", "liczba ujemna"};
+inline constexpr Phrase SerialRowNotWhole{"not a whole number", "liczba niecałkowita"};
 // Followed by the row's name: another program deleted it during the reservation.
-inline constexpr Phrase CliSerialRowVanished{"the numbering row vanished while it was advanced: ",
-                                             "wiersz numeracji zniknął podczas przesuwania: "};
+inline constexpr Phrase SerialRowVanished{"the numbering row vanished while it was advanced: ",
+                                          "wiersz numeracji zniknął podczas przesuwania: "};
 // A chip whose number could not be written into its image: it gets no byte.
-inline constexpr Phrase CliSerialNotStamped{"the serial number does not fit its field; nothing was sent: ",
-                                            "numer seryjny nie mieści się w swoim polu; nic nie wysłano: "};
+inline constexpr Phrase SerialNotStamped{"the serial number does not fit its field; nothing was sent: ",
+                                         "numer seryjny nie mieści się w swoim polu; nic nie wysłano: "};
 // Followed by " (FILE)".
-inline constexpr Phrase CliSerialFileBad{
+inline constexpr Phrase SerialFileBad{
     "yelkisp-cli: not a serial number; the file holds the next free one, one decimal line",
     "to nie jest numer seryjny; plik zawiera następny wolny numer, jedną linię dziesiętną"};
 // After the port (or "yelkisp-cli: "), before the chip's last message and progress.
-inline constexpr Phrase CliStoppedDuring{"stopped by a signal during: ", "przerwano w trakcie: "};
+inline constexpr Phrase ChipStoppedDuring{"stopped by a signal during: ", "przerwano w trakcie: "};
 inline constexpr const char* CliRoundPrompt =
     "yelkisp-cli: round %d done. Put in new chips and press Enter for the next round, or q to end: ";
 // --auto: the shift of sockets that run on their own.
@@ -557,9 +570,12 @@ inline constexpr const char* CliSocketTakeOut = "done, take the chip out";
 inline constexpr const char* CliSocketWaitingDb = "waiting for the database";
 inline constexpr const char* CliSocketNoPort = "no port";
 inline constexpr const char* CliSocketClosed = "takes no more chips";
-// A chip's end, after its port: "ok, serial 41, 12.3 s: Układ zaprogramowany.".
+// A chip's end, after its port: "ok, serial 41, 12.3 s: Układ zaprogramowany.",
+// by what became of it (ChipOutcome).
 inline constexpr const char* CliChipOk = "ok";
+inline constexpr const char* CliChipUnverified = "not verified";
 inline constexpr const char* CliChipFailed = "FAILED";
+inline constexpr const char* CliChipStopped = "stopped";
 inline constexpr const char* CliChipSerial = ", serial ";
 // The line that ends a shift, before the two counts.
 inline constexpr const char* CliTotalChips = "chips: ";
@@ -570,17 +586,22 @@ inline constexpr const char* CliSummaryResult = "result";
 inline constexpr const char* CliSummarySeconds = "seconds";
 inline constexpr const char* CliSummaryOk = "%d ok";
 inline constexpr const char* CliSummaryFailed = "%d failed";
+// Programmed without a verify: neither ok nor failed. Only when there are any.
+inline constexpr const char* CliSummaryUnverified = "%d not verified";
+inline constexpr const char* CliSummaryStopped = "%d stopped";
+// After the result of a chip that was programmed and never read back.
+inline constexpr const char* CliNotVerifiedNote = " (not verified)";
 // The line that ends a --repeat run, before the two counts over its rounds.
 inline constexpr const char* CliTotalRounds = "rounds: %d; chips: ";
 // The production floor: the serial file's lock, the database (--db) and the
 // report. Followed by " (FILE)" or " (TARGET)", never with a password.
-inline constexpr Phrase CliSerialLockWaiting{
+inline constexpr Phrase SerialLockWaiting{
     "yelkisp-cli: waiting for another process to finish reserving serial numbers",
     "czekam, aż inny proces skończy rezerwować numery seryjne"};
-inline constexpr Phrase CliSerialLockGaveUp{
+inline constexpr Phrase SerialLockGaveUp{
     "yelkisp-cli: the serial file stayed locked by another process; no number was reserved",
     "plik numerów seryjnych pozostał zablokowany przez inny proces; nie zarezerwowano żadnego numeru"};
-inline constexpr Phrase CliSerialLockStopped{
+inline constexpr Phrase SerialLockStopped{
     "yelkisp-cli: stopped while waiting for the serial file's lock; no number was reserved",
     "przerwano czekanie na plik numerów seryjnych; nie zarezerwowano żadnego numeru"};
 // A serial file never begins again by itself: a new one only from a start
@@ -604,6 +625,12 @@ inline constexpr Phrase NumberingStartTooLow{
     "was sent",
     "numer początkowy nie jest większy od wszystkich numerów wydanych już przez to stanowisko w tym polu; nic nie "
     "wysłano"};
+// Followed by ": N, handed out up to H (FILE; the station's next number S)".
+inline constexpr Phrase NumberingFileBehind{
+    "yelkisp-cli: the serial file's next number is not above every number this station has handed out into the "
+    "serial field; nothing was sent",
+    "następny numer w pliku numerów nie jest większy od wszystkich numerów wydanych już przez to stanowisko w tym "
+    "polu; nic nie wysłano"};
 inline constexpr Phrase NumberingStart{"start ", "początek "};
 inline constexpr Phrase NumberingHandedOutTo{", handed out up to ", ", wydane do "};
 inline constexpr Phrase NumberingStoredNext{"the station's next number ", "następny numer stanowiska "};
@@ -616,35 +643,38 @@ inline constexpr Phrase NumberingStoreGone{
 // followed by "PORT", ", serial N" when it has one, and ": RESULT".
 inline constexpr Phrase NotLogged{"yelkisp-cli: not in the log: ", "nie zapisano w logu: "};
 inline constexpr Phrase NotLoggedSerial{", serial ", ", nr "};
-inline constexpr Phrase CliSerialFileAndDb{"--serial-file and --db are two sources of numbers: give one",
-                                           "--serial-file i --db to dwa źródła numerów: podaj jedno"};
+inline constexpr Phrase OptionSerialFileAndDb{"--serial-file and --db are two sources of numbers: give one",
+                                              "--serial-file i --db to dwa źródła numerów: podaj jedno"};
 inline constexpr const char* CliNeedsDb = "the option needs --db";
 inline constexpr const char* CliBadSince = "--since takes a date, YYYY-MM-DD";
 inline constexpr const char* CliDbRequired = "--db is required";
-inline constexpr Phrase CliBadDbTarget{"--db takes postgresql://... or the path of a SQLite file",
-                                       "baza danych: podaj postgresql://... albo ścieżkę pliku SQLite"};
-inline constexpr Phrase CliDbUnavailable{"yelkisp-cli: the database cannot be used", "nie można użyć bazy danych"};
-inline constexpr Phrase CliDbSchemaNewer{
+inline constexpr Phrase DbBadTarget{"--db takes postgresql://... or the path of a SQLite file",
+                                    "baza danych: podaj postgresql://... albo ścieżkę pliku SQLite"};
+inline constexpr Phrase DbUnavailable{"yelkisp-cli: the database cannot be used", "nie można użyć bazy danych"};
+inline constexpr Phrase DbSchemaNewer{
     "yelkisp-cli: the database's tables are of a newer version than this program knows",
     "tabele bazy danych są w nowszej wersji, niż zna ten program"};
-inline constexpr Phrase CliDbSpooled{
+inline constexpr Phrase DbSpooled{
     "yelkisp-cli: the database took no more results; the rest wait in the spool file and go in at the "
     "next run that reaches it",
     "baza danych nie przyjęła dalszych wyników; pozostałe czekają w pliku kolejki i trafią do bazy przy następnym "
     "połączeniu z nią"};
-inline constexpr Phrase CliDbSpoolFailed{
+inline constexpr Phrase DbSpoolFailed{
     "yelkisp-cli: the database took no more results, and the spool file could not be written either",
     "baza danych nie przyjęła dalszych wyników, a pliku kolejki też nie udało się zapisać"};
 // The report opens the database read-only and creates nothing.
-inline constexpr Phrase CliDbNoSuchFile{"no such file", "nie ma takiego pliku"};
-inline constexpr Phrase CliDbNoTables{
+inline constexpr Phrase DbNoSuchFile{"no such file", "nie ma takiego pliku"};
+inline constexpr Phrase DbNoTables{
     "yelkisp-cli: the database holds no results of Yelk ISP (no yelkisp_results table); nothing was created",
     "baza danych nie zawiera wyników Yelk ISP (brak tabeli yelkisp_results); niczego nie utworzono"};
 // The report found nothing; followed by the options that chose (", --since ...").
 inline constexpr const char* CliReportEmpty = "no results in the database";
-inline constexpr const char* CliReportYield = "program runs, per file and chip:";
-inline constexpr const char* CliReportOthers = "other runs (verify, erase, blank, run):";
-inline constexpr const char* CliReportFailures = "failures, by message:";
+inline constexpr const char* ReportYieldTitle = "program runs, per file and chip:";
+inline constexpr const char* ReportOthersTitle = "other runs (verify, erase, blank, run):";
+inline constexpr const char* ReportFailuresTitle = "failures, by message:";
+// Runs a stop ended (Przerwij, a station closed, a signal): neither passed nor
+// failed, and no failure's message.
+inline constexpr const char* CliReportStopped = "runs stopped before their end (no verdict on the chip):";
 // The same for --log.
 inline constexpr const char* CliReportEmptyLog = "no results in the log";
 inline constexpr const char* CliLogOrDb = "give --db or --log, not both";
@@ -656,6 +686,7 @@ inline constexpr Phrase ReportHeadFile{"file", "plik"};
 inline constexpr Phrase ReportHeadChip{"chip", "układ"};
 inline constexpr Phrase ReportHeadPassed{"passed", "dobre"};
 inline constexpr Phrase ReportHeadFailed{"failed", "złe"};
+inline constexpr Phrase ReportHeadStopped{"stopped", "przerwane"};
 inline constexpr Phrase ReportHeadFirstSerial{"first serial", "pierwszy numer"};
 inline constexpr Phrase ReportHeadLastSerial{"last serial", "ostatni numer"};
 inline constexpr Phrase ReportHeadLastTime{"last time", "ostatni czas"};
@@ -703,30 +734,30 @@ inline constexpr Phrase ReportLineTooLong{"longer than 1 MiB", "dłuższy niż 1
 // log "yelkisp-cli: line.jsonl: 3 damaged lines left out (of 412)".
 inline constexpr Phrase ReportDamagedLine{"damaged line left out: ", "pominięto uszkodzony wiersz: "};
 inline constexpr Phrase ReportDamagedCount{" damaged lines left out (of ", " uszkodzonych wierszy pominięto (z "};
-inline constexpr Phrase CliDbSpoolDelivered{"yelkisp-cli: results from the spool delivered to the database: ",
-                                            "wyniki z pliku kolejki dostarczone do bazy danych: "};
+inline constexpr Phrase DbSpoolDelivered{"yelkisp-cli: results from the spool delivered to the database: ",
+                                         "wyniki z pliku kolejki dostarczone do bazy danych: "};
 // The database's own thread: what the station waits for, and why it gave up.
-inline constexpr Phrase CliDbWaiting{"yelkisp-cli: waiting for the database (", "czekam na bazę danych ("};
-inline constexpr Phrase CliDbNoAnswer{"no answer in time: ", "brak odpowiedzi na czas: "};
-inline constexpr Phrase CliDbStoppedWaiting{"stopped while ", "przerwano w trakcie: "};
-inline constexpr Phrase CliDbNotConnected{"not connected", "brak połączenia"};
-inline constexpr Phrase CliDbConnecting{"connecting", "łączenie"};
-inline constexpr Phrase CliDbChecking{"checking the connection", "sprawdzanie połączenia"};
-inline constexpr Phrase CliDbReserving{"reserving numbers", "rezerwowanie numerów"};
-inline constexpr Phrase CliDbInserting{"storing a result", "zapisywanie wyniku"};
-inline constexpr Phrase CliDbProbing{"checking that results may be stored", "sprawdzanie prawa do zapisu wyników"};
-inline constexpr Phrase CliDbDelivering{"delivering the spool", "dostarczanie kolejki"};
+inline constexpr Phrase DbWaiting{"yelkisp-cli: waiting for the database (", "czekam na bazę danych ("};
+inline constexpr Phrase DbNoAnswer{"no answer in time: ", "brak odpowiedzi na czas: "};
+inline constexpr Phrase DbStoppedWaiting{"stopped while ", "przerwano w trakcie: "};
+inline constexpr Phrase DbNotConnected{"not connected", "brak połączenia"};
+inline constexpr Phrase DbConnecting{"connecting", "łączenie"};
+inline constexpr Phrase DbChecking{"checking the connection", "sprawdzanie połączenia"};
+inline constexpr Phrase DbReserving{"reserving numbers", "rezerwowanie numerów"};
+inline constexpr Phrase DbInserting{"storing a result", "zapisywanie wyniku"};
+inline constexpr Phrase DbProbing{"checking that results may be stored", "sprawdzanie prawa do zapisu wyników"};
+inline constexpr Phrase DbDelivering{"delivering the spool", "dostarczanie kolejki"};
 inline constexpr Phrase CliDbReading{"reading the results", "odczytywanie wyników"};
-inline constexpr Phrase CliDbSchemaDiffers{"yelkisp-cli: the database's tables differ from what this program writes",
-                                           "tabele bazy danych różnią się od tego, co zapisuje ten program"};
-inline constexpr Phrase CliDbRowsRejected{
+inline constexpr Phrase DbSchemaDiffers{"yelkisp-cli: the database's tables differ from what this program writes",
+                                        "tabele bazy danych różnią się od tego, co zapisuje ten program"};
+inline constexpr Phrase DbRowsRejected{
     "yelkisp-cli: results the database refused, or spool lines that are not results, were set aside in ",
     "wyniki odrzucone przez bazę danych albo wiersze kolejki, które nie są wynikami, odłożono do "};
 // Rows set aside by an earlier run, tried again.
-inline constexpr Phrase CliDbSetAsideDelivered{"yelkisp-cli: results set aside earlier delivered to the database: ",
-                                               "odłożone wcześniej wyniki dostarczone do bazy danych: "};
-inline constexpr Phrase CliDbStillRefused{"yelkisp-cli: results the database still refuses stay in ",
-                                          "wyniki, których baza danych nadal nie przyjmuje, pozostają w "};
+inline constexpr Phrase DbSetAsideDelivered{"yelkisp-cli: results set aside earlier delivered to the database: ",
+                                            "odłożone wcześniej wyniki dostarczone do bazy danych: "};
+inline constexpr Phrase DbStillRefused{"yelkisp-cli: results the database still refuses stay in ",
+                                       "wyniki, których baza danych nadal nie przyjmuje, pozostają w "};
 inline constexpr const char* CliDbDownAtPrompt =
     "yelkisp-cli: the database cannot be reached; Enter tries again, q ends: ";
 // Every program: an exception nothing nearer caught, after "PROGRAM: ".

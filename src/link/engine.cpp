@@ -104,10 +104,13 @@ void OperationEngine::ReplyTimedOut() {
 }
 
 // Whatever was on its way is gone with the line: a command given once the
-// port is back must not wait for it.
+// port is back must not wait for it. A port may find itself gone while a
+// frame is written to it, and say so from inside the write: SendFrame then
+// sees that the frame did not go.
 void OperationEngine::PortLost(const std::string& device) {
   const bool wasRunning = mode_ != ModeIdle;
-  const bool awaited = wasRunning || waitingCommand_;
+  const bool awaited = wasRunning || waitingCommand_ || sending_;
+  sending_ = false;
   waitingCommand_ = nullptr;
   replyDue_ = false;
   statusTaken_ = 0;
@@ -137,9 +140,14 @@ void OperationEngine::CopyBlock(std::uint32_t address) {
   SetFrameData(txFrame_, std::span<const std::uint8_t, BlockSize>(&runBuffer_[address], BlockSize));
 }
 
-// Every frame but execute's is answered: its reply is due from now on.
+// Every frame but execute's is answered: its reply is due from now on. A
+// port lost during the write has ended the run already (PortLost): nothing
+// is due, and the caller arms no countdown.
 bool OperationEngine::SendFrame() {
-  if (port_.WriteBuf(txFrame_.data(), txFrame_.size())) {
+  sending_ = true;
+  const bool queued = port_.WriteBuf(txFrame_.data(), txFrame_.size());
+  if (!std::exchange(sending_, false)) return false;
+  if (queued) {
     replyDue_ = txFrame_[FrameCommandOffset] != CmdExecute;
     return true;
   }

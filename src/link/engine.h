@@ -83,7 +83,10 @@ class OperationEngine {
   // come and nothing more is sent. A running operation ends at once, and a
   // command waiting for the line is dropped, both saying that the port was
   // lost; the timer stops in any case, so no time-out blames the chip later.
-  // With nothing running or waiting the message line stays as it was.
+  // With nothing running or waiting the message line stays as it was. The
+  // one entry point that may also be called from inside the port's WriteBuf,
+  // by a port that finds itself gone as it writes: that frame counts as
+  // never sent.
   void PortLost(const std::string& device);
 
   // Called as the very last action of an entry point whose step ended a
@@ -200,6 +203,7 @@ class OperationEngine {
   bool replyDue_ = false;
   std::size_t bodyDue_ = FullReplyBodySize;
   const CommandStart* waitingCommand_ = nullptr;
+  bool sending_ = false;  // inside the port's WriteBuf; PortLost clears it
 };
 
 }  // namespace yelk

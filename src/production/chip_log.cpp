@@ -48,6 +48,7 @@ std::string LogLine(const ChipRecord& record) {
       Field("serial", record.serial ? std::to_string(*record.serial) : "null"),
       Field("steps", StepList(record.steps)),
       Field("ok", record.ok ? "true" : "false"),
+      Field("stopped", record.stopped ? "true" : "false"),
       Field("message", JsonString(record.message)),
       Field("seconds", seconds),
   };

@@ -28,6 +28,7 @@ struct ChipRecord {
   std::string message;  // the run's last message
   double seconds = 0;
   std::optional<ImageSums> imageSums;  // of the image before the number: the file's, as sum gives it
+  bool stopped = false;  // a stop ended the run, not the chip: no verdict on it
 };
 
 // The record as one line of JSON, without the newline:

@@ -56,6 +56,9 @@ ChipSession::ChipSession(std::string port, std::unique_ptr<MemoryImage> image, E
       m_engine(m_trace ? static_cast<LinkPort&>(*m_trace) : m_port, m_timer, m_view, *m_image) {
   QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { m_engine.BytesArrived(); });
   QObject::connect(&m_timer, &QtReplyTimer::OnTimer, [this] {
+    // A port lost inside the frame's own write ended the chip, and the
+    // engine armed the timer after that write: nothing is awaited.
+    if (m_ended) return;
     if (m_trace) m_trace->ReplyTimedOut();
     m_engine.ReplyTimedOut();
   });
@@ -126,8 +129,11 @@ void ChipSession::Execute() {
 void ChipSession::OnOperationEnded(OperationOutcome outcome) {
   if (m_ended || !m_running) return;
   m_running = false;
-  if (outcome == OperationOutcome::Stalled) return EndWithError(text::Compose(text::CliStalled));
+  if (outcome == OperationOutcome::Stalled) return EndWithError(text::Compose(text::ChipStalled));
   if (outcome == OperationOutcome::Failure) return End(false, FailureResult());
+  const EngineCommand command = m_steps[m_step].command;
+  if (command == &OperationEngine::Program) m_programmed = true;
+  if (command == &OperationEngine::Verify) m_verified = true;
   RunStep(m_step + 1);
 }
 
@@ -138,7 +144,7 @@ void ChipSession::OnPortLost() {
   m_portLost = true;
   if (m_ended) return;
   m_timer.SetEnabled(false);
-  text::Message message = text::Compose(text::CliPortLost);
+  text::Message message = text::Compose(text::PortLostMidRun);
   for (std::string* words : {&message.shown, &message.recorded})
     words->replace(words->find("%s"), 2, m_port.DeviceName().toStdString());
   EndWithError(message);
@@ -162,12 +168,15 @@ std::string ChipSession::FrameLabel() const {
   return std::string(step.name) + " " + Hex5(m_engine.TransferAddress() - BlockSize);
 }
 
+// However far the engine was, the chip's result is the abort's: a stop
+// reads the same in the log whichever step it cut short.
 void ChipSession::Interrupt() {
   if (m_ended) return;
+  m_interrupted = true;
   m_stoppedAt = m_view.Message();
   if (m_view.Progress() > 0) m_stoppedAt += " " + std::to_string(ProgressPercent(m_view.Progress())) + "%";
   m_engine.Abort();
-  if (!m_ended) End(false, text::Verbatim(m_view.Message()));
+  if (!m_ended) End(false, text::Verbatim(text::Aborted));
 }
 
 // A verify stops at the first block the chip holds otherwise: the block
@@ -176,7 +185,7 @@ void ChipSession::Interrupt() {
 text::Message ChipSession::FailureResult() {
   if (!IsBlockRun(m_steps[m_step]) || m_view.Message() != text::VerifyFailed) return text::Verbatim(m_view.Message());
   const text::Message where =
-      text::Compose(text::CliFirstDifferingBlock, BlockRangeText(m_engine.TransferAddress() - BlockSize));
+      text::Compose(text::ChipFirstDifferingBlock, BlockRangeText(m_engine.TransferAddress() - BlockSize));
   m_view.ShowMessage(where.shown);
   const std::string failed = m_view.Message();
   return {failed + " (" + where.shown + ")", failed + " (" + where.recorded + ")"};
@@ -198,7 +207,7 @@ void ChipSession::End(bool succeeded, const text::Message& result) {
   if (m_steps.size() > 1 && !m_stepsRun.empty()) {
     std::string steps;
     for (const std::string& step : m_stepsRun) steps += (steps.empty() ? "" : ", ") + ShownStep(step);
-    m_view.ShowMessage(text::CliStepsRun + steps);
+    m_view.ShowMessage(text::StepsRun + steps);
   }
   if (m_endedListener) m_endedListener();
 }

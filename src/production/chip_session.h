@@ -72,7 +72,12 @@ class ChipSession {
 
   bool Ended() const { return m_ended; }
   bool Succeeded() const { return m_succeeded; }
-  bool Interrupted() const { return !m_stoppedAt.empty(); }
+  // Interrupt ended the run before it ended by itself.
+  bool Interrupted() const { return m_interrupted; }
+  // A program step and a verify step ran to their ends without an error:
+  // the verify read back what was written.
+  bool Programmed() const { return m_programmed; }
+  bool Verified() const { return m_verified; }
   // The last message of the run: the engine's, or why the tool ended it;
   // as the chip's reader saw it, and as the log and the database keep it.
   const std::string& Result() const { return m_result.shown; }
@@ -116,6 +121,9 @@ class ChipSession {
   bool m_portLost = false;
   bool m_ended = false;
   bool m_succeeded = false;
+  bool m_interrupted = false;
+  bool m_programmed = false;
+  bool m_verified = false;
   text::Message m_result;
   text::Message m_openError;
   std::string m_stoppedAt;

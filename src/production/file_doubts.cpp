@@ -18,15 +18,15 @@ std::vector<FileDoubt> DoubtsOf(const StagedFile& staged) {
 
 std::string DoubtText(FileDoubt doubt, const StagedFile& staged, std::uint32_t lastAddress) {
   switch (doubt) {
-    case FileDoubt::ChecksumErrors: return text::CliChecksumErrors;
-    case FileDoubt::NothingForChip: return text::CliNothingLoaded;
-    case FileDoubt::NoEndRecord: return text::CliNoEndRecord;
+    case FileDoubt::ChecksumErrors: return text::FileChecksumErrors;
+    case FileDoubt::NothingForChip: return text::FileNothingLoaded;
+    case FileDoubt::NoEndRecord: return text::FileNoEndRecord;
     case FileDoubt::DataPastChip: break;
   }
   const PastChip& past = staged.read.pastChip;
-  return text::CliPastChip + Hex5(lastAddress) + "): " + (past.atLeast ? text::CliPastChipAtLeast.str() : "") +
-         std::to_string(past.bytes) + text::CliPastChipBytes + Hex5(std::uint32_t(past.first)) +
-         text::CliPastChipOn;
+  return text::FilePastChip + Hex5(lastAddress) + "): " + (past.atLeast ? text::FilePastChipAtLeast.str() : "") +
+         std::to_string(past.bytes) + text::FilePastChipBytes + Hex5(std::uint32_t(past.first)) +
+         text::FilePastChipOn;
 }
 
 }  // namespace yelk::production

@@ -26,7 +26,7 @@ void CheckApprovedImage(const MemoryImage& image, std::optional<std::uint16_t> e
   if (!expected) return;
   const std::uint16_t crc = ComputeImageSums(image).crc;
   if (crc != *expected)
-    throw FileError(text::CliCrcIs + Hex4(crc) + text::CliCrcNotExpected + Hex4(*expected) + text::CliCrcRefused);
+    throw FileError(text::ImageCrcIs + Hex4(crc) + text::ImageCrcNotExpected + Hex4(*expected) + text::ImageCrcRefused);
 }
 
 std::optional<std::string> SerialOverDataNote(const SerialField& field, const MemoryImage& image) {
@@ -36,8 +36,8 @@ std::optional<std::string> SerialOverDataNote(const SerialField& field, const Me
   if (std::all_of(first, last, [](std::uint8_t byte) { return byte == ErasedByte; })) return std::nullopt;
   std::string bytes;
   for (auto at = first; at != last; ++at) bytes += (bytes.empty() ? "" : " ") + Hex2(*at);
-  return text::CliSerialOverData + AddressRangeText(field.address, field.address + field.width - 1) +
-         text::CliSerialOverDataBytes + bytes;
+  return text::SerialOverData + AddressRangeText(field.address, field.address + field.width - 1) +
+         text::SerialOverDataBytes + bytes;
 }
 
 }  // namespace yelk::production

@@ -4,11 +4,20 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "common/texts.h"
 #include "link/port_naming.h"
 #include "production/production_errors.h"
 
 namespace yelk::production {
+
+std::string PortPath(const std::string& port) {
+  std::error_code error;
+  if (port.empty() || !std::filesystem::exists(port, error)) return port;
+  const std::filesystem::path absolute = std::filesystem::absolute(port, error);
+  return error ? port : absolute.lexically_normal().string();
+}
 
 std::optional<unsigned> ComPortNumber(const std::string& port) {
   if (port.size() != 4 || (port.rfind("COM", 0) != 0 && port.rfind("com", 0) != 0)) return std::nullopt;
@@ -42,7 +51,7 @@ std::optional<std::pair<std::string, std::string>> FirstSharedDevice(const std::
 void RefuseSharedDevice(const std::vector<std::string>& ports) {
   const auto shared = FirstSharedDevice(ports);
   if (!shared) return;
-  ThrowUsage(text::CliPortTwice,
+  ThrowUsage(text::PortTwice,
              shared->first == shared->second ? shared->first : shared->first + " = " + shared->second);
 }
 

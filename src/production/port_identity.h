@@ -11,6 +11,11 @@
 
 namespace yelk::production {
 
+// A port as both faces take it: a value that names an existing file is that
+// file by its whole path, "A" as well as "./A" and "chips/c1", before
+// COM1..COM4 and a device's bare name under /dev are considered.
+std::string PortPath(const std::string& port);
+
 // 1..4 for "COM1".."COM4" (or "com1".."com4"); none for any other name,
 // which is a device path.
 std::optional<unsigned> ComPortNumber(const std::string& port);

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "production/production_run.h"
 
-#include <QFile>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -11,9 +10,9 @@
 #include "link/stop_signals.h"
 #include "production/chip_log.h"
 #include "production/chip_session.h"
+#include "production/database/database_probe.h"
 #include "production/database/database_results.h"
 #include "production/database/database_thread.h"
-#include "production/database/result_spool.h"
 #include "production/port_identity.h"
 #include "production/production_floor.h"
 #include "production/production_errors.h"
@@ -22,16 +21,6 @@
 #include "production/wake_batching.h"
 
 namespace yelk::production {
-
-namespace {
-
-std::size_t LinesIn(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  return std::size_t(file.readAll().count('\n'));
-}
-
-}  // namespace
 
 // The database is reached, its spool delivered and its rights checked before
 // any port is opened; so is the log opened. The log comes first among the
@@ -116,7 +105,7 @@ std::vector<std::optional<std::uint64_t>> Rounds::TakeSerials() {
 void Rounds::StampSerials() {
   for (std::size_t port = 0; port < m_serials.size(); ++port)
     if (m_serials[port] && !StampSerial(m_serial->field, *m_serials[port], m_sessions[port]->Image()))
-      m_sessions[port]->Refuse(text::Compose(text::CliSerialNotStamped, std::to_string(*m_serials[port])));
+      m_sessions[port]->Refuse(text::Compose(text::SerialNotStamped, std::to_string(*m_serials[port])));
 }
 
 // Every chip starts before the loop runs; the round ends when the last one
@@ -177,9 +166,7 @@ void Rounds::Record(std::size_t port) {
 }
 
 ChipSummary Rounds::Summary(std::size_t port) const {
-  const ChipSession& session = *m_sessions[port];
-  return {m_options.ports[port], m_serials[port], session.Succeeded(), session.Result(), session.Seconds(),
-          session.Ended(), m_notLogged[port]};
+  return SessionSummary(*m_sessions[port], m_options.ports[port], m_serials[port], m_notLogged[port]);
 }
 
 std::string NotLoggedLine(const ChipSummary& chip) {
@@ -195,7 +182,8 @@ void Rounds::Report() {
   for (std::size_t port = 0; port < m_sessions.size(); ++port) {
     const ChipSession& session = *m_sessions[port];
     outcome.allOk = outcome.allOk && session.Succeeded();
-    if (session.Interrupted()) m_view.ChipNote(port, text::CliStoppedDuring + session.StoppedAt());
+    if (session.Interrupted() && !session.StoppedAt().empty())
+      m_view.ChipNote(port, text::ChipStoppedDuring + session.StoppedAt());
     report.chips.push_back(Summary(port));
   }
   m_sessions.clear();
@@ -230,8 +218,7 @@ DatabaseStatus Rounds::Database() const {
   if (!m_database) return status;
   status.used = true;
   status.connected = !m_database->Lost();
-  status.spooled = LinesIn(m_database->Identity().empty() ? SpoolPathOfTarget(m_database->Target())
-                                                          : SpoolPath(m_database->Identity()));
+  status.spooled = SpooledRows(*m_database);
   return status;
 }
 

@@ -62,7 +62,7 @@ void ProductionSocket::Numbered(std::optional<std::uint64_t> serial, const std::
   if (!m_session || m_running) return;  // stopped while its number was on its way: skipped
   m_serial = serial;
   if (serial && field && !StampSerial(*field, *serial, m_session->Image()))
-    m_session->Refuse(text::Compose(text::CliSerialNotStamped, std::to_string(*serial)));
+    m_session->Refuse(text::Compose(text::SerialNotStamped, std::to_string(*serial)));
   Launch();
 }
 

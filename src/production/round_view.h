@@ -30,7 +30,28 @@ struct ChipSummary {
   // The log was asked to keep the chip's line and could not: this summary,
   // which the operator is shown, is all there is of its result.
   bool notLogged = false;
+  // A program step and a verify step ended without an error: only then is
+  // the chip known to hold the image.
+  bool programmed = false;
+  bool verified = false;
+  // A stop (Przerwij, the station closed, a signal) ended the chip's run
+  // before it ended by itself: no verdict on the chip.
+  bool stopped = false;
 };
+
+// What became of a chip, as the faces count it: a programmed chip that was
+// not read back is neither good nor bad, nor is a stopped one.
+enum class ChipOutcome {
+  Passed,      // the run succeeded; a programmed chip was verified
+  Unverified,  // programmed without an error, never read back
+  Failed,
+  Stopped,
+};
+
+inline ChipOutcome OutcomeOf(const ChipSummary& chip) {
+  if (chip.ok) return chip.programmed && !chip.verified ? ChipOutcome::Unverified : ChipOutcome::Passed;
+  return chip.stopped ? ChipOutcome::Stopped : ChipOutcome::Failed;
+}
 
 // The round's end: one row per port, in port order, and the lines the
 // operator must read (results that could not be recorded where asked).

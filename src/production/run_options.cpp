@@ -12,17 +12,21 @@ namespace yelk::production {
 std::optional<SerialPlan> PlanSerials(const ProductionOptions& options, const MemoryImage& image,
                                       NumberingNotice notice, NumberingStopProbe stopAsked) {
   if (!options.serialField) return std::nullopt;
-  if (!SerialFieldFits(*options.serialField, image.LastAddress)) ThrowUsage(text::CliSerialPastChip, "");
+  if (!SerialFieldFits(*options.serialField, image.LastAddress)) ThrowUsage(text::SerialPastChip, "");
   SerialPlan plan{*options.serialField, nullptr};
   const std::size_t count = options.ports.size();
   if (options.serialFile) {
-    SerialFile::StartCheck checkStart;
+    SerialFile::FirstCheck checkFirst;
     if (options.stationNumbers)
-      checkStart = [numbers = *options.stationNumbers, log = options.log](std::uint64_t start) {
-        CheckStationStart(numbers, log, start);
+      checkFirst = [numbers = *options.stationNumbers, log = options.log, file = *options.serialFile](
+                       std::uint64_t first, bool begun) {
+        if (begun)
+          CheckStationStart(numbers, log, first);
+        else
+          CheckStationNext(numbers, file, first);
       };
     plan.source = std::make_unique<SerialFile>(*options.serialFile, options.serialStart, plan.field, count, notice,
-                                               stopAsked, std::move(checkStart), options.serialFileSeen);
+                                               stopAsked, std::move(checkFirst), options.serialFileSeen);
     plan.source = FollowedByStation(options, std::move(plan.source), notice, stopAsked);
   } else if (!(options.db && options.handsOutNumbers)) {
     CheckRoundNumbers(plan.field, options.serialStart.value_or(1), count);

@@ -51,10 +51,10 @@ SerialLock::SerialLock(const std::string& serialPath, const NumberingNotice& not
   while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) FailLock(m_fd, text::FileCantOpen, path + ": " + std::strerror(errno));
     const auto waited = std::chrono::steady_clock::now() - start;
-    if (waited >= std::chrono::milliseconds(SerialLockGiveUpMs)) FailLock(m_fd, text::CliSerialLockGaveUp, serialPath);
-    if (stopAsked && stopAsked()) FailLock<LockWaitStopped>(m_fd, text::CliSerialLockStopped, serialPath);
+    if (waited >= std::chrono::milliseconds(SerialLockGiveUpMs)) FailLock(m_fd, text::SerialLockGaveUp, serialPath);
+    if (stopAsked && stopAsked()) FailLock<LockWaitStopped>(m_fd, text::SerialLockStopped, serialPath);
     if (!told && waited >= std::chrono::milliseconds(SerialLockNoticeMs)) {
-      if (notice) notice(NoticeKind::Waiting, text::CliSerialLockWaiting + (" (" + serialPath + ")"));
+      if (notice) notice(NoticeKind::Waiting, text::SerialLockWaiting + (" (" + serialPath + ")"));
       told = true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -79,7 +79,7 @@ std::optional<std::uint64_t> ReadNextSerial(const std::string& path) {
   ::close(fd);
   if (readError != 0) CheckRead({FileStatus::ReadFailed, readError}, FileKind::Binary, path);
   const auto number = size <= LongestContent ? NumberIn(std::string_view(content, size)) : std::nullopt;
-  if (!number) throw FileError(std::string(text::CliSerialFileBad) + " (" + path + ")");
+  if (!number) throw FileError(std::string(text::SerialFileBad) + " (" + path + ")");
   return number;
 }
 
@@ -91,17 +91,17 @@ void ReserveSerials(const std::string& path, std::uint64_t nextFree) {
 
 void CheckStoredRoom(const std::string& path, std::uint64_t next, const SerialField& field, std::size_t count) {
   if (const auto misfit = RoundNumbersMisfit(field, next, count))
-    throw FileError(std::string(text::CliSerialFileNoRoom) + " (" + path + ": " + *misfit + ")");
+    throw FileError(std::string(text::SerialFileNoRoom) + " (" + path + ": " + *misfit + ")");
 }
 
 SerialFile::SerialFile(std::string path, std::optional<std::uint64_t> start, const SerialField& field,
-                       std::size_t count, NumberingNotice notice, NumberingStopProbe stopAsked, StartCheck checkStart,
+                       std::size_t count, NumberingNotice notice, NumberingStopProbe stopAsked, FirstCheck checkFirst,
                        bool seen)
     : m_path(std::move(path)),
       m_start(start),
       m_notice(std::move(notice)),
       m_stopAsked(std::move(stopAsked)),
-      m_checkStart(std::move(checkStart)) {
+      m_checkFirst(std::move(checkFirst)) {
   const std::optional<std::uint64_t> stored = ReadNextSerial(m_path);
   if (!stored && seen) throw FileError(text::NumberingFileGone + (" (" + m_path + ")"));
   m_seen = stored.has_value();
@@ -128,11 +128,12 @@ std::uint64_t SerialFile::Reserve(const SerialField& field, std::size_t count) {
 std::uint64_t SerialFile::FirstNumber(const SerialField& field, std::size_t count, bool& begun) {
   if (const std::optional<std::uint64_t> stored = ReadNextSerial(m_path)) {
     CheckStoredRoom(m_path, *stored, field, count);
+    if (m_checkFirst) m_checkFirst(*stored, false);
     return *stored;
   }
   if (m_seen || !m_start) throw FileError(text::NumberingFileGone + (" (" + m_path + ")"));
   CheckRoundNumbers(field, *m_start, count);
-  if (m_checkStart) m_checkStart(*m_start);
+  if (m_checkFirst) m_checkFirst(*m_start, true);
   begun = true;
   return *m_start;
 }

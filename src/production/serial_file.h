@@ -57,16 +57,17 @@ class SerialLock {
 // The numbers of a serial file.
 class SerialFile : public SerialSource {
  public:
-  // Checks a start before a new file begins at it; throws to refuse it.
-  using StartCheck = std::function<void(std::uint64_t start)>;
+  // Checks the first number of a round before it is reserved, under the
+  // file's lock: the file's own (`begun` false) or the start a new file
+  // begins at; throws to refuse it.
+  using FirstCheck = std::function<void(std::uint64_t first, bool begun)>;
 
   // Reads the file: throws FileError when it cannot be read, holds no number
   // or leaves no room for a round of `count` in `field`, or when it is not
   // there and no `start` was given or it was `seen` earlier in the run.
-  // Without a file, the first reservation begins one at `start` (after
-  // `checkStart`) and says so.
+  // Without a file, the first reservation begins one at `start` and says so.
   SerialFile(std::string path, std::optional<std::uint64_t> start, const SerialField& field, std::size_t count,
-             NumberingNotice notice, NumberingStopProbe stopAsked, StartCheck checkStart = {}, bool seen = false);
+             NumberingNotice notice, NumberingStopProbe stopAsked, FirstCheck checkFirst = {}, bool seen = false);
   // Throws FileError, also when the file was there earlier in the run and is
   // not now: nothing is reserved then.
   std::uint64_t Reserve(const SerialField& field, std::size_t count) override;
@@ -78,7 +79,7 @@ class SerialFile : public SerialSource {
   std::optional<std::uint64_t> m_start;
   NumberingNotice m_notice;
   NumberingStopProbe m_stopAsked;
-  StartCheck m_checkStart;
+  FirstCheck m_checkFirst;
   bool m_seen = false;  // the file was there at some point of this run
 };
 

@@ -21,13 +21,13 @@ std::optional<std::string> RoundNumbersMisfit(const SerialField& field, std::uin
   if (first <= largest && more <= largest - first) return std::nullopt;
   std::string numbers = std::to_string(first);
   if (more > 0) numbers += ".." + (more <= UINT64_MAX - first ? std::to_string(first + more) : "");
-  numbers += std::string(" (") + text::CliSerialLargest + std::to_string(largest);
-  if (largest < LargestSerial(field)) numbers += text::CliSerialSigned64;
+  numbers += std::string(" (") + text::SerialLargest + std::to_string(largest);
+  if (largest < LargestSerial(field)) numbers += text::SerialSigned64;
   return numbers + ")";
 }
 
 void CheckRoundNumbers(const SerialField& field, std::uint64_t first, std::size_t count) {
-  if (const auto misfit = RoundNumbersMisfit(field, first, count)) ThrowUsage(text::CliSerialTooWide, *misfit);
+  if (const auto misfit = RoundNumbersMisfit(field, first, count)) ThrowUsage(text::SerialTooWide, *misfit);
 }
 
 std::uint64_t CountingSerials::Reserve(const SerialField& field, std::size_t count) {

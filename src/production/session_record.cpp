@@ -22,7 +22,18 @@ ChipRecord SessionRecord(const ChipSession& session, const std::string& port, co
                     session.Seconds(),
                     ComputeImageSums(jobImage)};
   record.steps = session.StepsStarted();
+  record.stopped = session.Interrupted();
   return record;
+}
+
+ChipSummary SessionSummary(const ChipSession& session, const std::string& port, std::optional<std::uint64_t> serial,
+                           bool notLogged) {
+  ChipSummary chip{port, serial, session.Succeeded(), session.Result(), session.Seconds(), session.Ended(), notLogged};
+  chip.programmed = session.Programmed();
+  chip.verified = session.Verified();
+  // Only a stop keeps a chip from starting.
+  chip.stopped = session.Interrupted() || !session.Ended();
+  return chip;
 }
 
 }  // namespace yelk::production

@@ -121,12 +121,12 @@ void SocketShift::ChipEnded(ProductionSocket& socket) {
     m_desk->Record(std::move(record));
   }
   StopSignals::ReleaseQuickExit();
-  const ChipSummary chip{socket.Port(), socket.Serial(), session.Succeeded(), session.Result(), session.Seconds(),
-                         true, notLogged};
+  const ChipSummary chip = SessionSummary(session, socket.Port(), socket.Serial(), notLogged);
   ++(chip.ok ? m_outcome.ok : m_outcome.failed);
   m_report.chips.push_back(chip);
   m_view.ChipEnded(socket.Index(), chip);
-  if (session.Interrupted()) m_view.ChipNote(socket.Index(), text::CliStoppedDuring + session.StoppedAt());
+  if (session.Interrupted() && !session.StoppedAt().empty())
+    m_view.ChipNote(socket.Index(), text::ChipStoppedDuring + session.StoppedAt());
 }
 
 // No number to be had: the chip waiting for it does not start, and the shift

@@ -57,6 +57,14 @@ std::optional<std::uint64_t> HighestLoggedSerial(const std::string& logPath) {
   return highest;
 }
 
+void CheckStationNext(const std::string& numbersPath, const std::string& serialFile, std::uint64_t next) {
+  const std::optional<std::uint64_t> stationNext = ReadNextSerial(numbersPath);
+  if (!stationNext || next >= *stationNext) return;
+  throw FileError(text::NumberingFileBehind + (": " + std::to_string(next) + text::NumberingHandedOutTo +
+                                               std::to_string(*stationNext - 1) + " (" + serialFile + "; " +
+                                               text::NumberingStoredNext + std::to_string(*stationNext) + ")"));
+}
+
 void CheckStationStart(const std::string& numbersPath, const std::optional<std::string>& log, std::uint64_t start) {
   const std::optional<std::uint64_t> next = ReadNextSerial(numbersPath);
   const std::optional<std::uint64_t> logged = log ? HighestLoggedSerial(*log) : std::nullopt;

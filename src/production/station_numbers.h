@@ -31,6 +31,12 @@ std::optional<std::uint64_t> HighestLoggedSerial(const std::string& logPath);
 // hold.
 void CheckStationStart(const std::string& numbersPath, const std::optional<std::string>& log, std::uint64_t start);
 
+// The same for a serial file's next number, against the station's record
+// alone (read at every round, where the log may be long): a file behind the
+// station's numbers would hand out some of them again. FileError: a stored
+// number, no value the user gave.
+void CheckStationNext(const std::string& numbersPath, const std::string& serialFile, std::uint64_t next);
+
 class StationNumbers : public SerialSource {
  public:
   // `inner` gives the numbers (a serial file, the database) and this record

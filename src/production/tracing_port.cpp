@@ -25,7 +25,7 @@ void TracingPort::ReadText() {
   std::vector<std::uint8_t> dropped(m_inner.ReadBufUsed());
   if (!dropped.empty()) {
     const std::size_t taken = m_inner.ReadBuf(dropped.data(), dropped.size());
-    Line(text::CliTraceDropped, dropped.data(), taken);
+    Line(text::TraceDropped, dropped.data(), taken);
   }
   m_inner.ReadText();
 }
@@ -36,22 +36,22 @@ bool TracingPort::WriteBuf(const std::uint8_t* buffer, std::size_t count) {
   const bool resend = std::equal(buffer, buffer + count, m_lastFrame.begin(), m_lastFrame.end());
   if (!resend) m_lastLabel = m_label ? m_label() : std::string();
   std::string what = "-> " + m_lastLabel;
-  if (resend) what += text::CliTraceResent + ResendCause();
+  if (resend) what += text::TraceResent + ResendCause();
   Line(what + ":", buffer, count);
   m_lastFrame.assign(buffer, buffer + count);
   m_reply.clear();
   return m_inner.WriteBuf(buffer, count);
 }
 
-void TracingPort::ReplyTimedOut() { Line(text::CliTraceTimeOut + m_lastLabel, nullptr, 0); }
+void TracingPort::ReplyTimedOut() { Line(text::TraceTimeOut + m_lastLabel, nullptr, 0); }
 
 std::string TracingPort::ResendCause() const {
-  if (m_reply.empty()) return text::CliTraceNoReply;
+  if (m_reply.empty()) return text::TraceNoReply;
   const std::uint8_t status = m_reply.front();
   const auto body = std::span<const std::uint8_t>(m_reply).subspan(1);
   const bool passes = status == StatusShortOk ? body.size() >= ShortReplyBodySize && ShortReplyPasses(body)
                                               : body.size() >= FullReplyBodySize && FullReplyPasses(status, body);
-  return passes && status == StatusResend ? text::CliTraceStatus3 : text::CliTraceBadCrc;
+  return passes && status == StatusResend ? text::TraceStatus3 : text::TraceBadCrc;
 }
 
 // "[   1.234567] -> program 00080: 55 87 01 ...": seconds since the start,

@@ -50,8 +50,10 @@ void ReadDatabaseResults(production::FloorDatabase& database, const ReportFilter
     values << QString::fromStdString(*filter.station);
   }
   const QString where = conditions.isEmpty() ? QString() : " WHERE " + conditions.join(" AND ");
-  QSqlQuery& query =
-      database.Run("SELECT time, station, chip, file, serial, steps, ok, message FROM yelkisp_results" + where, values);
+  // Tables before version 3 keep no stop: the rows say it by their words.
+  const QString stopped = database.TablesVersion() >= 3 ? "stopped" : "NULL";
+  QSqlQuery& query = database.Run(
+      "SELECT time, station, chip, file, serial, steps, ok, message, " + stopped + " FROM yelkisp_results" + where, values);
   ResultRecord record;
   while (query.next()) {
     record.time = TimeOf(query.value(0));
@@ -62,6 +64,7 @@ void ReadDatabaseResults(production::FloorDatabase& database, const ReportFilter
     record.steps = StepsOf(query.value(5).toString());
     record.ok = query.value(6).toBool();
     record.message = query.value(7).toString().toStdString();
+    record.stopped = query.value(8).isNull() ? StoppedByItsWords(record) : query.value(8).toBool();
     sink(record);
   }
   query.finish();

@@ -198,7 +198,9 @@ bool JsonCursor::SkipValue(int depth) {
   }
 }
 
-enum Field : unsigned { Time = 1, Chip = 2, Steps = 4, Ok = 8, Message = 16, FileField = 32, Serial = 64 };
+enum Field : unsigned {
+  Time = 1, Chip = 2, Steps = 4, Ok = 8, Message = 16, FileField = 32, Serial = 64, Stopped = 128
+};
 
 struct LineReader {
   JsonCursor json;
@@ -249,18 +251,19 @@ struct LineReader {
     record.time = *time;
     return true;
   }
-  bool OkField() {
+  bool Flag(const char* name, bool& out) {
     const char c = json.Peek();
-    if (c != 't' && c != 'f') return WrongType("ok");
-    record.ok = c == 't';
-    return json.Literal(record.ok ? "true" : "false");
+    if (c != 't' && c != 'f') return WrongType(name);
+    out = c == 't';
+    return json.Literal(out ? "true" : "false");
   }
   bool Value() {
     const auto mark = [&](Field field, bool read) { return read && (seen |= field, true); };
     if (key == "time") return mark(Time, TimeField());
     if (key == "chip") return mark(Chip, StringField(key, record.chip));
     if (key == "steps") return mark(Steps, StepsField());
-    if (key == "ok") return mark(Ok, OkField());
+    if (key == "ok") return mark(Ok, Flag("ok", record.ok));
+    if (key == "stopped") return mark(Stopped, Flag("stopped", record.stopped));
     if (key == "message") return mark(Message, StringField(key, record.message));
     if (key == "file") return mark(FileField, OptionalText(record.file));
     if (key == "serial") return mark(Serial, SerialField());
@@ -292,6 +295,7 @@ std::optional<std::string> ReadLogLine(std::string_view line, ResultRecord& reco
     if (!(reader.seen & field)) return text::ReportLineNoField + std::string(name);
   if (!(reader.seen & FileField)) record.file.reset();
   if (!(reader.seen & Serial)) record.serial.reset();
+  if (!(reader.seen & Stopped)) record.stopped = StoppedByItsWords(record);
   return std::nullopt;
 }
 

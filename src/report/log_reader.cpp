@@ -93,10 +93,6 @@ LogReading LogReader::Read(const std::string& path, const std::string& station, 
   CheckKind(path, options.regularOnly);
   const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) ThrowRead(path, errno);
-  // A log that is a device or a pipe (/dev/stdout, /dev/full) keeps no lines
-  // to read back; read on, /dev/full would give zeros for ever.
-  struct stat status {};
-  if (::fstat(file.fd, &status) == 0 && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))) return reading;
   if (from > 0 && ::lseek(file.fd, off_t(from), SEEK_SET) < 0) ThrowRead(path, errno);
   ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   LineTaker taker(reading, station, sink);

@@ -74,7 +74,7 @@ ReportSection FirstSection(const ResultTally& tally, const ReportSource& source)
   AddDamage(section, source);
   if (tally.Empty()) section.blocks.push_back(Paragraph(text::ReportNothing.str()));
   for (ReportTable table : {StationTable(tally), ProgramTable(tally), RunTable(tally, false), FailureTable(tally),
-                            SerialTable(tally)})
+                            StoppedTable(tally), SerialTable(tally)})
     if (!table.rows.empty()) section.blocks.push_back(TableBlock(std::move(table)));
   return section;
 }

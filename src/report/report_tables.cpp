@@ -51,7 +51,7 @@ std::string YieldText(std::uint64_t passed, std::uint64_t failed) {
 }
 
 ReportTable ProgramTable(const ResultTally& tally) {
-  ReportTable table{text::CliReportYield,
+  ReportTable table{text::ReportYieldTitle,
                     {text::ReportHeadFile, text::ReportHeadChip, text::ReportHeadPassed, text::ReportHeadFailed,
                      text::ReportHeadFirstSerial, text::ReportHeadLastSerial, text::ReportHeadLastTime},
                     {Column::Text, Column::Word, Column::Number, Column::Number, Column::Number, Column::Number,
@@ -63,7 +63,7 @@ ReportTable ProgramTable(const ResultTally& tally) {
 }
 
 ReportTable RunTable(const ResultTally& tally, bool withKind) {
-  ReportTable table{text::CliReportOthers,
+  ReportTable table{text::ReportOthersTitle,
                     {text::ReportHeadSteps, text::ReportHeadFile, text::ReportHeadChip, text::ReportHeadPassed,
                      text::ReportHeadFailed, text::ReportHeadFirstSerial, text::ReportHeadLastSerial,
                      text::ReportHeadLastTime},
@@ -79,12 +79,22 @@ ReportTable RunTable(const ResultTally& tally, bool withKind) {
 }
 
 ReportTable FailureTable(const ResultTally& tally) {
-  ReportTable table{text::CliReportFailures,
+  ReportTable table{text::ReportFailuresTitle,
                     {text::ReportHeadFailedCount, text::ReportHeadSteps, text::ReportHeadMessage},
                     {Column::Number, Column::Word, Column::Text},
                     {}};
   for (const FailureCount& failure : tally.Failures())
     table.rows.push_back({CountText(failure.count), failure.kind, failure.message});
+  return table;
+}
+
+ReportTable StoppedTable(const ResultTally& tally) {
+  ReportTable table{text::CliReportStopped,
+                    {text::ReportHeadSteps, text::ReportHeadFile, text::ReportHeadChip, text::ReportHeadStopped},
+                    {Column::Word, Column::Text, Column::Word, Column::Number},
+                    {}};
+  for (const auto& [key, run] : tally.Runs())
+    if (run.stopped > 0) table.rows.push_back({key.kind, key.file.value_or(""), key.chip, CountText(run.stopped)});
   return table;
 }
 

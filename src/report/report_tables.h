@@ -30,6 +30,8 @@ struct ReportTable {
 ReportTable ProgramTable(const ResultTally& tally);
 ReportTable RunTable(const ResultTally& tally, bool withKind);
 ReportTable FailureTable(const ResultTally& tally);
+// The runs a stop ended, per steps, file and chip: none when there are none.
+ReportTable StoppedTable(const ResultTally& tally);
 ReportTable SerialTable(const ResultTally& tally);
 // Each station's program runs, yield and first and last result.
 ReportTable StationTable(const ResultTally& tally);

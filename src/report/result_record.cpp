@@ -4,7 +4,18 @@
 
 #include <algorithm>
 
+#include "common/texts.h"
+
 namespace yelk::report {
+
+bool StoppedByItsWords(const ResultRecord& record) { return !record.ok && record.message == text::Aborted; }
+
+bool ProgrammedUnverified(const ResultRecord& record) {
+  const auto has = [&](const char* step) {
+    return std::find(record.steps.begin(), record.steps.end(), step) != record.steps.end();
+  };
+  return record.ok && has("program") && !has("verify");
+}
 
 std::string RunKind(const ResultRecord& record) {
   const auto has = [&](const char* step) {

@@ -21,7 +21,15 @@ struct ResultRecord {
   std::vector<std::string> steps;
   bool ok = false;
   std::string message;
+  bool stopped = false;  // a stop ended the run: no verdict on the chip
 };
+
+// Results kept before a stop was kept with them say it only by the
+// engine's words for an abort.
+bool StoppedByItsWords(const ResultRecord& record);
+// A program run that succeeded without a verify step: the chip was never
+// read back.
+bool ProgrammedUnverified(const ResultRecord& record);
 
 // The kind of run a result is counted under: "program" for a program run
 // (one with "program" among its steps, or a file and an erase: a run that

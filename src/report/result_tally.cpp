@@ -32,7 +32,13 @@ void ResultTally::Add(const ResultRecord& record) {
   RunKey key{RunKind(record), record.file, record.chip};
   const bool program = key.kind == ProgramKind;
   RunCounts& run = m_runs[key];
-  (record.ok ? run.passed : run.failed) += 1;
+  const bool unverified = ProgrammedUnverified(record);
+  if (record.stopped) {
+    ++run.stopped;
+  } else {
+    (record.ok ? run.passed : run.failed) += 1;
+    if (unverified) ++run.unverified;
+  }
   if (record.serial) {
     run.firstSerial = std::min(run.firstSerial.value_or(*record.serial), *record.serial);
     run.lastSerial = std::max(run.lastSerial.value_or(*record.serial), *record.serial);
@@ -41,10 +47,15 @@ void ResultTally::Add(const ResultRecord& record) {
   run.lastTime = std::max(run.lastTime, record.time);
   StationTally& station = Station(record.station);
   Widen(station.first, station.last, record.time);
+  if (record.stopped) {
+    if (program) ++station.stopped;
+    return;  // a stop is no failure of the chip's
+  }
   if (program) {
     HourCounts& hour = station.hours[HourOf(m_clock.Wall(record.time))];
     (record.ok ? hour.passed : hour.failed) += 1;
     (record.ok ? station.passed : station.failed) += 1;
+    if (unverified) ++station.unverified;
   }
   if (!record.ok) {
     ++station.failures[record.message];

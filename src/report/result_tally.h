@@ -26,9 +26,13 @@ struct RunKey {
   auto operator<=>(const RunKey&) const = default;
 };
 
+// A stopped run is neither passed nor failed; an unverified one (a program
+// run without a verify) is among the passed, and counted apart too.
 struct RunCounts {
   std::uint64_t passed = 0;
   std::uint64_t failed = 0;
+  std::uint64_t stopped = 0;
+  std::uint64_t unverified = 0;
   std::optional<std::uint64_t> firstSerial;  // the lowest, the highest
   std::optional<std::uint64_t> lastSerial;
   Millis lastTime = 0;
@@ -52,6 +56,8 @@ struct StationTally {
   std::map<std::string, std::uint64_t> failures;
   std::uint64_t passed = 0;  // program runs
   std::uint64_t failed = 0;
+  std::uint64_t stopped = 0;
+  std::uint64_t unverified = 0;  // of the passed
   std::optional<Millis> first, last;  // of every result
 };
 

@@ -24,7 +24,8 @@ namespace {
 constexpr int UsageError = 2;
 
 // `yelkisp --production`: the station alone, its set-up the last one with
-// the options put over it.
+// the options put over it, each checked before the window opens and shown
+// locked in it.
 int RunStation(const yelk::StationArguments& options) {
   yelk::StationSetup setup = yelk::ReadStationSetup(yelk::ReadUserConfig()->Settings());
   if (const auto error = yelk::ApplyStationArguments(options, setup)) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/texts.h"
 
@@ -26,7 +27,9 @@ struct Colours {
 Colours ColoursOf(PortTile::State state) {
   switch (state) {
     case PortTile::State::Passed: return {"#1e8c3a", "#ffffff"};
+    case PortTile::State::Unverified: return {"#1565c0", "#ffffff"};
     case PortTile::State::Failed: return {"#c62828", "#ffffff"};
+    case PortTile::State::Stopped: return {"#616161", "#ffffff"};
     case PortTile::State::Working: return {"#f9d71c", "#000000"};
     case PortTile::State::Opening: return {"#e0e0e0", "#000000"};
     case PortTile::State::Waiting: break;
@@ -101,9 +104,14 @@ void PortTile::Started(const QVariant& serial) {
   m_serial->setText(serial.isValid() ? QString::fromUtf8(text::StationSerialLabel) + serial.toString() : QString());
 }
 
+bool PortTile::HasEnded() const {
+  return m_state == State::Passed || m_state == State::Unverified || m_state == State::Failed ||
+         m_state == State::Stopped;
+}
+
 void PortTile::Message(const QString& text) {
   m_message->setText(text);
-  if (m_state == State::Passed || m_state == State::Failed) return;
+  if (HasEnded()) return;
   const QString step = StepWord(text);
   if (!step.isEmpty()) SetState(State::Working, step);
 }
@@ -115,12 +123,19 @@ void PortTile::Progress(int position) {
   if (shown != m_progress->text()) m_progress->setText(shown);
 }
 
-void PortTile::Ended(bool ok, const QString& result, const QVariant& serial) {
-  if (ok)
-    SetState(State::Passed, QString::fromUtf8(text::StationPassed));
-  else
-    SetState(State::Failed, QString::fromUtf8(text::StationFailed));
+// An unverified chip says so in words under its state, for whoever cannot
+// tell its colour from green.
+void PortTile::Ended(production::ChipOutcome outcome, const QString& result, const QVariant& serial) {
   m_progress->clear();
+  switch (outcome) {
+    case production::ChipOutcome::Passed: SetState(State::Passed, QString::fromUtf8(text::StationPassed)); break;
+    case production::ChipOutcome::Unverified:
+      SetState(State::Unverified, QString::fromUtf8(text::StationUnverified));
+      m_progress->setText(QString::fromUtf8(text::StationUnverifiedNote));
+      break;
+    case production::ChipOutcome::Failed: SetState(State::Failed, QString::fromUtf8(text::StationFailed)); break;
+    case production::ChipOutcome::Stopped: SetState(State::Stopped, QString::fromUtf8(text::StationStopped)); break;
+  }
   if (!result.isEmpty()) m_message->setText(result);
   if (serial.isValid()) m_serial->setText(QString::fromUtf8(text::StationSerialLabel) + serial.toString());
 }
@@ -132,7 +147,7 @@ void PortTile::Socket(production::SocketState state, const QString& detail) {
       Reset();
       SetState(State::Waiting, QString::fromUtf8(text::StationInsertChip));
       return;
-    case SocketState::TakeOut: m_progress->setText(QString::fromUtf8(text::StationTakeOut)); return;
+    case SocketState::TakeOut: return ShowTakeOut();
     case SocketState::WaitingForDatabase:
       SetState(State::Opening, QString::fromUtf8(text::StationWaitingDb));
       m_message->setText(detail);
@@ -141,6 +156,14 @@ void PortTile::Socket(production::SocketState state, const QString& detail) {
     case SocketState::Running:
     case SocketState::Closed: return;
   }
+}
+
+// Under the chip's verdict, after what the verdict says below it
+// ("bez sprawdzenia").
+void PortTile::ShowTakeOut() {
+  const QString takeOut = QString::fromUtf8(text::StationTakeOut);
+  const QString shown = m_progress->text();
+  if (!shown.endsWith(takeOut)) m_progress->setText(shown.isEmpty() ? takeOut : shown + " · " + takeOut);
 }
 
 QString PortTile::StateWord() const { return m_word->text(); }
@@ -166,10 +189,16 @@ void PortTile::changeEvent(QEvent* event) {
   QFrame::changeEvent(event);
 }
 
+void PortTile::SetScale(double scale) {
+  if (scale == m_scale) return;
+  m_scale = scale;
+  ApplyFonts();
+}
+
 void PortTile::ApplyFonts() {
   const auto scaled = [this](QLabel* label, double scale, bool bold) {
     QFont type = font();
-    type.setPointSizeF(type.pointSizeF() * scale);
+    type.setPointSizeF(std::max(1.0, type.pointSizeF() * scale * m_scale));
     type.setBold(bold);
     label->setFont(type);
   };
@@ -177,7 +206,7 @@ void PortTile::ApplyFonts() {
   scaled(m_word, WordScale, true);
   scaled(m_progress, LineScale, false);
   scaled(m_serial, LineScale, true);
-  scaled(m_message, 1.0, false);
+  scaled(m_message, std::max(1.0, m_scale), false);
 }
 
 }  // namespace yelk

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "link/progress_text.h"
+#include "production/round_view.h"
 #include "production/socket_view.h"
 
 class QLabel;
@@ -21,7 +22,9 @@ class PortTile : public QFrame {
   Q_OBJECT
 
  public:
-  enum class State { Waiting, Opening, Working, Passed, Failed };
+  // Passed is a verified chip (or a run that programs nothing); Unverified a
+  // chip programmed without a verify; Stopped one whose run a stop ended.
+  enum class State { Waiting, Opening, Working, Passed, Unverified, Failed, Stopped };
 
   PortTile(const QString& port, QWidget* parent = nullptr);
 
@@ -32,7 +35,11 @@ class PortTile : public QFrame {
   void Started(const QVariant& serial);
   void Message(const QString& text);
   void Progress(int position);
-  void Ended(bool ok, const QString& result, const QVariant& serial);
+  void Ended(production::ChipOutcome outcome, const QString& result, const QVariant& serial);
+
+  // The type's size against the window's font: smaller when many tiles
+  // share the window.
+  void SetScale(double scale);
   // Automatic start: the socket waits for a chip (WŁÓŻ UKŁAD), for its
   // chip to be taken out (the result stays, with "wyjmij układ"), for the
   // database, or cannot open its port. A running chip shows as in a round.
@@ -53,6 +60,8 @@ class PortTile : public QFrame {
 
  private:
   void SetState(State state, const QString& word);
+  void ShowTakeOut();
+  bool HasEnded() const;
   void ApplyFonts();
 
   State m_state = State::Waiting;
@@ -62,6 +71,7 @@ class PortTile : public QFrame {
   QLabel* m_serial;
   QLabel* m_message;
   yelk::ProgressText m_progressText;  // "45% — 2:10", as the main window's bar
+  double m_scale = 1.0;
 };
 
 }  // namespace yelk

@@ -189,15 +189,35 @@ void SetupPanel::SetLocked(bool locked) {
   if (!locked) RefreshPorts();
 }
 
-// A child disabled here stays so when the panel is unlocked after a round.
-void SetupPanel::Fix(const FixedNumbering& fixed) {
-  const std::pair<bool, QWidget*> fields[] = {{fixed.source, m_source},         {fixed.start, m_start},
-                                              {fixed.serialFile, m_serialFile}, {fixed.database, m_database},
-                                              {fixed.serialName, m_serialName}, {fixed.station, m_station}};
-  for (const auto& [given, field] : fields) {
-    if (!given) continue;
+QWidget* SetupPanel::FieldOf(SetupPart part) const {
+  switch (part) {
+    case SetupPart::File: return m_file;
+    case SetupPart::Chip: return m_chip;
+    case SetupPart::Erase: return m_erase;
+    case SetupPart::Verify: return m_verify;
+    case SetupPart::Ports: return m_ports;
+    case SetupPart::SerialField: return m_serial;
+    case SetupPart::SerialSource: return m_source;
+    case SetupPart::SerialStart: return m_start;
+    case SetupPart::SerialFile: return m_serialFile;
+    case SetupPart::SerialName: return m_serialName;
+    case SetupPart::Log: return m_log;
+    case SetupPart::Database: return m_database;
+    case SetupPart::Station: return m_station;
+    case SetupPart::ExpectCrc: return m_expectCrc;
+    case SetupPart::AutoStart: break;
+  }
+  return m_autoStart;
+}
+
+// A child disabled here stays so when the panel is enabled again.
+void SetupPanel::Fix(const FixedSetup& fixed) {
+  const QString why = Utf8(fixed.all ? text::StationLockedByCommandLine : text::StationFixedByCommandLine);
+  for (int part = int(SetupPart::File); part <= int(SetupPart::AutoStart); ++part) {
+    QWidget* field = FieldOf(SetupPart(part));
+    if (!field || !fixed.Has(SetupPart(part))) continue;
     field->setEnabled(false);
-    field->setToolTip(Utf8(text::StationFixedByCommandLine));
+    field->setToolTip(why);
   }
 }
 

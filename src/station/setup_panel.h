@@ -31,8 +31,9 @@ class SetupPanel : public QWidget {
   // serial start left empty); none when they can.
   std::optional<QString> Problem() const;
   void SetLocked(bool locked);
-  // The numbering the command line gave: shown, never to be switched here.
-  void Fix(const FixedNumbering& fixed);
+  // The parts the command line gave: shown, never to be changed here; the
+  // tooltip says why. Kept so when the panel is unlocked after a round.
+  void Fix(const FixedSetup& fixed);
   // The next number of a set-up that counts from a start.
   void SetSerialStart(std::uint64_t next);
 
@@ -44,6 +45,7 @@ class SetupPanel : public QWidget {
 
  private:
   QLineEdit* AddLine(const char* name, const char* label, int row, int column);
+  QWidget* FieldOf(SetupPart part) const;
   void ListPorts(const QStringList& checked);
   QStringList CheckedPorts() const;
   void ShowDatabase(const QString& target);

@@ -102,6 +102,13 @@ ShiftPanel::ShiftPanel(StationShift& shift, QWidget* parent) : QWidget(parent), 
   ShowShift();
 }
 
+void ShiftPanel::LockButtons() {
+  for (QPushButton* button : {m_report, m_newShift}) {
+    button->setEnabled(false);
+    button->setToolTip(Utf8(text::StationLockedByCommandLine));
+  }
+}
+
 void ShiftPanel::ShowShift() {
   const auto& stations = m_shift.Tally().Stations();
   const report::StationTally none;

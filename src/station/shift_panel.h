@@ -23,6 +23,8 @@ class ShiftPanel : public QWidget {
   // The shift's report to `path`: a PDF for a name ending in .pdf, else the
   // page. False, with the reason shown, when it cannot be written.
   bool SaveReport(const QString& path);
+  // A locked station (--lock): its operator has neither button.
+  void LockButtons();
 
  private:
   void ShowShift();

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/station_arguments.h"
 
+#include <tuple>
 #include <utility>
+
+#include "common/texts.h"
 
 namespace yelk {
 
@@ -20,6 +23,29 @@ const std::pair<const char*, Field> ValueOptions[] = {
 };
 
 bool IsPort(const std::string& name) { return name == "--port" || name == "-p"; }
+
+using Step = std::optional<bool> StationArguments::*;
+
+// A step's two switches, as for yelkisp-cli program: given both, they
+// contradict each other.
+const std::tuple<const char*, const char*, Step> StepOptions[] = {
+    {"--erase", "--no-erase", &StationArguments::erase},
+    {"--verify", "--no-verify", &StationArguments::verify},
+};
+
+// True when `argument` is one of the switches; `error` when it contradicts
+// the other one.
+bool TakeStep(const std::string& argument, StationArguments& station, std::optional<std::string>& error) {
+  for (const auto& [on, off, step] : StepOptions) {
+    if (argument != on && argument != off) continue;
+    const bool wanted = argument == on;
+    if ((station.*step).value_or(wanted) != wanted)
+      error = std::string(text::CliContradictingOptions) + ": " + on + " " + off;
+    station.*step = wanted;
+    return true;
+  }
+  return false;
+}
 
 std::optional<std::string> Take(const std::string& name, const std::string& value, StationArguments& station) {
   if (value.empty()) return "an empty value for " + name;
@@ -54,12 +80,12 @@ std::optional<std::string> ParseStationArguments(const std::vector<std::string>&
       station.file = argument;
     } else if (argument == "--") {
       optionsEnded = true;
-    } else if (argument == "--no-erase" || argument == "--no-verify") {
-      (argument == "--no-erase" ? station.noErase : station.noVerify) = true;
+    } else if (argument == "--lock") {
+      station.lock = true;
     } else if (argument == "--auto") {
       station.autoStart = true;
-    } else if (argument == "--erase" || argument == "--verify") {
-      // still taken, as by yelkisp-cli program, where they are the default
+    } else if (std::optional<std::string> error; TakeStep(argument, station, error)) {
+      if (error) return error;
     } else if (const auto equals = argument.find('='); equals != std::string::npos && argument.rfind("--", 0) == 0) {
       if (auto error = Take(argument.substr(0, equals), argument.substr(equals + 1), station)) return error;
     } else if (TakesValue(argument)) {
@@ -78,13 +104,17 @@ std::string StationUsage() {
          "                 to work; it takes the production options of yelkisp-cli program:\n"
          "                 --chip C, --port P (repeated), --serial ADDR:WIDTH:be|le|dec,\n"
          "                 --serial-start N, --serial-file F or --db TARGET with --station NAME and\n"
-         "                 --serial-name NAME, --log F, --no-erase, --no-verify, --expect-crc HHHH\n"
-         "                 (the approved image's CRC, as yelkisp-cli sum prints it: another image\n"
-         "                 is refused), --auto (Automatyczny start: each port a socket that starts\n"
-         "                 the chip put in as soon as it answers, from Start to Przerwij). What is\n"
-         "                 not given is taken from the station's last set-up.\n"
-         "                 The whole file is read at each round: a HEX file without its end\n"
-         "                 record, with checksum errors or with data past the chip is refused.\n";
+         "                 --serial-name NAME, --log F, --erase or --no-erase, --verify or\n"
+         "                 --no-verify, --expect-crc HHHH (the approved image's CRC, as\n"
+         "                 yelkisp-cli sum prints it: another image is refused), --auto\n"
+         "                 (Automatyczny start: each port a socket that starts the chip put in as\n"
+         "                 soon as it answers, from Start to Przerwij). Each one given\n"
+         "                 is the set-up for the session, its field locked; what is not given is\n"
+         "                 taken from the station's last set-up. Every option is checked before\n"
+         "                 the window opens. --lock locks the whole set-up: the operator has\n"
+         "                 Start and Przerwij, nothing else. The whole file is read at each round:\n"
+         "                 a HEX file without its end record, with checksum errors or with data\n"
+         "                 past the chip is refused.\n";
 }
 
 }  // namespace yelk

@@ -22,7 +22,7 @@ MemoryImage LoadStationImage(const std::string& path, int chip) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-    throw production::FileError(path + ": " + text::CliNotRegularFile.str());
+    throw production::FileError(path + ": " + text::FileNotRegular.str());
   const FileKind kind = FileKindOfPath(path);
   const StagedFile staged = StageFile(path, kind, image.LastAddress, {}, FileReading::WholeFile);
   production::CheckRead({staged.read.status, staged.read.systemError}, kind, path);

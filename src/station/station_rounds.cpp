@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "link/engine_seams.h"
+#include "production/database/database_probe.h"
+#include "production/database/floor_database.h"
 #include "production/production_errors.h"
 #include "production/round_view.h"
 
@@ -66,9 +68,22 @@ class RoundsWorker : public QObject, public production::RoundView, public produc
       // which reach the database afresh.
       m_rounds.reset();
       m_shift.reset();
-      emit m_station.Refused(QString::fromStdString(error.what()),
-                             dynamic_cast<const production::StoppedWaiting*>(&error) != nullptr);
+      const bool stopped = dynamic_cast<const production::StoppedWaiting*>(&error) != nullptr;
+      // What the station knows of the database now: not there.
+      if (options.db && !stopped && dynamic_cast<const production::DatabaseError*>(&error))
+        emit m_station.DatabaseChanged(true, false, 0);
+      emit m_station.Refused(QString::fromStdString(error.what()), stopped);
     }
+  }
+  void Probe(const std::string& target) {
+    const auto notice = [this](const std::string& line) {
+      emit m_station.Notice(production::NoticeKind::Waiting, QString::fromStdString(line));
+    };
+    const production::DatabaseProbe probe =
+        production::ProbeDatabase(target, notice, [&station = m_station] { return station.ProbeEnds(); });
+    if (probe.stopped) return;
+    emit m_station.DatabaseChanged(probe.status.used, probe.status.connected, qulonglong(probe.status.spooled));
+    if (!probe.problem.empty()) emit m_station.DatabaseRefused(QString::fromStdString(probe.problem));
   }
   void Stop() {
     if (m_rounds) m_rounds->Stop();
@@ -158,8 +173,10 @@ StationRounds::StationRounds(QObject* parent) : QObject(parent) {
   m_thread.start();
 }
 
-// The rounds are closed on their own thread, which opened their ports.
+// The rounds are closed on their own thread, which opened their ports; a
+// probe still waiting for its database ends its wait.
 StationRounds::~StationRounds() {
+  m_closing = true;
   QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->Close(); }, Qt::BlockingQueuedConnection);
   m_thread.quit();
   m_thread.wait();
@@ -170,6 +187,10 @@ void StationRounds::Begin(const production::ProductionOptions& options, const pr
   m_running = true;
   m_stopAsked = false;
   QMetaObject::invokeMethod(m_worker, [worker = m_worker, options, job, fresh] { worker->Begin(options, job, fresh); });
+}
+
+void StationRounds::Probe(const QString& target) {
+  QMetaObject::invokeMethod(m_worker, [worker = m_worker, target = target.toStdString()] { worker->Probe(target); });
 }
 
 void StationRounds::Stop() {

@@ -46,9 +46,16 @@ class StationRounds : public QObject {
   // Stops every chip of the running round; a round still waiting for its
   // numbers or the database ends that wait and starts no chip.
   void Stop();
+  // Reaches the database `target` once, as a round would, and says how it
+  // fared as DatabaseChanged (and Notice, for a database that cannot be
+  // used); a Begin after it waits for it.
+  void Probe(const QString& target);
   bool Running() const { return m_running; }
   // Asked from the rounds' thread, also while it waits.
   bool StopAsked() const { return m_stopAsked.load(); }
+  // A probe's wait ends with a stop, and with the station (a round's does
+  // not: its rows are still delivered as it closes).
+  bool ProbeEnds() const { return m_stopAsked.load() || m_closing.load(); }
 
  signals:
   void PortOpened(int port, const QString& error);
@@ -64,12 +71,15 @@ class StationRounds : public QObject {
   void DatabaseChanged(bool used, bool connected, qulonglong spooled);
   // Automatic start: a socket's state (SocketView).
   void SocketChanged(int port, production::SocketState state, const QString& detail);
+  // The probe's database cannot be used, and why.
+  void DatabaseRefused(const QString& reason);
 
  private:
   QThread m_thread;
   RoundsWorker* m_worker = nullptr;  // lives on m_thread
   bool m_running = false;
   std::atomic<bool> m_stopAsked{false};
+  std::atomic<bool> m_closing{false};
 };
 
 }  // namespace yelk

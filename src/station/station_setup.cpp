@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/station_setup.h"
 
+#include <QFileInfo>
+#include <algorithm>
 #include <QSettings>
 #include <QSysInfo>
 
@@ -14,7 +16,9 @@
 #include "production/image_checks.h"
 #include "production/port_identity.h"
 #include "production/production_errors.h"
+#include "production/serial_source.h"
 #include "production/station_numbers.h"
+#include "station/station_image.h"
 
 namespace yelk {
 
@@ -41,17 +45,6 @@ std::optional<std::string> NonEmpty(const QString& text) {
 }
 
 }  // namespace
-
-FixedNumbering FixedByArguments(const StationArguments& arguments) {
-  FixedNumbering fixed;
-  fixed.start = arguments.serialStart.has_value();
-  fixed.serialFile = arguments.serialFile.has_value();
-  fixed.database = arguments.db.has_value();
-  fixed.serialName = fixed.database && arguments.serialName.has_value();
-  fixed.station = fixed.database && arguments.station.has_value();
-  fixed.source = fixed.start || fixed.serialFile || fixed.database;
-  return fixed;
-}
 
 std::optional<std::uint64_t> StoredNextSerial(const StationSetup& setup) {
   const auto field = ParseSerialField(setup.serialField.trimmed().toStdString());
@@ -140,6 +133,77 @@ QString ShownDatabase(const QString& target) { return TargetForm(target, product
 
 QString StoredDatabase(const QString& target) { return TargetForm(target, production::WithoutPassword); }
 
+FixedSetup FixedByArguments(const StationArguments& arguments) {
+  FixedSetup fixed;
+  fixed.all = arguments.lock;
+  const std::pair<bool, SetupPart> given[] = {
+      {arguments.file.has_value(), SetupPart::File},
+      {arguments.chip.has_value(), SetupPart::Chip},
+      {arguments.erase.has_value(), SetupPart::Erase},
+      {arguments.verify.has_value(), SetupPart::Verify},
+      {!arguments.ports.empty(), SetupPart::Ports},
+      {arguments.serial.has_value(), SetupPart::SerialField},
+      {arguments.serialStart.has_value(), SetupPart::SerialStart},
+      {arguments.serialFile.has_value(), SetupPart::SerialFile},
+      {arguments.serialName.has_value(), SetupPart::SerialName},
+      {arguments.log.has_value(), SetupPart::Log},
+      {arguments.db.has_value(), SetupPart::Database},
+      {arguments.station.has_value(), SetupPart::Station},
+      {arguments.expectCrc.has_value(), SetupPart::ExpectCrc},
+      {arguments.autoStart, SetupPart::AutoStart},
+      // The options that say where the numbers come from (as ApplyStationArguments).
+      {arguments.serialFile || arguments.db || arguments.serialStart || arguments.serial, SetupPart::SerialSource},
+  };
+  for (const auto& [yes, part] : given)
+    if (yes) fixed.parts.insert(part);
+  return fixed;
+}
+
+namespace {
+
+QString Said(const std::string& what, const std::string& value) {
+  return QString::fromStdString(what) + ": " + QString::fromStdString(value);
+}
+
+// A log is appended to: an existing one must be a file that takes writes,
+// a new one needs a directory that does.
+std::optional<QString> LogProblem(const QString& log) {
+  const QFileInfo file(log);
+  if (file.exists() ? file.isFile() && file.isWritable() : QFileInfo(file.absolutePath()).isWritable())
+    return std::nullopt;
+  return Said(text::StationLogUnwritable.str(), log.toStdString());
+}
+
+// What a round would refuse, said before the window opens: the values the
+// command line gave, against the chip and the ports of the set-up.
+std::optional<QString> LaunchProblem(const StationArguments& arguments, const StationSetup& setup) {
+  try {
+    if (arguments.serial) {
+      const std::optional<SerialField> field = ParseSerialField(*arguments.serial);
+      if (!field) return Said(text::CliBadSerialField, *arguments.serial);
+      if (!SerialFieldFits(*field, DeviceAt(setup.chip).lastAddress)) return QString::fromUtf8(text::SerialPastChip.c_str());
+    }
+    // Numbers counted from a start given here must fit the field.
+    const std::optional<SerialField> field = ParseSerialField(setup.serialField.trimmed().toStdString());
+    if ((arguments.serial || arguments.serialStart) && field && setup.serialSource == SerialSourceKind::Start)
+      production::CheckRoundNumbers(*field, setup.serialStart, std::size_t(std::max<qsizetype>(1, setup.ports.size())));
+    if (arguments.db) production::ParseDatabaseTarget(*arguments.db);
+    if (arguments.log)
+      if (auto problem = LogProblem(setup.log)) return problem;
+    if ((arguments.file || arguments.expectCrc) && !setup.file.isEmpty()) {
+      const MemoryImage image = LoadStationImage(setup.file.toStdString(), setup.chip);
+      const std::optional<std::uint16_t> crc = production::ParseExpectedCrc(setup.expectCrc.toStdString());
+      const ImageVerdict verdict = RoundImageWatch().Judge(image, setup.file.toStdString(), crc, std::nullopt);
+      if (verdict.refusal) return QString::fromStdString(*verdict.refusal);
+    }
+  } catch (const std::exception& error) {
+    return QString::fromUtf8(error.what());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 // The numbers come from where the options say, as for yelkisp-cli program:
 // a serial file, else the database, else counted from the start.
 std::optional<QString> ApplyStationArguments(const StationArguments& arguments, StationSetup& setup) {
@@ -149,21 +213,23 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
   if (arguments.file) setup.file = QString::fromStdString(*arguments.file);
   if (arguments.chip) {
     const std::optional<int> chip = ParseDeviceIndex(*arguments.chip);
-    if (!chip) return QString::fromUtf8(text::CliBadChip.c_str()) + ": " + QString::fromStdString(*arguments.chip);
+    if (!chip) return QString::fromUtf8(text::OptionBadChip.c_str()) + ": " + QString::fromStdString(*arguments.chip);
     setup.chip = *chip;
   }
   if (!arguments.ports.empty()) {
+    std::vector<std::string> ports;
+    for (const std::string& port : arguments.ports) ports.push_back(production::PortPath(port));
     // One device under two names, as yelkisp-cli refuses it: a usage error.
     try {
-      production::RefuseSharedDevice(arguments.ports);
+      production::RefuseSharedDevice(ports);
     } catch (const production::UsageError& error) {
       return QString::fromUtf8(error.what());
     }
     setup.ports.clear();
-    for (const std::string& port : arguments.ports) setup.ports << QString::fromStdString(port);
+    for (const std::string& port : ports) setup.ports << QString::fromStdString(port);
   }
-  if (arguments.noErase) setup.erase = false;
-  if (arguments.noVerify) setup.verify = false;
+  if (arguments.erase) setup.erase = *arguments.erase;
+  if (arguments.verify) setup.verify = *arguments.verify;
   if (arguments.autoStart) setup.autoStart = true;
   text(arguments.serial, setup.serialField);
   text(arguments.serialFile, setup.serialFile);
@@ -174,7 +240,7 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
   if (arguments.serialStart) {
     bool number = false;
     setup.serialStart = QString::fromStdString(*arguments.serialStart).toULongLong(&number);
-    if (!number) return QString::fromUtf8(text::CliBadSerialStart.c_str()) + ": " + QString::fromStdString(*arguments.serialStart);
+    if (!number) return QString::fromUtf8(text::OptionBadSerialStart.c_str()) + ": " + QString::fromStdString(*arguments.serialStart);
   }
   if (arguments.serialFile)
     setup.serialSource = SerialSourceKind::File;
@@ -182,13 +248,13 @@ std::optional<QString> ApplyStationArguments(const StationArguments& arguments, 
     setup.serialSource = SerialSourceKind::Database;
   else if (arguments.serialStart || arguments.serial)
     setup.serialSource = SerialSourceKind::Start;
-  if (arguments.serialFile && arguments.db) return QString::fromUtf8(text::CliSerialFileAndDb.c_str());
+  if (arguments.serialFile && arguments.db) return QString::fromUtf8(text::OptionSerialFileAndDb.c_str());
   if (arguments.expectCrc) {
     const auto crc = production::ParseExpectedCrc(*arguments.expectCrc);
-    if (!crc) return QString::fromUtf8(text::CliBadExpectedCrc) + ": " + QString::fromStdString(*arguments.expectCrc);
+    if (!crc) return QString::fromUtf8(text::OptionBadExpectedCrc) + ": " + QString::fromStdString(*arguments.expectCrc);
     setup.expectCrc = QString::fromStdString(Hex4(*crc));
   }
-  return std::nullopt;
+  return LaunchProblem(arguments, setup);
 }
 
 // The same rules as the command line's program: a serial file and the

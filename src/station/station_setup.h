@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <set>
 
 #include "production/run_options.h"
 #include "station/station_arguments.h"
@@ -41,18 +42,23 @@ struct StationSetup {
   bool operator==(const StationSetup&) const = default;
 };
 
-// The numbering `yelkisp --production` was given on its command line: the
-// set-up shows it and does not let it be switched.
-struct FixedNumbering {
-  bool source = false;  // any of the three below
-  bool start = false;   // --serial-start
-  bool serialFile = false;
-  bool database = false;  // --db, with --serial-name and --station when given
-  bool serialName = false;
-  bool station = false;
+// The parts of the set-up, each shown by a field of the window.
+enum class SetupPart {
+  File, Chip, Erase, Verify, Ports, SerialField, SerialSource, SerialStart, SerialFile, SerialName, Log, Database,
+  Station, ExpectCrc, AutoStart,
 };
 
-FixedNumbering FixedByArguments(const StationArguments& arguments);
+// The parts `yelkisp --production` was given on its command line: the
+// window shows them and does not let them be changed; with --lock, every
+// part.
+struct FixedSetup {
+  std::set<SetupPart> parts;
+  bool all = false;
+
+  bool Has(SetupPart part) const { return all || parts.count(part) > 0; }
+};
+
+FixedSetup FixedByArguments(const StationArguments& arguments);
 
 // Where the station's record of the numbers it handed out into the set-up's
 // field stands (production::StationNumbers); none without a field or a
@@ -67,8 +73,11 @@ void WriteStationSetup(const StationSetup& setup, QSettings& settings);
 QString ShownDatabase(const QString& target);
 QString StoredDatabase(const QString& target);
 
-// The options of `yelkisp --production` put over `setup`; an error text for
-// a chip or a start that cannot be read.
+// The options of `yelkisp --production` put over `setup`, each checked as
+// a round would check it: an error text for a chip, a serial field, a start,
+// a CRC or a database that cannot be read, a field past the chip, one device
+// named twice, a file that cannot be programmed or is not the approved one,
+// or a log that cannot be written. Ports are taken as yelkisp-cli takes them (PortPath).
 std::optional<QString> ApplyStationArguments(const StationArguments& arguments, StationSetup& setup);
 
 // The production core's options for the set-up; throws UsageError (with the

@@ -93,7 +93,8 @@ void StationShift::ChipEnded(const production::ChipSummary& chip) {
     ReadLog(false);
   } else {
     std::vector<std::string> steps = {"program"};
-    Count({m_now(), m_station.toStdString(), m_chip, m_file, chip.serial, steps, chip.ok, chip.result});
+    if (chip.verified) steps.push_back("verify");
+    Count({m_now(), m_station.toStdString(), m_chip, m_file, chip.serial, steps, chip.ok, chip.result, chip.stopped});
   }
   emit Changed();
 }
@@ -134,21 +135,33 @@ void StationShift::Count(const report::ResultRecord& record) {
     m_lastSerial = std::max(m_lastSerial.value_or(0), *record.serial);
 }
 
+namespace {
+
+const report::StationTally* OnlyStation(const report::ResultTally& tally) {
+  const auto& stations = tally.Stations();
+  return stations.empty() ? nullptr : &stations.begin()->second;
+}
+
+}  // namespace
+
 std::uint64_t StationShift::Passed() const {
-  const auto& stations = m_tally->Stations();
-  return stations.empty() ? 0 : stations.begin()->second.passed;
+  const report::StationTally* station = OnlyStation(*m_tally);
+  return station ? station->passed : 0;
+}
+
+std::uint64_t StationShift::Unverified() const {
+  const report::StationTally* station = OnlyStation(*m_tally);
+  return station ? station->unverified : 0;
 }
 
 std::uint64_t StationShift::Failed() const {
-  const auto& stations = m_tally->Stations();
-  return stations.empty() ? 0 : stations.begin()->second.failed;
+  const report::StationTally* station = OnlyStation(*m_tally);
+  return station ? station->failed : 0;
 }
 
-std::optional<double> StationShift::PerHour() const {
-  if (!m_start) return std::nullopt;
-  const double hours = double(m_now() - *m_start) / double(report::HourMillis);
-  if (hours < 0.01) return std::nullopt;
-  return double(Passed() + Failed()) / hours;
+std::uint64_t StationShift::Stopped() const {
+  const report::StationTally* station = OnlyStation(*m_tally);
+  return station ? station->stopped : 0;
 }
 
 }  // namespace yelk

@@ -48,12 +48,13 @@ class StationShift : public QObject {
 
   const report::ResultTally& Tally() const { return *m_tally; }
   std::optional<report::Millis> Start() const { return m_start; }
+  // Program runs that passed (the unverified among them), failed, or were
+  // stopped, which is neither.
   std::uint64_t Passed() const;
+  std::uint64_t Unverified() const;
   std::uint64_t Failed() const;
+  std::uint64_t Stopped() const;
   std::optional<std::uint64_t> LastSerial() const { return m_lastSerial; }
-  // Program runs an hour since the shift began; none before an hour's
-  // hundredth has gone by.
-  std::optional<double> PerHour() const;
   const QString& Log() const { return m_log; }
   const QString& StationName() const { return m_station; }
   // The damaged lines of the log's readings, for the report.

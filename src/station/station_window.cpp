@@ -8,7 +8,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -22,11 +23,12 @@
 #include "link/user_config_voice.h"
 #include "production/chip_steps.h"
 #include "production/production_errors.h"
-#include "station/image_panel.h"
 #include "report/report_tables.h"
+#include "station/image_panel.h"
 #include "station/port_tile.h"
 #include "station/setup_panel.h"
 #include "station/shift_panel.h"
+#include "station/start_keys.h"
 #include "station/station_image.h"
 #include "station/station_rounds.h"
 #include "station/station_shift.h"
@@ -37,6 +39,7 @@ namespace {
 
 constexpr double ButtonScale = 2.0;
 constexpr double StripScale = 1.3;
+constexpr int CountsRefreshMs = 15000;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -69,9 +72,18 @@ QPushButton* BigButton(const char* name, const char* caption, QWidget* parent) {
   return button;
 }
 
+// Many tiles take smaller type, so that a grid of 64 fits a screen's width
+// before it scrolls.
+double TileScaleFor(qsizetype tiles) {
+  if (tiles <= 4) return 1.0;
+  if (tiles <= 9) return 0.8;
+  if (tiles <= 16) return 0.65;
+  return 0.5;
+}
+
 }  // namespace
 
-StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidget* parent, FixedNumbering fixed)
+StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidget* parent, FixedSetup fixed)
     : QWidget(parent, Qt::Window), m_image(std::move(image)) {
   setObjectName(QStringLiteral("Stanowisko"));
   setWindowTitle(Utf8(text::StationTitle));
@@ -80,17 +92,28 @@ StationWindow::StationWindow(const StationSetup& setup, ImageSource image, QWidg
   SpeakForUserConfig();
   m_rounds = new StationRounds(this);
   ConnectRounds();
+  ConnectDatabase();
   StationSetup shown = setup;
-  if (const auto next = StoredNextSerial(setup);
-      next && !fixed.start && setup.serialSource == SerialSourceKind::Start && *next > setup.serialStart)
+  if (const auto next = StoredNextSerial(setup); next && !fixed.Has(SetupPart::SerialStart) &&
+                                                 setup.serialSource == SerialSourceKind::Start &&
+                                                 *next > setup.serialStart)
     shown.serialStart = *next;
   m_setup->Show(shown);
   m_setup->Fix(fixed);
+  if (fixed.all) m_shiftPanel->LockButtons();
   m_imagePanel->Preview(m_image ? std::optional(m_image()) : TryStationImage(setup.file.toStdString(), setup.chip));
   MakeTiles(setup.ports);
   connect(m_setup, &SetupPanel::Changed, this, [this] {
-    if (!RoundRunning()) MakeTiles(m_setup->Values().ports);
+    if (RoundRunning()) return;
+    MakeTiles(m_setup->Values().ports);
+    FollowDatabaseTarget();
   });
+  new StartKeys(*this, [this] { StartRound(); }, [this] { StopRound(); });
+  m_databaseTarget = setup.database.trimmed();
+  if (!m_databaseTarget.isEmpty()) {
+    ShowDatabase(DatabaseState::Checking);
+    m_rounds->Probe(m_databaseTarget);
+  }
   connect(m_shift, &StationShift::Changed, this, &StationWindow::ShowCounts);
   m_shift->Open(setup.log, setup.station);
   resize(1000, 700);
@@ -104,10 +127,16 @@ void StationWindow::CreateControls(bool fromWindow) {
   layout->addWidget(m_setup);
   m_imagePanel = new ImagePanel(this);
   layout->addWidget(m_imagePanel);
-  m_tileArea = new QWidget(this);
+  m_tileScroll = new QScrollArea(this);
+  m_tileScroll->setObjectName(QStringLiteral("StationTileScroll"));
+  m_tileScroll->setWidgetResizable(true);
+  m_tileScroll->setFrameShape(QFrame::NoFrame);
+  m_tileScroll->setFocusPolicy(Qt::NoFocus);
+  m_tileArea = new QWidget(m_tileScroll);
   m_tileArea->setObjectName(QStringLiteral("StationTiles"));
   m_tileGrid = new QGridLayout(m_tileArea);
-  layout->addWidget(m_tileArea, 1);
+  m_tileScroll->setWidget(m_tileArea);
+  layout->addWidget(m_tileScroll, 1);
   auto* buttons = new QHBoxLayout;
   m_start = BigButton("StationStart", text::StationStart, this);
   m_stop = BigButton("StationStop", text::StationStop, this);
@@ -118,31 +147,36 @@ void StationWindow::CreateControls(bool fromWindow) {
   m_notice->setObjectName(QStringLiteral("StationMessage"));
   m_notice->setWordWrap(true);
   layout->addWidget(m_notice);
+  CreateStrip(*layout);
+  m_stop->setEnabled(false);
+  connect(m_start, &QPushButton::clicked, this, &StationWindow::StartRound);
+  connect(m_stop, &QPushButton::clicked, this, &StationWindow::StopRound);
+}
+
+// The counts and the database's state, and the shift's charts beside them.
+void StationWindow::CreateStrip(QVBoxLayout& layout) {
   auto* strip = new QHBoxLayout;
-  m_counts = new QLabel(this);
-  m_counts->setObjectName(QStringLiteral("StationCounts"));
+  m_countsLabel = new QLabel(this);
+  m_countsLabel->setObjectName(QStringLiteral("StationCounts"));
   m_database = new QLabel(this);
   m_database->setObjectName(QStringLiteral("StationDatabase"));
-  for (QLabel* label : {m_counts, m_database}) {
+  for (QLabel* label : {m_countsLabel, m_database}) {
     QFont type = label->font();
     type.setPointSizeF(type.pointSizeF() * StripScale);
     label->setFont(type);
   }
-  // The counts and the database's state, and the shift's charts beside them.
   auto* numbers = new QVBoxLayout;
-  numbers->addWidget(m_counts);
+  numbers->addWidget(m_countsLabel);
   numbers->addWidget(m_database);
   numbers->addStretch(1);
   strip->addLayout(numbers);
-  strip->addWidget(new ShiftPanel(*m_shift, this), 1);
-  layout->addLayout(strip);
-  m_database->setText(Utf8(text::StationDbUnused));
-  m_stop->setEnabled(false);
-  connect(m_start, &QPushButton::clicked, this, &StationWindow::StartRound);
-  connect(m_stop, &QPushButton::clicked, this, &StationWindow::StopRound);
-  for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Space)})
-    connect(new QShortcut(key, this), &QShortcut::activated, this, &StationWindow::StartRound);
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &StationWindow::StopRound);
+  m_shiftPanel = new ShiftPanel(*m_shift, this);
+  strip->addWidget(m_shiftPanel, 1);
+  layout.addLayout(strip);
+  ShowDatabase(DatabaseState::Unused);
+  m_countsClock = new QTimer(this);
+  connect(m_countsClock, &QTimer::timeout, this, &StationWindow::ShowCounts);
+  m_countsClock->start(CountsRefreshMs);
 }
 
 void StationWindow::ConnectRounds() {
@@ -160,14 +194,7 @@ void StationWindow::ConnectRounds() {
   connect(m_rounds, &StationRounds::ChipProgress, this, [tile](int port, int position) {
     if (PortTile* t = tile(port)) t->Progress(position);
   });
-  connect(m_rounds, &StationRounds::ChipEnded, this, [this, tile](int port, const production::ChipSummary& chip) {
-    // A chip the stop kept from starting: nothing happened to it.
-    if (!chip.started) return;
-    QString result = QString::fromStdString(chip.result);
-    if (chip.notLogged) result += "\n" + Utf8(text::StationNotLogged);
-    if (PortTile* t = tile(port)) t->Ended(chip.ok, result, SerialOf(chip));
-    ChipEnded(chip);
-  });
+  connect(m_rounds, &StationRounds::ChipEnded, this, &StationWindow::ChipEnded);
   connect(m_rounds, &StationRounds::SocketChanged, this,
           [tile](int port, production::SocketState state, const QString& detail) {
             if (PortTile* t = tile(port)) t->Socket(state, detail);
@@ -177,13 +204,15 @@ void StationWindow::ConnectRounds() {
     m_started.reset();
     Lock(false);
     m_waitShown = false;
+    m_rate.RoundEnded(WorkRate::Clock::now());
+    if (m_databaseState == DatabaseState::Checking) ShowDatabase(DatabaseState::Unchecked);
     // Przerwij during a wait ends it with an error of its own: what the
     // operator asked for is no fault. Any other refusal is shown as it is.
     if (stopped) {
       m_notice->setStyleSheet({});
       m_notice->setText(Utf8(text::StationStoppedBeforeChips));
     } else {
-      ShowProblem(Utf8(text::StationCannotStart) + reason);
+      Refuse(Utf8(text::StationCannotStart) + reason);
     }
     emit RoundFinished();
   });
@@ -191,11 +220,43 @@ void StationWindow::ConnectRounds() {
     m_waitShown = kind == production::NoticeKind::Waiting;
     m_notice->setText(line);
   });
+}
+
+// The strip says at every moment what the station knows of the database:
+// reached at the window's start, by each round, and refused by either.
+void StationWindow::ConnectDatabase() {
   connect(m_rounds, &StationRounds::DatabaseChanged, this, [this](bool used, bool connected, qulonglong spooled) {
-    QString state = Utf8(!used ? text::StationDbUnused : connected ? text::StationDbConnected : text::StationDbLost);
-    if (used && spooled > 0) state += Utf8(text::StationDbSpooled) + QString::number(spooled);
-    m_database->setText(state);
+    if (!RoundRunning()) ClearWaitNotice();
+    if (!used) return ShowDatabase(DatabaseState::Unused);
+    ShowDatabase(connected ? DatabaseState::Connected : DatabaseState::Lost, spooled);
   });
+  connect(m_rounds, &StationRounds::DatabaseRefused, this, [this](const QString& reason) {
+    if (!RoundRunning()) ShowProblem(reason);
+  });
+}
+
+void StationWindow::ShowDatabase(DatabaseState state, qulonglong spooled) {
+  m_databaseState = state;
+  const char* words = text::StationDbUnused;
+  switch (state) {
+    case DatabaseState::Unused: break;
+    case DatabaseState::Unchecked: words = text::StationDbUnchecked; break;
+    case DatabaseState::Checking: words = text::StationDbChecking; break;
+    case DatabaseState::Connected: words = text::StationDbConnected; break;
+    case DatabaseState::Lost: words = text::StationDbLost; break;
+  }
+  QString shown = Utf8(words);
+  if (state != DatabaseState::Unused && spooled > 0) shown += Utf8(text::StationDbSpooled) + QString::number(spooled);
+  m_database->setText(shown);
+}
+
+// Another database in the set-up: nothing is known of it until a round
+// reaches it.
+void StationWindow::FollowDatabaseTarget() {
+  const QString target = m_setup->Values().database.trimmed();
+  if (target == m_databaseTarget) return;
+  m_databaseTarget = target;
+  ShowDatabase(target.isEmpty() ? DatabaseState::Unused : DatabaseState::Unchecked);
 }
 
 // As many columns as rows, give or take one: the tiles fill the window.
@@ -211,6 +272,7 @@ void StationWindow::MakeTiles(const QStringList& ports) {
   for (int i = 0; i < ports.size(); ++i) {
     auto* tile = new PortTile(ports[i], m_tileArea);
     tile->setToolTip(ports[i]);
+    tile->SetScale(TileScaleFor(ports.size()));
     m_tileGrid->addWidget(tile, i / columns, i % columns);
     m_tiles.push_back(tile);
   }
@@ -219,13 +281,13 @@ void StationWindow::MakeTiles(const QStringList& ports) {
 std::optional<MemoryImage> StationWindow::RoundImage(const StationSetup& setup) {
   if (m_image) return m_image();
   if (setup.file.isEmpty()) {
-    ShowProblem(Utf8(text::StationNoFile));
+    Refuse(Utf8(text::StationNoFile));
     return std::nullopt;
   }
   try {
     return LoadStationImage(setup.file.toStdString(), setup.chip);
   } catch (const std::exception& error) {
-    ShowProblem(Utf8(text::StationCannotStart) + QString::fromStdString(error.what()));
+    Refuse(Utf8(text::StationCannotStart) + QString::fromStdString(error.what()));
     m_imagePanel->Preview(std::nullopt);
     return std::nullopt;
   }
@@ -235,20 +297,20 @@ std::optional<MemoryImage> StationWindow::RoundImage(const StationSetup& setup) 
 // a new connection); an unchanged one goes on with the same numbers.
 void StationWindow::StartRound() {
   if (RoundRunning()) return;
-  if (const auto problem = m_setup->Problem()) return ShowProblem(*problem);
+  if (const auto problem = m_setup->Problem()) return Refuse(*problem);
   const StationSetup setup = m_setup->Values();
   production::ProductionOptions options;
   try {
     options = OptionsOf(setup);
     options.serialFileSeen = m_serialFilesSeen.contains(FileKey(setup.serialFile));
   } catch (const std::exception& error) {
-    ShowProblem(QString::fromStdString(error.what()));
+    Refuse(QString::fromStdString(error.what()));
     return;
   }
   std::optional<MemoryImage> image = RoundImage(setup);
   if (!image) return;
   if (const auto refusal = m_imagePanel->Admit(*image, setup))
-    return ShowProblem(Utf8(text::StationCannotStart) + *refusal);
+    return Refuse(Utf8(text::StationCannotStart) + *refusal);
   SaveSetup(setup);
   const bool fresh = !m_started || !(*m_started == setup) || m_startedChip != image->DeviceIndex;
   m_started = setup;
@@ -258,6 +320,7 @@ void StationWindow::StartRound() {
   m_notice->clear();
   m_notice->setStyleSheet({});
   m_waitShown = false;
+  m_rate.RoundStarted(WorkRate::Clock::now());
   Lock(true);
   std::optional<std::string> file;
   if (!setup.file.isEmpty() && !m_image) file = setup.file.toStdString();
@@ -285,14 +348,29 @@ void StationWindow::ClearWaitNotice() {
   m_notice->clear();
 }
 
+// A round that did not start leaves no tile of the last one in sight: its
+// green would read as this round's.
+void StationWindow::Refuse(const QString& text) {
+  for (PortTile* tile : m_tiles) tile->Reset();
+  ShowProblem(text);
+}
+
 void StationWindow::ShowProblem(const QString& text) {
   m_notice->setText(text);
   m_notice->setStyleSheet(QStringLiteral("color: #c62828; font-weight: bold"));
 }
 
-// A chip the log could not keep is said on stderr at once, and at the
-// round's end in the window, below the tiles that the next Start clears.
-void StationWindow::ChipEnded(const production::ChipSummary& chip) {
+// A chip the stop kept from starting: nothing happened to it, nothing is
+// counted. A stopped one is no work done for the chips an hour. A chip the
+// log could not keep is said on stderr at once, and at the round's end in
+// the window, below the tiles that the next Start clears.
+void StationWindow::ChipEnded(int port, const production::ChipSummary& chip) {
+  if (!chip.started) return;
+  const production::ChipOutcome outcome = production::OutcomeOf(chip);
+  QString result = QString::fromStdString(chip.result);
+  if (chip.notLogged) result += "\n" + Utf8(text::StationNotLogged);
+  if (port < int(m_tiles.size())) m_tiles[std::size_t(port)]->Ended(outcome, result, SerialOf(chip));
+  if (outcome != production::ChipOutcome::Stopped) m_rate.ChipEnded(WorkRate::Clock::now());
   if (chip.notLogged) {
     const std::string line = production::NotLoggedLine(chip);
     std::cerr << line << std::endl;
@@ -308,6 +386,7 @@ void StationWindow::ChipEnded(const production::ChipSummary& chip) {
 void StationWindow::RoundEnded(const production::RoundReport& report) {
   Lock(false);
   ClearWaitNotice();
+  m_rate.RoundEnded(WorkRate::Clock::now());
   m_notice->setStyleSheet({});
   const bool noneStarted = std::none_of(report.chips.begin(), report.chips.end(),
                                         [](const production::ChipSummary& chip) { return chip.started; });
@@ -328,20 +407,25 @@ void StationWindow::RoundEnded(const production::RoundReport& report) {
       SaveSetup(*m_started);
     }
   }
+  ShowCounts();
   emit RoundFinished();
 }
 
-// The shift's counts, one to a line beside its charts.
+// The shift's counts, one to a line beside its charts. The yield is of the
+// chips programmed without an error, the unverified ones too (counted apart
+// below it); the stopped chips had no verdict and are in no count of it.
 void StationWindow::ShowCounts() {
-  const std::uint64_t passed = m_shift->Passed(), failed = m_shift->Failed();
-  QStringList counts = {Utf8(text::StationPassedCount) + QString::number(passed),
+  const std::uint64_t verified = m_shift->Passed() - m_shift->Unverified(), failed = m_shift->Failed();
+  QStringList counts = {Utf8(text::StationPassedCount) + QString::number(verified),
                         Utf8(text::StationFailedCount) + QString::number(failed),
-                        Utf8(text::StationYield) + QString::fromStdString(report::YieldText(passed, failed))};
-  const std::optional<double> perHour = m_shift->PerHour();
-  counts << Utf8(text::StationPerHour) + (perHour && passed + failed ? QString::number(std::lround(*perHour)) : "-");
+                        Utf8(text::StationYield) + QString::fromStdString(report::YieldText(m_shift->Passed(), failed)),
+                        Utf8(text::StationUnverifiedCount) + QString::number(m_shift->Unverified()),
+                        Utf8(text::StationStoppedCount) + QString::number(m_shift->Stopped())};
+  const std::optional<double> perHour = m_rate.PerHour(WorkRate::Clock::now());
+  counts << Utf8(text::StationPerHour) + (perHour ? QString::number(std::lround(*perHour)) : "-");
   const auto last = m_shift->LastSerial();
   counts << Utf8(text::StationLastSerial) + (last ? QString::number(qulonglong(*last)) : "-");
-  m_counts->setText(counts.join('\n'));
+  m_countsLabel->setText(counts.join('\n'));
 }
 
 void StationWindow::SaveSetup(const StationSetup& setup) {
@@ -363,12 +447,13 @@ void StationWindow::SpeakForUserConfig() {
       this);
 }
 
-// A running round is stopped, after a question: every chip that ended has
-// its result recorded already.
+// A running round is stopped, after a question whose ready answer keeps it
+// going: every chip that ended has its result recorded already.
 void StationWindow::closeEvent(QCloseEvent* event) {
   if (RoundRunning()) {
     const char* question = m_started && m_started->autoStart ? text::StationShiftRunning : text::StationRoundRunning;
-    if (!m_closingUnasked && QMessageBox::question(this, Utf8(text::StationTitle), Utf8(question)) != QMessageBox::Yes)
+    if (!m_closingUnasked && QMessageBox::question(this, Utf8(text::StationTitle), Utf8(question),
+                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
       return event->ignore();
     m_rounds->Stop();
   }

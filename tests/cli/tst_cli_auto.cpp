@@ -164,7 +164,8 @@ void TestCliAuto::signalStopsTheRunningChip() {
   run.Signal(SIGTERM);
   QCOMPARE(run.Finish(StateMs), 1);
   QVERIFY2(run.Err().contains("stopped by a signal during: "), qPrintable(run.Err()));
-  QVERIFY2(run.Out().endsWith("chips: 0 ok, 1 failed\n"), qPrintable(run.Out()));
+  QVERIFY2(run.Out().contains(sims[0]->device() + ": stopped, serial 1, "), qPrintable(run.Out()));
+  QVERIFY2(run.Out().endsWith("chips: 0 ok, 0 failed, 1 stopped\n"), qPrintable(run.Out()));
   QVERIFY(cli_.Read("stopped.jsonl").contains("\"serial\":1,"));
   QVERIFY(sims[0]->stop());
 }

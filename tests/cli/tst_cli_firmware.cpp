@@ -22,6 +22,7 @@ using namespace yelk::test;
 namespace {
 
 constexpr int ChipSize = 0x8000;  // chip 3, W78E58B
+constexpr int TablesVersion = 3;  // the tables this program writes
 const QByteArray End = ":00000001FF\r\n";
 const QByteArray Refused = "; nothing was done (--force to go on)\n";
 
@@ -368,13 +369,17 @@ void TestCliFirmware::resultsTableKeepsTheImageSums() {
     QVERIFY(sqlite.open());
     connection = "sqlite";
   }
-  QCOMPARE(FirstRow(connection, "SELECT MAX(version), COUNT(*) FROM yelkisp_schema"), QVariantList({2, 1}));
-  const QVariantList old = FirstRow(connection, "SELECT image_sum, image_crc FROM yelkisp_results WHERE id = 'old-row'");
-  QCOMPARE(old.size(), 2);
-  QVERIFY(old[0].isNull() && old[1].isNull());
+  QCOMPARE(FirstRow(connection, "SELECT MAX(version), COUNT(*) FROM yelkisp_schema"),
+           QVariantList({TablesVersion, 1}));
+  const QVariantList old =
+      FirstRow(connection, "SELECT image_sum, image_crc, stopped FROM yelkisp_results WHERE id = 'old-row'");
+  QCOMPARE(old.size(), 3);
+  QVERIFY(old[0].isNull() && old[1].isNull() && old[2].isNull());
   const QVariantList row =
-      FirstRow(connection, "SELECT image_crc, crc, serial FROM yelkisp_results WHERE file = 'row.hex'");
-  QCOMPARE(row.size(), 3);
+      FirstRow(connection, "SELECT image_crc, crc, serial, stopped FROM yelkisp_results WHERE file = 'row.hex'");
+  QCOMPARE(row.size(), 4);
+  QCOMPARE(row[3].toBool(), false);
+  QVERIFY(!row[3].isNull());
   QCOMPARE(row[0].toString(), crc);
   QVERIFY(row[1].toString() != crc);  // the chip's image holds its number
   QCOMPARE(row[2].toInt(), 77);
@@ -407,7 +412,7 @@ void TestCliFirmware::stationsTakeTheNewColumnsAtOnce() {
     QVERIFY2(station->exitCode() == 0, station->readAllStandardError());
   }
   Exec("pg", "SET search_path = fw_race");
-  QCOMPARE(FirstRow("pg", "SELECT MAX(version), COUNT(*) FROM yelkisp_schema"), QVariantList({2, 1}));
+  QCOMPARE(FirstRow("pg", "SELECT MAX(version), COUNT(*) FROM yelkisp_schema"), QVariantList({TablesVersion, 1}));
   QCOMPARE(FirstRow("pg", "SELECT COUNT(image_crc) FROM yelkisp_results").value(0).toInt(), Stations);
   Exec("pg", "RESET search_path");
 }

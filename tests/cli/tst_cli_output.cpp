@@ -93,7 +93,7 @@ void TestCliOutput::logLineReadsBack() {
   QJsonParseError error;
   const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error).object();
   QCOMPARE(error.error, QJsonParseError::NoError);
-  QCOMPARE(object.keys().size(), 13);
+  QCOMPARE(object.keys().size(), 14);
   QCOMPARE(object["time"].toString(), "2024-05-01T12:00:00.123Z");
   QCOMPARE(object["port"].toString(), "/dev/ttyUSB1");
   QCOMPARE(object["chip"].toString(), "W78E58B");
@@ -106,13 +106,16 @@ void TestCliOutput::logLineReadsBack() {
   QVERIFY(line.find(R"("serial":18446744073709551615,)") != std::string::npos);
   QCOMPARE(object["steps"].toArray(), QJsonArray({"erase", "program", "verify"}));
   QCOMPARE(object["ok"], QJsonValue(false));
+  QCOMPARE(object["stopped"], QJsonValue(false));
   QCOMPARE(object["message"].toString(), "Błąd sprawdzenia.");
   QCOMPARE(object["seconds"].toDouble(), 12.346);
 
   record.file.reset();
   record.serial.reset();
   record.imageSums.reset();
+  record.stopped = true;
   const QJsonObject bare = QJsonDocument::fromJson(QByteArray::fromStdString(LogLine(record))).object();
+  QCOMPARE(bare["stopped"], QJsonValue(true));
   QVERIFY(bare["file"].isNull());
   QVERIFY(bare["serial"].isNull());
   QVERIFY(bare["image_sum"].isNull() && bare["image_crc"].isNull());

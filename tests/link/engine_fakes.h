@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/engine_seams.h"
@@ -20,6 +22,10 @@ class FakePort : public LinkPort {
   std::deque<std::uint8_t> received;
   std::vector<Bytes> written;
   bool refuseWrites = false;
+  // Called inside the next WriteBuf, then cleared: a port that finds itself
+  // gone as it writes says so there, sends nothing and returns true, as a
+  // closed port does.
+  std::function<void()> duringNextWrite;
   std::size_t largestRead = 0;  // the largest count one ReadBuf asked for
   int emptied = 0;              // ReadText calls
 
@@ -38,6 +44,10 @@ class FakePort : public LinkPort {
     ++emptied;
   }
   bool WriteBuf(const std::uint8_t* buffer, std::size_t count) override {
+    if (const auto gone = std::exchange(duringNextWrite, nullptr)) {
+      gone();
+      return true;
+    }
     if (refuseWrites) return false;
     written.emplace_back(buffer, buffer + count);
     return true;

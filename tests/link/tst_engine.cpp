@@ -139,6 +139,8 @@ class TestEngine : public QObject {
   void everyEnding();
   void lostPortLeavesNothingAwaited_data();
   void lostPortLeavesNothingAwaited();
+  void lostPortFoundByAWrite_data();
+  void lostPortFoundByAWrite();
   void failureLimits_data();
   void failureLimits();
   void intervalGrowsAndComesBack_data();
@@ -679,6 +681,56 @@ void TestEngine::lostPortLeavesNothingAwaited() {
   QVERIFY(rig->timer.enabled);
   rig->Deliver(FullReply(StatusOk));
   QCOMPARE(QString::fromStdString(rig->view.Message()), QString(text::Erased));
+}
+
+// The port finds itself gone as the engine writes a frame to it and says so
+// from inside the write: the run ends there saying the port was lost, and
+// nothing after the write arms a countdown, awaits a reply or shows the
+// error box. With a `reply`, the command is given first and the write that
+// finds the port gone is the one the reply brings about.
+void TestEngine::lostPortFoundByAWrite_data() {
+  QTest::addColumn<bool>("programFirst");  // the command waits for Programuj's reply
+  QTest::addColumn<int>("handler");
+  QTest::addColumn<Bytes>("reply");
+  QTest::addColumn<int>("failures");  // outcomes reported, all failures
+  QTest::newRow("the command's frame") << false << int(Program) << Bytes{} << 1;
+  QTest::newRow("the next block") << false << int(Program) << ShortReply << 1;
+  QTest::newRow("a resend after status 3") << false << int(Erase) << FullReply(StatusResend) << 1;
+  QTest::newRow("a resend after a bad full reply") << false << int(Verify) << DamagedFullReply() << 1;
+  QTest::newRow("a resend after a bad short reply") << false << int(Program) << DamagedShortReply << 1;
+  QTest::newRow("execute's frame") << false << int(Execute) << Bytes{} << 0;
+  QTest::newRow("a waiting command's frame") << true << int(Verify) << FullReply(StatusOk) << 2;
+}
+
+void TestEngine::lostPortFoundByAWrite() {
+  QFETCH(bool, programFirst);
+  QFETCH(int, handler);
+  QFETCH(Bytes, reply);
+  QFETCH(int, failures);
+  auto rig = MakeRig();
+  if (programFirst) rig->engine.Program();
+  if (!reply.empty()) rig->Issue(handler);
+  const auto frames = rig->port.written.size();
+  rig->port.duringNextWrite = [&] { rig->engine.PortLost(LostDevice); };
+  if (reply.empty())
+    rig->Issue(handler);
+  else
+    rig->Deliver(reply);
+
+  QVERIFY(!rig->port.duringNextWrite);  // the write was tried
+  QCOMPARE(rig->port.written.size(), frames);
+  QCOMPARE(QString::fromStdString(rig->view.Message()), LostMessage);
+  QCOMPARE(rig->engine.OperationMode(), 0);
+  QVERIFY(!rig->engine.ReplyDue());
+  QVERIFY(!rig->timer.enabled);
+  QCOMPARE(rig->view.Progress(), 0);
+  QVERIFY(rig->view.errors.empty());
+  QCOMPARE(rig->outcomes, std::vector<OperationOutcome>(std::size_t(failures), OperationOutcome::Failure));
+
+  rig->engine.BlankCheck();
+  QCOMPARE(rig->port.written.size(), frames + 1);
+  QCOMPARE(rig->LastFrame()[2], std::uint8_t(CmdBlankCheck));
+  QVERIFY(rig->timer.enabled);
 }
 
 void TestEngine::failureLimits_data() {

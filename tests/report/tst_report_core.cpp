@@ -62,6 +62,8 @@ class TestReportCore : public QObject {
   void logReadOnlyWholeLinesAndOnFrom();
   void unreadableLogIsAFileError();
   void tallyKindsHoursAndFailures();
+  void stopsAndUnverifiedApart_data();
+  void stopsAndUnverifiedApart();
   void tableCells();
   void copiedTallyCountsOnItsOwn();
 };
@@ -338,6 +340,59 @@ void TestReportCore::tallyKindsHoursAndFailures() {
   QCOMPARE(program.lastTime, May4 + At(9, 7));
   QVERIFY(tally.Runs().count({"erase, blank", std::nullopt, "W78E58B"}));
   QCOMPARE(tally.Serials().at("app.hex").Count(), std::uint64_t(4));
+}
+
+void TestReportCore::stopsAndUnverifiedApart_data() {
+  QTest::addColumn<std::string>("line");
+  QTest::addColumn<bool>("stopped");
+  QTest::addColumn<bool>("unverified");
+  const std::string at = "2026-05-04T15:02:11.384Z";
+  QTest::newRow("a stop, as written now") << Line(at, R"(,"ok":false,"stopped":true,"message":"Operacja przerwana.")")
+                                          << true << false;
+  QTest::newRow("a stop, its field first")
+      << std::string(R"({"stopped":true,"time":")") + at + R"(","chip":"C","steps":["erase"],"ok":false,"message":"x"})"
+      << true << false;
+  QTest::newRow("a stop before the field, by the engine's words")
+      << Line(at, R"(,"ok":false,"message":"Operacja przerwana.")") << true << false;
+  QTest::newRow("a failure with the field") << Line(at, R"(,"ok":false,"stopped":false,"message":"Operacja przerwana.")")
+                                            << false << false;
+  QTest::newRow("a failure before the field") << Line(at, R"(,"ok":false,"message":"Błąd sprawdzenia.")") << false
+                                              << false;
+  QTest::newRow("a program run without a verify")
+      << Line(at, R"(,"steps":["erase","program"],"stopped":false)") << false << true;
+  QTest::newRow("a verified one") << Line(at, R"(,"stopped":false)") << false << false;
+}
+
+// A stop is read from its field, and from the engine's words in a log that
+// had none; it is neither passed nor failed nor a failure's message, for
+// the run and for the station. A program run without a verify passed, and
+// is counted apart among the passed.
+void TestReportCore::stopsAndUnverifiedApart() {
+  QFETCH(std::string, line);
+  QFETCH(bool, stopped);
+  QFETCH(bool, unverified);
+  ResultRecord record;
+  QCOMPARE(ReadLogLine(line, record), std::nullopt);
+  QCOMPARE(record.stopped, stopped);
+  ResultTally tally({}, ReportClock(true));
+  tally.Add(record);
+  QCOMPARE(tally.Runs().size(), std::size_t(1));
+  const RunCounts& run = tally.Runs().begin()->second;
+  const StationTally& station = tally.Stations().begin()->second;  // the log's own, unnamed
+  const bool program = tally.Runs().begin()->first.kind == ProgramKind;
+  QCOMPARE(run.stopped, std::uint64_t(stopped));
+  QCOMPARE(run.passed + run.failed, std::uint64_t(!stopped));
+  QCOMPARE(run.unverified, std::uint64_t(unverified));
+  QCOMPARE(station.stopped, std::uint64_t(stopped && program));
+  QCOMPARE(station.unverified, std::uint64_t(unverified));
+  QCOMPARE(tally.Failures().empty(), stopped || record.ok);
+  QCOMPARE(station.hours.empty(), stopped || !program);
+  QCOMPARE(StoppedTable(tally).rows.size(), std::size_t(stopped));
+  if (stopped) QCOMPARE(StoppedTable(tally).rows[0].back(), std::string("1"));
+  // The field comes back as it was; a line of the wrong type is damaged.
+  ResultRecord again;
+  QCOMPARE(ReadLogLine(Line("2026-05-04T15:02:11.384Z", R"(,"stopped":"yes")"), again).value_or(""),
+           std::string("a field of the wrong type: stopped"));
 }
 
 // The cells the renderings share: counts, an empty cell for what is not

@@ -54,6 +54,8 @@ class TestPortSelection : public QObject {
   void deviceGoneShowsNotConnected();
   void chipCommandsOnAClosedPort_data();
   void chipCommandsOnAClosedPort();
+  void adapterFoundGoneByACommand_data();
+  void adapterFoundGoneByACommand();
 
  private:
   std::unique_ptr<PtyPeer> m_peers[4];
@@ -170,6 +172,15 @@ void TestPortSelection::deviceGoneShowsNotConnected() {
 // A chip command on a closed port says so at once, with why, as for a port
 // lent to the station, instead of waiting out the reply time-out and then
 // blaming the chip. The command stays enabled and sends nothing.
+namespace {
+
+// The chip commands' menu items and their captions.
+const std::pair<const char*, const char*> ChipCommands[] = {
+    {"Start1", "Programuj"}, {"Stop2", "Porównaj"}, {"Erase1", "Skasuj"}, {"Blankcheck1", "Sprawdź"},
+    {"Stop3", "WYKONAJ"}};
+
+}  // namespace
+
 void TestPortSelection::chipCommandsOnAClosedPort_data() {
   QTest::addColumn<int>("closed");
   QTest::addColumn<QString>("command");
@@ -177,11 +188,8 @@ void TestPortSelection::chipCommandsOnAClosedPort_data() {
                                                       {NeverOpened, "never opened"},
                                                       {NoPortChosen, "no port chosen"},
                                                       {FailedChoice, "a failed choice"}};
-  const std::pair<const char*, const char*> commands[] = {
-      {"Start1", "Programuj"}, {"Stop2", "Porównaj"}, {"Erase1", "Skasuj"}, {"Blankcheck1", "Sprawdź"},
-      {"Stop3", "WYKONAJ"}};
   for (const auto& [closed, how] : closings)
-    for (const auto& [command, caption] : commands)
+    for (const auto& [command, caption] : ChipCommands)
       QTest::addRow("%s, %s", how, caption) << int(closed) << QString::fromLatin1(command);
 }
 
@@ -223,6 +231,38 @@ void TestPortSelection::chipCommandsOnAClosedPort() {
   QVERIFY(!Timer(w)->Enabled());
   QVERIFY(Find<QAction>(w, qPrintable(command))->isEnabled());
   QVERIFY(script.Unanswered().isEmpty());
+}
+
+void TestPortSelection::adapterFoundGoneByACommand_data() {
+  QTest::addColumn<QString>("command");
+  for (const auto& [command, caption] : ChipCommands) QTest::newRow(caption) << QString::fromLatin1(command);
+}
+
+// The adapter pulled, and a chip command given before the window has heard
+// of it: the port finds itself gone as the command's frame is written and
+// says so from inside the write. The command ends there, naming the port;
+// no countdown is left to blame the chip 8 s later.
+void TestPortSelection::adapterFoundGoneByACommand() {
+  QFETCH(QString, command);
+  PtyPeer peer;
+  QVERIFY(peer.isOpen());
+  PointPort(3, peer.slavePath().toLocal8Bit());
+  const QByteArray settings = SettingsFile(3, 1);
+  WindowSession s(&settings);
+  TFormularz& w = *s.window;
+  ModalScript script;
+  QVERIFY(CommPort(w)->Active());
+  peer.closeMaster();  // no event is taken in before the command
+
+  Run(w, qPrintable(command));
+  QVERIFY(!CommPort(w)->Active());
+  QCOMPARE(Komunikat(w)->text(), Utf8(text::PortLostMidOperation).arg(peer.slavePath()));
+  QVERIFY(!Timer(w)->Enabled());
+  QCOMPARE(Panels(w)[3]->text(), QStringLiteral("Port: nie podłączony"));
+  QCOMPARE(Panels(w)[3]->toolTip(), Utf8(text::PortWhyLost).arg(peer.slavePath()));
+  QVERIFY(script.MessageTexts().isEmpty());
+  QVERIFY(script.Unanswered().isEmpty());
+  PointPort(3, MissingDevice);
 }
 
 QTEST_MAIN(TestPortSelection)

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,8 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -39,6 +42,7 @@
 #include <vector>
 
 #include "common/texts.h"
+#include "link/user_config.h"
 #include "json_lines.h"
 #include "production/database/database_thread.h"
 #include "json_lines.h"
@@ -126,6 +130,8 @@ class TestStation : public QObject {
   void logThatCannotTakeTheRoundRefusesIt_data();
   void logThatCannotTakeTheRoundRefusesIt();
   void lineThatFailsAnywayIsShown();
+  void randomOperatorNeverGivesANumberTwice_data();
+  void randomOperatorNeverGivesANumberTwice();
 
  private:
   yelk::StationSetup SetupFor(const Sims& sims);
@@ -297,15 +303,15 @@ void TestStation::refusedRoundsSayWhy_data() {
   QTest::addColumn<bool>("numbersFromDatabase");
   QTest::addColumn<QString>("expected");
   QTest::newRow("one device under two names")
-      << "7FF0:4:be" << true << false << QString() << false << Polish(yelk::text::CliPortTwice);
+      << "7FF0:4:be" << true << false << QString() << false << Polish(yelk::text::PortTwice);
   QTest::newRow("field past the chip")
-      << "7FFE:4:be" << false << false << QString() << false << Polish(yelk::text::CliSerialPastChip);
+      << "7FFE:4:be" << false << false << QString() << false << Polish(yelk::text::SerialPastChip);
   QTest::newRow("numbers too wide for the field")
-      << "7FF0:1:dec" << false << false << QString() << false << Polish(yelk::text::CliSerialTooWide);
+      << "7FF0:1:dec" << false << false << QString() << false << Polish(yelk::text::SerialTooWide);
   QTest::newRow("serial start left empty")
       << "7FF0:4:be" << false << true << QString() << false << Utf8(yelk::text::StationBadSerialStart);
   QTest::newRow("database that cannot be opened")
-      << "7FF0:4:be" << false << false << "no-such-dir/floor.sqlite" << false << Polish(yelk::text::CliDbUnavailable);
+      << "7FF0:4:be" << false << false << "no-such-dir/floor.sqlite" << false << Polish(yelk::text::DbUnavailable);
   QTest::newRow("serial start left empty, numbers from the database")
       << "7FF0:4:be" << false << true << "floor.sqlite" << true << Utf8(yelk::text::StationBadSerialStart);
 }
@@ -396,9 +402,13 @@ void TestStation::portLostMidShiftFailsOnlyItsTile() {
   QTRY_VERIFY_WITH_TIMEOUT(lost.CurrentState() == yelk::PortTile::State::Working && !lost.ProgressText().isEmpty(),
                            RoundMs);
   sims[1]->kill();
+  // Nothing stays at the pulled chip's name, as with a USB adapter's device:
+  // a link left to its pty would lead the next round to whatever program the
+  // machine gives that pty number next.
+  QVERIFY(!QFileInfo(sims[1]->device()).isSymLink() && !QFileInfo::exists(sims[1]->device()));
   QVERIFY(finished.wait(RoundMs));
   QCOMPARE(lost.CurrentState(), yelk::PortTile::State::Failed);
-  const QString lostText = Polish(yelk::text::CliPortLost).section("(%s)", 0, 0);
+  const QString lostText = Polish(yelk::text::PortLostMidRun).section("(%s)", 0, 0);
   QVERIFY2(lost.MessageText().startsWith(lostText), qPrintable(lost.MessageText()));
   QCOMPARE(station.Tiles()[0]->CurrentState(), yelk::PortTile::State::Passed);
 
@@ -419,7 +429,7 @@ void TestStation::portLostMidShiftFailsOnlyItsTile() {
   QVERIFY(!lostLines[0]["ok"].toBool());
   QCOMPARE(lostLines[0]["serial"].toInteger(), 42);
   // The log keeps the command line's words, whichever face wrote it.
-  const QString recordedLost = QString::fromUtf8(yelk::text::CliPortLost.english).section("(%s)", 0, 0);
+  const QString recordedLost = QString::fromUtf8(yelk::text::PortLostMidRun.english).section("(%s)", 0, 0);
   QVERIFY2(lostLines[0]["message"].toString().startsWith(recordedLost), qPrintable(lostLines[0]["message"].toString()));
   QVERIFY(!lostLines[1]["ok"].toBool());
   QVERIFY(lostLines[1]["serial"].isNull() || lostLines[1]["serial"].isUndefined());
@@ -428,7 +438,7 @@ void TestStation::portLostMidShiftFailsOnlyItsTile() {
 }
 
 // Closing during a round asks first: No keeps the round going, Yes stops it
-// and closes; the stopped chip's result is in the log.
+// and closes; the stopped chip's result is in the log, as a stop.
 void TestStation::closingDuringARoundAsksFirst() {
   Sims sims = StartSims({{"--baud", "9600"}});
   yelk::StationWindow station(SetupFor(sims));
@@ -452,10 +462,11 @@ void TestStation::closingDuringARoundAsksFirst() {
   QVERIFY(station.close());
   QCOMPARE(question, Utf8(yelk::text::StationRoundRunning));
   QVERIFY(finished.wait(RoundMs));
-  QCOMPARE(tile.CurrentState(), yelk::PortTile::State::Failed);
+  QCOMPARE(tile.CurrentState(), yelk::PortTile::State::Stopped);
   const QList<QJsonObject> log = LogLines();
   QCOMPARE(log.size(), 1);
   QVERIFY(!log[0]["ok"].toBool());
+  QVERIFY(log[0]["stopped"].toBool());
   QCOMPARE(log[0]["serial"].toInteger(), 41);
   QCOMPARE(log[0]["message"].toString(), Utf8(yelk::text::Aborted));
 }
@@ -483,7 +494,7 @@ void TestStation::stopEndsAWaitForAFrozenDatabase() {
   });
   QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
   station.StartRound();
-  QTRY_VERIFY_WITH_TIMEOUT(Notice(station).contains(Polish(yelk::text::CliDbWaiting)), 8000);
+  QTRY_VERIFY_WITH_TIMEOUT(Notice(station).contains(Polish(yelk::text::DbWaiting)), 8000);
   QTest::keyClick(&station, Qt::Key_Escape);
   // Well within the connection's deadline (12 s), which would end it anyway.
   QVERIFY(finished.wait(5000));
@@ -517,7 +528,7 @@ void TestStation::serialFileHeldByAnotherStation() {
   QVERIFY(QTest::qWaitForWindowActive(&station));
   QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
   station.StartRound();
-  const QString waiting = Polish(yelk::text::CliSerialLockWaiting);
+  const QString waiting = Polish(yelk::text::SerialLockWaiting);
   QTRY_VERIFY_WITH_TIMEOUT(Notice(station).startsWith(waiting), 5000);
   QTest::keyClick(&station, Qt::Key_Escape);
   QVERIFY(finished.wait(5000));  // the give-up time is 10 s
@@ -907,6 +918,72 @@ void TestStation::lineThatFailsAnywayIsShown() {
   QVERIFY(RunRound(station, false));
   QCOMPARE(LogLines().size(), 2);
   QCOMPARE(station.Tiles()[0]->SerialText(), QStringLiteral("Nr 43"));
+}
+
+// An operator doing what operators do, in a seeded random order: rounds;
+// "Numery" switched between a start and serial files; starts typed, some
+// below what was handed out; serial files named that do not exist, or
+// deleted between rounds; the station closed and opened again. Whatever was
+// refused, no number is in the log twice.
+void TestStation::randomOperatorNeverGivesANumberTwice_data() {
+  QTest::addColumn<quint32>("seed");
+  for (quint32 seed = 1; seed <= 8; ++seed) QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+}
+
+void TestStation::randomOperatorNeverGivesANumberTwice() {
+  QFETCH(quint32, seed);
+  QFile::remove(m_dir.filePath("line.jsonl"));
+  Sims sims = StartSims({{}, {}});
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.serialField = "17F0:4:be";  // within the data: the runs end there
+  const QStringList files = {m_dir.filePath("operator-a.txt"), m_dir.filePath("operator-b.txt")};
+  for (const QString& file : files) QFile::remove(file);
+  // The set-up a station opened again starts from, until a round saves its own.
+  QVERIFY(yelk::ChangeUserConfig([&setup](QSettings& settings) { yelk::WriteStationSetup(setup, settings); }));
+  auto station = std::make_unique<yelk::StationWindow>(setup);
+  station->show();
+  QRandomGenerator random(seed);
+  int rounds = 0;
+  for (int action = 0; action < 80; ++action) {
+    switch (random.bounded(7)) {
+      case 0:
+      case 1:
+      case 2: {
+        QSignalSpy finished(station.get(), &yelk::StationWindow::RoundFinished);
+        station->StartRound();
+        if (station->RoundRunning()) QVERIFY(finished.wait(RoundMs));
+        ++rounds;
+        break;
+      }
+      case 3:
+        station->findChild<QComboBox*>("StationSerialSource")->setCurrentIndex(int(random.bounded(2)));
+        break;
+      case 4:
+        StartField(*station)->setText(QString::number(41 + random.bounded(30)));
+        break;
+      case 5:
+        station->findChild<QLineEdit*>("StationSerialFile")->setText(files[int(random.bounded(2))]);
+        break;
+      default:
+        if (random.bounded(2) == 0) {
+          QFile::remove(files[int(random.bounded(2))]);
+        } else {
+          station.reset();
+          station = std::make_unique<yelk::StationWindow>(
+              yelk::ReadStationSetup(yelk::ReadUserConfig()->Settings()));
+          station->show();
+        }
+    }
+  }
+  QVERIFY(rounds > 20);
+  QMap<qint64, QString> given;
+  for (const QJsonObject& line : LogLines()) {
+    if (line["serial"].isNull()) continue;
+    const qint64 serial = line["serial"].toInteger();
+    QVERIFY2(!given.contains(serial), qPrintable(QString("%1 twice").arg(serial)));
+    given.insert(serial, line["port"].toString());
+  }
+  QVERIFY2(given.size() >= 10, qPrintable(QString::number(given.size())));
 }
 
 QTEST_MAIN(TestStation)

@@ -121,8 +121,8 @@ void TestStationAuto::tilesThroughASwap() {
   QCOMPARE(sims[1]->report().value("chips"), 0u);
 }
 
-// Przerwij while a paced chip runs: the chip stops, its tile turns red, the
-// shift ends and its line is in the log.
+// Przerwij while a paced chip runs: the chip stops, its tile says so (no
+// verdict on the chip), the shift ends and its line is in the log.
 void TestStationAuto::przerwijStopsTheRunningChip() {
   Sims sims = StartSockets(1, {"--baud", "9600"});
   const yelk::StationSetup setup = SetupFor(sims);
@@ -136,10 +136,12 @@ void TestStationAuto::przerwijStopsTheRunningChip() {
   QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
   station.StopRound();
   QVERIFY(finished.wait(StateMs));
-  QCOMPARE(tile.CurrentState(), PortTile::State::Failed);
+  QCOMPARE(tile.CurrentState(), PortTile::State::Stopped);
+  QCOMPARE(tile.StateWord(), Utf8(yelk::text::StationStopped));
   const QList<QJsonObject> log = yelk::test::JsonLines(setup.log);
   QCOMPARE(log.size(), 1);
   QCOMPARE(log[0]["ok"].toBool(), false);
+  QCOMPARE(log[0]["stopped"].toBool(), true);
   QVERIFY(sims[0]->stop());
 }
 
@@ -153,7 +155,8 @@ void TestStationAuto::settingIsKeptAndGivenOnTheCommandLine() {
   QSettings settings(m_dir.filePath("kept.conf"), QSettings::IniFormat);
   QVERIFY(yelk::ReadStationSetup(settings).autoStart);
   yelk::StationArguments arguments;
-  QCOMPARE(yelk::ParseStationArguments({"app.hex", "--auto", "--port", "COM1"}, arguments), std::nullopt);
+  QCOMPARE(yelk::ParseStationArguments({"--auto", "--port", "COM1"}, arguments), std::nullopt);
+  QVERIFY(yelk::FixedByArguments(arguments).Has(yelk::SetupPart::AutoStart));
   yelk::StationSetup given;
   QCOMPARE(yelk::ApplyStationArguments(arguments, given), std::nullopt);
   QVERIFY(given.autoStart);

@@ -158,8 +158,12 @@ void TestStationFirmware::approvedCrcOnly() {
   yelk::StationSetup setup = SetupFor(sims, WriteHex("app.hex", program));
   yelk::StationArguments arguments;
   arguments.expectCrc = given.toStdString();
-  QCOMPARE(yelk::ApplyStationArguments(arguments, setup), std::nullopt);
+  const std::optional<QString> refused = yelk::ApplyStationArguments(arguments, setup);
   QCOMPARE(setup.expectCrc, runs ? crc : other);
+  // Another CRC on the command line is refused before any window; from the
+  // saved set-up, at Start.
+  if (runs) QCOMPARE(refused, std::nullopt);
+  if (!runs) QVERIFY2(refused && refused->startsWith("CRC obrazu to " + crc), qPrintable(refused.value_or("")));
   yelk::StationWindow station(setup);
   station.show();
   QCOMPARE(station.findChild<QLineEdit*>("StationExpectCrc")->text(), setup.expectCrc);

@@ -237,7 +237,6 @@ void TestStationShift::shiftBeginsWithTheDayOrOnRequest() {
   QCOMPARE(later.Passed(), 1u);
   QCOMPARE(later.Failed(), 1u);
   QCOMPARE(*later.LastSerial(), 3u);
-  QCOMPARE(later.PerHour().value(), 2.0 / 6);
   QCOMPARE(later.Readings().size(), std::size_t(1));
   QCOMPARE(later.Readings()[0].damaged, 1u);
 

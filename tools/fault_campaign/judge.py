@@ -85,7 +85,7 @@ def check_claims(step, texts, stdout, dump, image, before, verdict):
 
 def lost_port_line(texts, device):
     """What a CLI that lost its port prints on stderr before it exits with 1."""
-    return texts.CliPortLost.replace("%s", device)
+    return texts.PortLostMidRun.replace("%s", device)
 
 
 def _allowed_outcomes(step, texts, device, killed):
@@ -135,11 +135,11 @@ def ending(texts, result):
         return "success"
     if result.stderr == [lost_port_line(texts, result.link)]:
         return "port lost"
-    if result.stderr == [texts.CliStalled]:
+    if result.stderr == [texts.ChipStalled]:
         return "stalled"
     # the command line's own closing lines say nothing of how the engine ended
     said = [line for line in result.stdout
-            if not line.startswith((texts.CliStepsRun, texts.CliFirstDifferingBlock))]
+            if not line.startswith((texts.StepsRun, texts.ChipFirstDifferingBlock))]
     last = said[-1] if said else ""
     named = {"NoResponse": "time-out", "TooManyErrors": "too many errors", "VerifyFailed": "verify failed",
              "NotBlankAt": "not blank", "ProgramErrorAt": "program error", "NotErasedAt": "not erased",

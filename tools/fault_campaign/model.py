@@ -312,7 +312,7 @@ class Host:
         if status == NOT_BLANK:
             return "failure", [t.at("NotBlankAt", reply.address)]
         # the command line names the block last sent, where the chip differs
-        return "failure", [t.VerifyFailed, t.CliFirstDifferingBlock + block_range(self.transfer - BLOCK)]
+        return "failure", [t.VerifyFailed, t.ChipFirstDifferingBlock + block_range(self.transfer - BLOCK)]
 
 
 @dataclass
@@ -374,7 +374,7 @@ def steps_run_line(texts, step, ends, last_address, started):
     names = [name if name not in ("program", "verify") else
              f"{name} 00000\u2013{(last_address if end is None else min(end, last_address)):05X}"
              for name, end in zip(ops[:started], ends[:started])]
-    return [texts.CliStepsRun + ", ".join(names)]
+    return [texts.StepsRun + ", ".join(names)]
 
 
 def predict_step(step, texts, counters, last_address, image, flash, chip=None):
@@ -397,7 +397,7 @@ def predict_step(step, texts, counters, last_address, image, flash, chip=None):
     return StepPrediction(
         stdout=[line for op in operations for line in op.lines] +
         steps_run_line(texts, step, ends, last_address, len(operations)),
-        stderr=[texts.CliStalled] if ended == "stalled" else [],
+        stderr=[texts.ChipStalled] if ended == "stalled" else [],
         exit=0 if ended == "success" else 1,
         operations=operations,
         flash=bytes(chip.flash),

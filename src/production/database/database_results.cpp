@@ -49,7 +49,7 @@ DatabaseResults::DatabaseResults(DatabaseThread& database, std::string station, 
   const std::string typed = SpoolPathOfTarget(database.Target());
   if (typed != m_spoolPath) Deliver(typed);
   const std::string station_ = m_station;
-  m_database.Call(text::CliDbProbing, deadline::Row, [station_](FloorDatabase& floor) {
+  m_database.Call(text::DbProbing, deadline::Row, [station_](FloorDatabase& floor) {
     floor.TryAndRollBack([&] {
       ChipRecord probe{};
       probe.chip = probe.port = probe.message = "probe";
@@ -66,7 +66,7 @@ void DatabaseResults::Deliver(const std::string& spoolPath) {
   const auto store = [this](const QJsonObject& fields) {
     auto outcome = std::make_shared<RowDelivery>();
     const ResultRow row{fields};
-    const auto job = m_database.Post(text::CliDbDelivering, deadline::Row,
+    const auto job = m_database.Post(text::DbDelivering, deadline::Row,
                                      [row, outcome](FloorDatabase& floor) { *outcome = StoreRow(floor, row); });
     if (m_database.Wait(job) != DatabaseWait::Done) return RowDelivery{RowDelivery::Lost, m_database.LostReason()};
     return *outcome;
@@ -74,10 +74,10 @@ void DatabaseResults::Deliver(const std::string& spoolPath) {
   RetrySetAside(RejectedPath(spoolPath), store);
   const SpoolDelivery delivery = DeliverSpool(spoolPath, store);
   if (delivery.delivered > 0)
-    m_notice(text::CliDbSpoolDelivered + std::to_string(delivery.delivered) + " (" + spoolPath + ")");
+    m_notice(text::DbSpoolDelivered + std::to_string(delivery.delivered) + " (" + spoolPath + ")");
   if (delivery.rejected > 0) {
     m_rejectReason = std::to_string(delivery.rejected) + "; " + delivery.rejectReason;
-    m_notice(text::CliDbRowsRejected + RejectedPath(spoolPath) + " (" + m_rejectReason + ")");
+    m_notice(text::DbRowsRejected + RejectedPath(spoolPath) + " (" + m_rejectReason + ")");
     m_rejectedAny = true;
   }
   if (delivery.lost) throw DatabaseError(m_database.Failure(delivery.lostReason));
@@ -88,9 +88,9 @@ void DatabaseResults::Deliver(const std::string& spoolPath) {
 void DatabaseResults::RetrySetAside(const std::string& rejectedPath, const RowStore& store) {
   const SpoolDelivery retried = RetryRejected(rejectedPath, store);
   if (retried.delivered > 0)
-    m_notice(text::CliDbSetAsideDelivered + std::to_string(retried.delivered) + " (" + rejectedPath + ")");
+    m_notice(text::DbSetAsideDelivered + std::to_string(retried.delivered) + " (" + rejectedPath + ")");
   if (retried.rejected > 0)
-    m_notice(text::CliDbStillRefused + rejectedPath + " (" + std::to_string(retried.rejected) + "; " +
+    m_notice(text::DbStillRefused + rejectedPath + " (" + std::to_string(retried.rejected) + "; " +
              retried.rejectReason + ")");
   if (retried.lost) throw DatabaseError(m_database.Failure(retried.lostReason));
 }
@@ -104,7 +104,7 @@ bool DatabaseResults::Put(const ChipRecord& record) {
     return false;
   }
   const auto began = std::chrono::steady_clock::now();
-  pending->job = m_database.Post(text::CliDbInserting, deadline::Row,
+  pending->job = m_database.Post(text::DbInserting, deadline::Row,
                                  [row = pending->row, outcome = pending->outcome, began](FloorDatabase& floor) {
                                    *outcome = StoreRow(floor, row);
                                    if (outcome->kind != RowDelivery::Stored) return;
@@ -131,7 +131,7 @@ bool DatabaseResults::Finish() {
       }
       m_lost = true;
       m_reason = end == DatabaseWait::Done      ? pending->outcome->reason
-                 : end == DatabaseWait::Stopped ? text::CliDbStoppedWaiting + std::string(text::CliDbInserting)
+                 : end == DatabaseWait::Stopped ? text::DbStoppedWaiting + std::string(text::DbInserting)
                                                 : m_database.LostReason();
     }
     Spool(pending->row);
@@ -180,12 +180,12 @@ void DatabaseResults::Reject(const ResultRow& row, const std::string& reason) {
 
 std::string DatabaseResults::Problem() const {
   std::string problem;
-  if (m_rejectedAny) problem = text::CliDbRowsRejected + RejectedPath(m_spoolPath) + " (" + m_rejectReason + ")";
+  if (m_rejectedAny) problem = text::DbRowsRejected + RejectedPath(m_spoolPath) + " (" + m_rejectReason + ")";
   if (!m_lost) return problem;
   if (!problem.empty()) problem += "\n";
   const std::string reason = " (" + m_database.Target().shown + ": " + m_reason + ")";
-  if (m_spoolFailed) return problem + text::CliDbSpoolFailed + reason + " (" + m_spoolPath + ")";
-  return problem + text::CliDbSpooled + reason + " (" + m_spoolPath + ")";
+  if (m_spoolFailed) return problem + text::DbSpoolFailed + reason + " (" + m_spoolPath + ")";
+  return problem + text::DbSpooled + reason + " (" + m_spoolPath + ")";
 }
 
 }  // namespace yelk::production

@@ -91,16 +91,16 @@ void DatabaseSerials::Refuse(const SerialField& field, std::size_t count) {
   current.finish();
   if (!found) {
     CheckRoundNumbers(field, m_start, count);
-    throw DatabaseError(m_database.Failure(text::CliSerialRowVanished + m_name));
+    throw DatabaseError(m_database.Failure(text::SerialRowVanished + m_name));
   }
   std::string reason;
   if (!IsWholeNumber(stored))
-    reason = text::CliSerialRowNotWhole.str();
+    reason = text::SerialRowNotWhole.str();
   else if (stored.toLongLong() < 0)
-    reason = text::CliSerialRowNegative.str();
+    reason = text::SerialRowNegative.str();
   else
     reason = RoundNumbersMisfit(field, std::uint64_t(stored.toLongLong()), count).value_or("");
-  throw DatabaseError(std::string(text::CliSerialRowUnusable) + " (" + m_database.Target().shown + ", row " +
+  throw DatabaseError(std::string(text::SerialRowUnusable) + " (" + m_database.Target().shown + ", row " +
                       m_name + ": next_free " + stored.toString().toStdString() + ": " + reason + ")");
 }
 

@@ -25,7 +25,7 @@ QString Quoted(QString value) {
 
 DatabaseTarget PostgresTarget(const std::string& text) {
   const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
-  if (!url.isValid()) ThrowUsage(text::CliBadDbTarget, Redacted(text));
+  if (!url.isValid()) ThrowUsage(text::DbBadTarget, Redacted(text));
   DatabaseTarget target;
   target.postgres = true;
   target.host = url.host(QUrl::FullyDecoded);
@@ -71,7 +71,7 @@ DatabaseTarget ParseDatabaseTarget(const std::string& text) {
   const bool postgres = name == "postgresql" || name == "postgres";
   const bool slashes = !scheme.captured(2).isEmpty();
   if (postgres && slashes) return PostgresTarget(text);
-  if (postgres || slashes || LooksLikeConninfo(typed)) ThrowUsage(text::CliBadDbTarget, Redacted(text));
+  if (postgres || slashes || LooksLikeConninfo(typed)) ThrowUsage(text::DbBadTarget, Redacted(text));
   DatabaseTarget target;
   target.database = typed;
   target.shown = Redacted(text);

@@ -153,7 +153,7 @@ void DatabaseThread::Close() { EndThread(Scaled(deadline::AfterStop)); }
 
 void DatabaseThread::DeclareLost(const std::string& what) {
   m_lost = true;
-  m_lostReason = text::CliDbNoAnswer + what;
+  m_lostReason = text::DbNoAnswer + what;
   EndThread(Clock::duration::zero());
 }
 
@@ -182,7 +182,7 @@ void DatabaseThread::EndThread(Clock::duration grace) {
 // identity is read with it.
 void DatabaseThread::Connect() {
   auto identity = std::make_shared<std::string>();
-  Await(Enqueue(text::CliDbConnecting, deadline::Connect,
+  Await(Enqueue(text::DbConnecting, deadline::Connect,
                 [identity, target = m_target, trace = m_trace,
                  access = m_access](std::unique_ptr<FloorDatabase>& database) {
                   database.reset();
@@ -193,7 +193,7 @@ void DatabaseThread::Connect() {
 }
 
 std::shared_ptr<DatabaseJob> DatabaseThread::Post(std::string what, std::chrono::milliseconds deadline, Work work) {
-  const std::string failure = Failure(text::CliDbNotConnected);
+  const std::string failure = Failure(text::DbNotConnected);
   return Enqueue(std::move(what), deadline,
                  [work = std::move(work), failure](std::unique_ptr<FloorDatabase>& database) {
                    if (!database) throw DatabaseError(failure);
@@ -241,7 +241,7 @@ DatabaseWait DatabaseThread::Wait(const std::shared_ptr<DatabaseJob>& job) {
     if (!told && running && now - began > Scaled(deadline::Patience)) {
       told = true;
       lock.unlock();
-      if (m_notice) m_notice(text::CliDbWaiting + running->what + ")");
+      if (m_notice) m_notice(text::DbWaiting + running->what + ")");
       lock.lock();
       continue;
     }
@@ -260,8 +260,8 @@ void DatabaseThread::Call(std::string what, std::chrono::milliseconds deadline, 
 void DatabaseThread::Await(const std::shared_ptr<DatabaseJob>& job) {
   switch (Wait(job)) {
     case DatabaseWait::Done: return Rethrow(*job);
-    case DatabaseWait::Lost: throw DatabaseError(Failure(m_lostReason.empty() ? text::CliDbNotConnected : m_lostReason));
-    case DatabaseWait::Stopped: throw DatabaseWaitStopped(Failure(text::CliDbStoppedWaiting + job->what));
+    case DatabaseWait::Lost: throw DatabaseError(Failure(m_lostReason.empty() ? text::DbNotConnected : m_lostReason));
+    case DatabaseWait::Stopped: throw DatabaseWaitStopped(Failure(text::DbStoppedWaiting + job->what));
   }
 }
 
@@ -277,7 +277,7 @@ std::string DatabaseThread::Reopen() {
       Connect();
       return {};
     }
-    Call(text::CliDbChecking, deadline::Row, [](FloorDatabase& database) { database.EnsureConnected(); });
+    Call(text::DbChecking, deadline::Row, [](FloorDatabase& database) { database.EnsureConnected(); });
   } catch (const DatabaseError& error) {
     return error.what();
   }
@@ -285,7 +285,7 @@ std::string DatabaseThread::Reopen() {
 }
 
 std::string DatabaseThread::Failure(const std::string& reason) const {
-  return std::string(text::CliDbUnavailable) + " (" + m_target.shown + ": " + reason + ")";
+  return std::string(text::DbUnavailable) + " (" + m_target.shown + ": " + reason + ")";
 }
 
 void DatabaseThread::Trace(const std::string& line) const {

@@ -37,7 +37,8 @@ QStringList TableDefinitions(bool postgres) {
       "CREATE TABLE IF NOT EXISTS yelkisp_results(id TEXT PRIMARY KEY, time " + time +
           " NOT NULL, station TEXT NOT NULL, port TEXT NOT NULL, chip TEXT NOT NULL, file TEXT NULL, "
           "sum TEXT NOT NULL, crc TEXT NOT NULL, serial BIGINT NULL, steps TEXT NOT NULL, ok BOOLEAN NOT NULL, "
-          "message TEXT NOT NULL, seconds DOUBLE PRECISION NOT NULL, image_sum TEXT NULL, image_crc TEXT NULL)",
+          "message TEXT NOT NULL, seconds DOUBLE PRECISION NOT NULL, image_sum TEXT NULL, image_crc TEXT NULL, "
+          "stopped BOOLEAN NULL)",
       "CREATE INDEX IF NOT EXISTS yelkisp_results_time ON yelkisp_results(time)",
       "CREATE INDEX IF NOT EXISTS yelkisp_results_serial ON yelkisp_results(serial)",
       "INSERT INTO yelkisp_schema(version) SELECT " + QString::number(SchemaVersion) +
@@ -45,11 +46,17 @@ QStringList TableDefinitions(bool postgres) {
   };
 }
 
-// What turns the tables of version 1 into those of SchemaVersion: the
-// image's own sums beside the chip's (null in the rows before).
-const char* const UpdateToVersion2[] = {
-    "ALTER TABLE yelkisp_results ADD COLUMN image_sum TEXT NULL",
-    "ALTER TABLE yelkisp_results ADD COLUMN image_crc TEXT NULL",
+// What turns the tables of each version into those of the next, from 1 on:
+// the image's own sums beside the chip's; whether a stop ended the chip's
+// run (null in the rows before each).
+struct TableUpdate {
+  int from;
+  const char* statement;
+};
+const TableUpdate TableUpdates[] = {
+    {1, "ALTER TABLE yelkisp_results ADD COLUMN image_sum TEXT NULL"},
+    {1, "ALTER TABLE yelkisp_results ADD COLUMN image_crc TEXT NULL"},
+    {2, "ALTER TABLE yelkisp_results ADD COLUMN stopped BOOLEAN NULL"},
 };
 
 // The server's words, on one line; the driver's own when there are none.
@@ -95,7 +102,7 @@ void FloorDatabase::Open() {
   } else {
     // SQLite would make a missing file, even when opened read-only.
     if (m_access == DatabaseAccess::ReadOnly && !QFileInfo(m_target.database).isFile())
-      Fail(QString::fromUtf8(text::CliDbNoSuchFile.c_str()));
+      Fail(QString::fromUtf8(text::DbNoSuchFile.c_str()));
     connection.setConnectOptions(QString(m_access == DatabaseAccess::ReadOnly ? "QSQLITE_OPEN_READONLY;" : "") +
                                  "QSQLITE_BUSY_TIMEOUT=" + QString::number(deadline::EngineStatement.count()));
   }
@@ -191,7 +198,7 @@ std::string FloorDatabase::Identity() {
 void FloorDatabase::CreateTables() {
   const QStringList tables = Connection().tables();
   if (m_access == DatabaseAccess::ReadOnly && !(tables.contains("yelkisp_schema") && tables.contains("yelkisp_results")))
-    throw DatabaseError(std::string(text::CliDbNoTables) + " (" + m_target.shown + ")");
+    throw DatabaseError(std::string(text::DbNoTables) + " (" + m_target.shown + ")");
   if (!tables.contains("yelkisp_schema")) {
     InTransaction([this] {
       if (m_target.postgres) Run("SELECT pg_advisory_xact_lock(?)", {CreationLock});
@@ -200,13 +207,15 @@ void FloorDatabase::CreateTables() {
   }
   int found = Version();
   if (found > SchemaVersion)
-    throw DatabaseError(std::string(text::CliDbSchemaNewer) + " (" + m_target.shown + ": " + std::to_string(found) +
+    throw DatabaseError(std::string(text::DbSchemaNewer) + " (" + m_target.shown + ": " + std::to_string(found) +
                         ", " + std::to_string(SchemaVersion) + ")");
   CheckColumns(found);
+  m_version = found;
   // The report reads older tables as they are.
   if (found < SchemaVersion && m_access == DatabaseAccess::Write) {
     UpdateTables();
     CheckColumns(SchemaVersion);
+    m_version = SchemaVersion;
   }
 }
 
@@ -220,7 +229,7 @@ int FloorDatabase::Version() {
 void FloorDatabase::CheckColumns(int version) {
   const std::string difference = FirstSchemaDifference(*this, m_target.postgres, version);
   if (!difference.empty())
-    throw DatabaseError(std::string(text::CliDbSchemaDiffers) + " (" + m_target.shown + ": " + difference + ")");
+    throw DatabaseError(std::string(text::DbSchemaDiffers) + " (" + m_target.shown + ": " + difference + ")");
 }
 
 // Once, by the first station of the new version; the others, queued on the
@@ -228,8 +237,10 @@ void FloorDatabase::CheckColumns(int version) {
 void FloorDatabase::UpdateTables() {
   InTransaction([this] {
     if (m_target.postgres) Run("SELECT pg_advisory_xact_lock(?)", {CreationLock});
-    if (Version() >= SchemaVersion) return;
-    for (const char* statement : UpdateToVersion2) Run(statement);
+    const int found = Version();
+    if (found >= SchemaVersion) return;
+    for (const TableUpdate& update : TableUpdates)
+      if (update.from >= found) Run(update.statement);
     Run("UPDATE yelkisp_schema SET version = " + QString::number(SchemaVersion));
   });
   Trace("tables updated to version " + std::to_string(SchemaVersion));
@@ -294,7 +305,7 @@ void FloorDatabase::Trace(const std::string& line) const {
 }
 
 std::string FloorDatabase::Failure(const std::string& reason) const {
-  return std::string(text::CliDbUnavailable) + " (" + m_target.shown + ": " + Redacted(reason, m_target.password) + ")";
+  return std::string(text::DbUnavailable) + " (" + m_target.shown + ": " + Redacted(reason, m_target.password) + ")";
 }
 
 void FloorDatabase::Fail(const QString& reason) {

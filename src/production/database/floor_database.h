@@ -31,8 +31,8 @@ struct DatabaseWaitStopped : DatabaseError, StoppedWaiting {
 
 // The version of the tables this program writes; a newer one is refused, an
 // older one updated on first use (read as it is by the report).
-// 2: yelkisp_results.image_sum and image_crc.
-inline constexpr int SchemaVersion = 2;
+// 2: yelkisp_results.image_sum and image_crc; 3: yelkisp_results.stopped.
+inline constexpr int SchemaVersion = 3;
 
 // A station writes; the report only reads, and creates nothing: no SQLite
 // file, no table.
@@ -55,6 +55,10 @@ class FloorDatabase {
   FloorDatabase& operator=(const FloorDatabase&) = delete;
 
   const DatabaseTarget& Target() const { return m_target; }
+  // The version of the tables as they are: SchemaVersion once a station
+  // updated them, an older one for the report, which reads them as it finds
+  // them.
+  int TablesVersion() const { return m_version; }
   // Prepares `sql` (once per connection: a prepared statement costs the
   // server a round trip), binds `values` in order and runs it; throws
   // DatabaseError.
@@ -111,6 +115,7 @@ class FloorDatabase {
   QSqlQuery m_plain;  // the last statement run without values
   DatabaseTrace m_trace;
   DatabaseAccess m_access;
+  int m_version = SchemaVersion;
   std::string m_lastError;
   QString m_lastCode;  // SQLSTATE (PostgreSQL) or result code (SQLite)
 };

@@ -19,6 +19,10 @@ QVariant TextOrNull(const QJsonValue& value) {
   return value.isString() ? QVariant(value.toString()) : QVariant(QMetaType(QMetaType::QString));
 }
 
+QVariant BoolOrNull(const QJsonValue& value) {
+  return value.isBool() ? QVariant(value.toBool()) : QVariant(QMetaType(QMetaType::Bool));
+}
+
 QVariant NumberOrNull(const QJsonValue& value) {
   return value.isDouble() ? QVariant(qlonglong(value.toInteger())) : QVariant(QMetaType(QMetaType::LongLong));
 }
@@ -42,6 +46,7 @@ ResultRow MakeResultRow(const ChipRecord& record, const std::string& station) {
       {"serial", record.serial ? QJsonValue(qint64(*record.serial)) : QJsonValue()},
       {"steps", QString::fromUtf8(QJsonDocument(steps).toJson(QJsonDocument::Compact))},
       {"ok", record.ok},
+      {"stopped", record.stopped},
       {"message", Text(record.message)},
       {"seconds", record.seconds},
   };
@@ -50,14 +55,16 @@ ResultRow MakeResultRow(const ChipRecord& record, const std::string& station) {
 
 void InsertResultRow(FloorDatabase& database, const ResultRow& row) {
   const QJsonObject& f = row.fields;
-  // A row spooled by an earlier version has no image sums: they stay null.
+  // A row spooled by an earlier version has no image sums and no stop:
+  // they stay null.
   database.Run("INSERT INTO yelkisp_results(id, time, station, port, chip, file, sum, crc, image_sum, image_crc, "
-               "serial, steps, ok, message, seconds) VALUES(?, " + database.TimeValue() +
-                   ", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO NOTHING",
+               "serial, steps, ok, message, seconds, stopped) VALUES(?, " + database.TimeValue() +
+                   ", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO NOTHING",
                {f["id"].toString(), f["time"].toString(), f["station"].toString(), f["port"].toString(),
                 f["chip"].toString(), TextOrNull(f["file"]), f["sum"].toString(), f["crc"].toString(),
                 TextOrNull(f["image_sum"]), TextOrNull(f["image_crc"]), NumberOrNull(f["serial"]),
-                f["steps"].toString(), f["ok"].toBool(), f["message"].toString(), f["seconds"].toDouble()});
+                f["steps"].toString(), f["ok"].toBool(), f["message"].toString(), f["seconds"].toDouble(),
+                BoolOrNull(f["stopped"])});
 }
 
 }  // namespace yelk::production

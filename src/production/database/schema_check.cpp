@@ -32,7 +32,8 @@ std::vector<Table> Written(bool postgres) {
       {"yelkisp_results",
        {{"id", "text"}, {"time", time}, {"station", "text"}, {"port", "text"}, {"chip", "text"}, {"file", "text"},
         {"sum", "text"}, {"crc", "text"}, {"serial", "bigint"}, {"steps", "text"}, {"ok", "boolean"},
-        {"message", "text"}, {"seconds", "double precision"}, {"image_sum", "text", 2}, {"image_crc", "text", 2}}},
+        {"message", "text"}, {"seconds", "double precision"}, {"image_sum", "text", 2}, {"image_crc", "text", 2},
+        {"stopped", "boolean", 3}}},
   };
 }
 

@@ -16,7 +16,7 @@ ThreadedSerials::ThreadedSerials(DatabaseThread& database, std::string name, std
   auto connection = m_connection;
   const std::string row = m_name;
   const std::uint64_t first = m_start;
-  m_database.Call(text::CliDbChecking, deadline::Row, [connection, row, first](FloorDatabase& floor) {
+  m_database.Call(text::DbChecking, deadline::Row, [connection, row, first](FloorDatabase& floor) {
     connection->serials = std::make_unique<DatabaseSerials>(floor, row, first);
     connection->name = floor.Name();
   });
@@ -28,7 +28,7 @@ std::uint64_t ThreadedSerials::Reserve(const SerialField& field, std::size_t cou
   const std::string row = m_name;
   const std::uint64_t start = m_start;
   try {
-    m_database.Call(text::CliDbReserving, deadline::Reserve,
+    m_database.Call(text::DbReserving, deadline::Reserve,
                     [connection, first, row, start, field, count](FloorDatabase& floor) {
                       for (int attempt = 0;; ++attempt) {
                         try {
