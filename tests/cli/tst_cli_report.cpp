@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // yelkisp-cli report against the throw-away PostgreSQL cluster and SQLite
-// files: the yield counts program runs only, other runs are shown apart, a
+// files: the yield counts program runs only, those programmed without a
+// verify apart from the passed ones, other runs are shown apart, a
 // missing database is an error and is not created, CSV cells that a
 // spreadsheet would run as formulas are defused, an empty result says so,
 // times are local with their offset or UTC; the log of the same chips gives
