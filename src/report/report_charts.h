@@ -3,9 +3,10 @@
 #pragma once
 // A station's charts, made with Qt Charts for every face that shows them:
 // the station's window, the page (as SVG) and the PDF. Program runs per
-// period, passed, unverified and failed stacked; the yield of each period that had a
-// chip, as points on a line; the failures by message. No legend and no
-// title: the face that shows a chart says what it is, each in its way.
+// period, passed (verified), unverified and failed stacked; the yield of
+// each period that had a chip, as points on a line; the failures by
+// message. No legend and no title: the face that shows a chart says what it
+// is, each in its way.
 #include <QChart>
 #include <QColor>
 #include <memory>

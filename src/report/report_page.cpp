@@ -8,8 +8,9 @@ namespace yelk::report {
 
 namespace {
 
-// A text cell may break anywhere (a path, a message), so a table wider than
-// the page would squeeze it first: it keeps room for a short file name.
+// A text cell (one without a class: a path, a message) may break anywhere,
+// so a table wider than the page would squeeze it first: it keeps room for
+// a short file name whole.
 constexpr const char* Styles = R"(
 @page { size: A4; margin: 14mm 12mm; }
 body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 10pt; color: #212121;
