@@ -6,10 +6,10 @@
 // for its chip; every socket takes its chip at Start, the numbers of the
 // chips whose port opened are reserved in one batch and stamped before any
 // byte is sent, and each chip's result is recorded (log, database) as it
-// ends. The round ends when every socket has settled after its chip. A round is started and reports its end through a
-// callback, so that a face drives it without a loop of its own: the command
-// line waits in an event loop and asks at a prompt, the station's window
-// answers its Start button.
+// ends. The round ends when every socket has settled after its chip. A
+// round is started and reports its end through a callback, so that a face
+// drives it without a loop of its own: the command line waits in an event
+// loop and asks at a prompt, the station's window answers its Start button.
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -88,7 +88,6 @@ class Rounds {
 
  private:
   void MakeSockets();
-  void TakeChips();
   std::vector<std::optional<std::uint64_t>> TakeSerials();
   void StartAll();
   void SkipAll();

@@ -45,7 +45,8 @@ class ProductionSocket {
     std::function<void()> chipStarting;
     // The chip's run is over: the shift records it.
     std::function<void(ProductionSocket&)> chipEnded;
-    // The socket has nothing left to do (after Close, or its chip after Stop).
+    // The socket has nothing left to do (after Close or Stop, or after its
+    // chip when it is not live).
     std::function<void()> settled;
     // What the operator is shown of the socket; `detail` as SocketView's.
     std::function<void(ProductionSocket&, SocketState, const std::string& detail)> stateChanged;
