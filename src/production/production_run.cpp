@@ -116,9 +116,10 @@ std::vector<std::optional<std::uint64_t>> Rounds::TakeSerials() {
   return serials;
 }
 
-// Every chip starts before the loop runs; the round ends when the last one
-// has ended, however many of them ended while starting. One port keeps the
-// loop as it always was: a wake for every byte costs one chip little.
+// Every chip starts before the loop runs; the round ends when the last
+// socket has settled, however many chips ended while starting. One port
+// keeps the loop as it always was: a wake for every byte costs one chip
+// little.
 void Rounds::StartAll() {
   if (StopAsked()) return SkipAll();
   const std::optional<SerialField> field = m_serial ? std::optional(m_serial->field) : std::nullopt;
