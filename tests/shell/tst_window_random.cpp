@@ -11,7 +11,15 @@
 //
 // The seed is printed; YELK_MONKEY_SEED plays a walk again, YELK_MONKEY_STEPS
 // and YELK_MONKEY_WALKS make a longer campaign.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QMap>
+#include <QPushButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +30,10 @@
 #include <optional>
 
 #include "com_ports.h"
+#include "json_lines.h"
+#include "sim_chips.h"
+#include "station/station_setup.h"
+#include "station/station_window.h"
 #include "common/texts.h"
 #include "image/image_sums.h"
 #include "link/run_extent.h"
@@ -306,6 +318,124 @@ QString RandomPath(const QDir& dir, Dice& dice, QFileDialog::AcceptMode mode) {
   return dir.filePath(QString::fromLatin1(dice.Pick(names)));
 }
 
+
+// The production station in rounds: Start and Przerwij as buttons and keys,
+// the set-up's fields, the ports' checklist (the simulators' items only: no
+// test reaches a device of the machine), and chips' results in the log
+// checked against the simulators' flash at the end.
+class StationWalk {
+ public:
+  StationWalk(StationWindow& station, Dice& dice, const QDir& files, const QStringList& ports)
+      : m_station(station), m_dice(dice), m_files(files), m_ports(ports) {}
+  void Step();
+  QStringList Log() const { return m_log; }
+
+ private:
+  template <class Part>
+  Part* Part_(const char* name) { return Named<Part>(m_station, name); }
+  void Type(const char* field, const QString& text);
+  void Act();
+
+  StationWindow& m_station;
+  Dice& m_dice;
+  QDir m_files;
+  QStringList m_ports;
+  QStringList m_log;
+  QString m_notice;
+};
+
+void StationWalk::Type(const char* field, const QString& text) {
+  QLineEdit* line = Part_<QLineEdit>(field);
+  if (!line->isEnabled()) return;
+  m_log << QStringLiteral("type %1 \"%2\"").arg(field, text);
+  TypeOverAny(line, text);
+  if (m_dice.Chance(0.3)) QTest::keyClick(line, Qt::Key_Tab);
+}
+
+void StationWalk::Step() {
+  Act();
+  const QString notice = Part_<QLabel>("StationMessage")->text();
+  if (notice != m_notice) m_log << QStringLiteral("  says \"%1\"").arg(m_notice = notice);
+}
+
+void StationWalk::Act() {
+  static const char* const fields[] = {"7FF0:4:be", "7FF0:4:le", "100:2:le"};
+  static const char* const badFields[] = {"", "zz", "8000:4:be", "7FFE:4:be"};
+  static const char* const images[] = {"app.bin", "other.bin", "missing.bin", "big.bin"};
+  static const char* const numbers[] = {"missing.txt", "numbers.txt"};
+  const int kind = m_dice.Below(100);
+  if (kind < 18) {
+    m_log << "Start";
+    QTest::mouseClick(Part_<QPushButton>("StationStart"), Qt::LeftButton);
+  } else if (kind < 26) {
+    m_log << "Przerwij";
+    QTest::mouseClick(Part_<QPushButton>("StationStop"), Qt::LeftButton);
+  } else if (kind < 40) {
+    static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape};
+    const Qt::Key key = m_dice.Pick(keys);
+    m_log << QStringLiteral("key %1").arg(QKeySequence(key).toString());
+    QWidget* focus = m_station.focusWidget();
+    QTest::keyClick(focus && m_dice.Chance(0.5) ? focus : &m_station, key);
+  } else if (kind < 46) {
+    const char* name = m_dice.Chance(0.5) ? "StationErase" : "StationVerify";
+    if (!Part_<QCheckBox>(name)->isEnabled()) return;
+    m_log << QStringLiteral("toggle %1").arg(name);
+    QTest::mouseClick(Part_<QCheckBox>(name), Qt::LeftButton, {}, QPoint(4, 4));
+  } else if (kind < 52) {
+    QListWidget* list = Part_<QListWidget>("StationPorts");
+    const QList<QListWidgetItem*> items = list->findItems(m_dice.Pick(m_ports), Qt::MatchContains);
+    if (!list->isEnabled() || items.isEmpty()) return;
+    m_log << QStringLiteral("port %1").arg(items.front()->text());
+    items.front()->setCheckState(items.front()->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  } else if (kind < 56) {
+    QComboBox* chip = Part_<QComboBox>("StationChip");
+    if (!chip->isEnabled()) return;
+    const int index = m_dice.Chance(0.7) ? SimChip - 1 : m_dice.Below(chip->count());
+    m_log << QStringLiteral("chip %1").arg(index + 1);
+    chip->setCurrentIndex(index);
+  } else if (kind < 60) {
+    QComboBox* source = Part_<QComboBox>("StationSerialSource");
+    if (!source->isEnabled()) return;
+    const int index = m_dice.Chance(0.9) ? m_dice.Below(2) : 2;
+    m_log << QStringLiteral("source %1").arg(index);
+    source->setCurrentIndex(index);
+  } else if (kind < 64) {
+    Type("StationSerial", QString::fromLatin1(m_dice.Chance(0.8) ? m_dice.Pick(fields) : m_dice.Pick(badFields)));
+  } else if (kind < 69) {
+    Type("StationSerialStart", m_dice.Chance(0.8) ? QString::number(1 + m_dice.Below(100000)) : RandomFieldText(m_dice));
+  } else if (kind < 72) {
+    Type("StationSerialFile", m_files.filePath(QString::fromLatin1(m_dice.Pick(numbers))));
+  } else if (kind < 76) {
+    Type("StationFile", m_files.filePath(QString::fromLatin1(m_dice.Pick(images))));
+  } else if (kind < 79) {
+    Type("StationExpectCrc", m_dice.Chance(0.7) ? QString() : RandomFieldText(m_dice));
+  } else {
+    const int ms = m_dice.Below(m_dice.Chance(0.1) ? 3000 : 500);
+    m_log << QStringLiteral("wait %1").arg(ms);
+    QTest::qWait(ms);
+  }
+}
+
+// A passed chip's flash, where a verify saw it: the file, FF past it,
+// except where a serial field may stand.
+QString CheckPassedChip(const QJsonObject& line, const QByteArray& flash) {
+  const QJsonArray steps = line["steps"].toArray();
+  if (!line["ok"].toBool() || !steps.contains(QStringLiteral("verify")) || line["chip"].toString() != "W78E58B")
+    return {};
+  QFile file(line["file"].toString());
+  if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("passed from %1, which is not there").arg(file.fileName());
+  QByteArray expected = file.readAll().left(int(SimLastAddress + 1));
+  expected += QByteArray(int(SimLastAddress + 1) - expected.size(), '\xFF');
+  if (flash.size() != expected.size()) return QStringLiteral("flash dump of %1 bytes").arg(flash.size());
+  for (int a = 0; a < expected.size(); ++a) {
+    const bool field = (a >= 0x7FF0 && a < 0x7FF4) || (a >= 0x100 && a < 0x102) || a >= 0x7FFE;
+    if (!field && flash[a] != expected[a])
+      return QStringLiteral("passed (%1), yet the flash holds %2 at %3, the file %4")
+          .arg(line["message"].toString()).arg(quint8(flash[a]), 2, 16).arg(a, 5, 16).arg(quint8(expected[a]), 2, 16);
+  }
+  return {};
+}
+
 }  // namespace
 
 class TestWindowRandom : public QObject {
@@ -313,6 +443,7 @@ class TestWindowRandom : public QObject {
  private slots:
   void initTestCase();
   void mainWindowAtRandom();
+  void stationAtRandom();
 
  private:
   QTemporaryDir m_config;
@@ -372,6 +503,72 @@ void TestWindowRandom::mainWindowAtRandom() {
     qInfo("walk %d: %d modal answers; claim %s", walk, answerer.Answered(),
           monkey.Standing() ? qPrintable(monkey.Standing()->said) : "none");
   }
+}
+
+void TestWindowRandom::stationAtRandom() {
+  const std::uint64_t seed = MonkeySeed();
+  const int steps = MonkeyNumber("YELK_MONKEY_STATION_STEPS", 60);
+  qInfo("seed %llu, %d station steps (YELK_MONKEY_SEED, _STATION_STEPS)", (unsigned long long)seed, steps);
+  Dice dice(seed);
+  text::SetLanguage(text::Language::Polish);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QDir files(dir.path());
+  qputenv("XDG_STATE_HOME", files.filePath("state").toLocal8Bit());
+  for (const char* name : {"app.bin", "other.bin"}) {
+    QFile image(files.filePath(name));
+    QVERIFY(image.open(QIODevice::WriteOnly));
+    QByteArray bytes(0x400 + dice.Below(0x2000), '\0');
+    for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(dice.Below(256));
+    image.write(bytes);
+  }
+  QFile big(files.filePath("big.bin"));
+  QVERIFY(big.open(QIODevice::WriteOnly) && big.write(QByteArray(0x9000, '\x11')) == 0x9000);
+  big.close();
+  Sims sims = StartSims(2);
+  StationSetup setup;
+  setup.file = files.filePath("app.bin");
+  setup.chip = SimChip;
+  setup.ports = Devices(sims);
+  setup.serialField = "7FF0:4:be";
+  setup.serialStart = 41;
+  setup.log = files.filePath("line.jsonl");
+  ModalAnswerer answerer(dice, [&](QFileDialog::AcceptMode) { return files.filePath("x"); });
+  StationWindow station(setup);
+  ShowActive(&station);
+  StationWalk monkey(station, dice, files, Devices(sims));
+  StallWatch stalls;
+  for (int step = 0; step < steps; ++step) {
+    monkey.Step();
+    const qint64 stall = stalls.WorstMs();
+    if (stall > StallLimitMs) {
+      qWarning().noquote() << "steps:\n  " << monkey.Log().join("\n  ");
+      QFAIL(qPrintable(QStringLiteral("seed %1 step %2: GUI thread stalled %3 ms").arg(seed).arg(step).arg(stall)));
+    }
+  }
+  station.StopRound();
+  QTRY_VERIFY_WITH_TIMEOUT(!station.RoundRunning(), 20000);
+  QMap<QString, QJsonObject> last;
+  QMap<qint64, QString> given;
+  for (const QJsonObject& line : JsonLines(setup.log)) {
+    last[line["port"].toString()] = line;
+    if (line["serial"].isNull() || !line["ok"].toBool()) continue;
+    const qint64 serial = line["serial"].toInteger();
+    QVERIFY2(!given.contains(serial), qPrintable(QStringLiteral("seed %1: number %2 given twice").arg(seed).arg(serial)));
+    given.insert(serial, line["port"].toString());
+  }
+  for (auto& sim : sims) {
+    QVERIFY(sim->stop());
+    const QString wrong = CheckPassedChip(last.value(sim->device()), sim->dump());
+    if (!wrong.isEmpty()) qWarning().noquote() << "steps:\n  " << monkey.Log().join("\n  ");
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("seed %1 %2: %3").arg(seed).arg(sim->device(), wrong)));
+  }
+  if (qEnvironmentVariableIsSet("YELK_MONKEY_LOG")) {
+    qInfo().noquote() << monkey.Log().join("\n  ");
+    for (const QJsonObject& line : JsonLines(setup.log)) qInfo().noquote() << QJsonDocument(line).toJson(QJsonDocument::Compact);
+  }
+  qInfo("%d chips logged, %d numbers given, %d modal answers", int(JsonLines(setup.log).size()), int(given.size()),
+        answerer.Answered());
 }
 
 QTEST_MAIN(TestWindowRandom)
