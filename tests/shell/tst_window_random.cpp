@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -81,6 +83,8 @@ class Walk {
     QObject::connect(&w, &TFormularz::HandlerCalled, [this](const QString& handler) { NoteHandler(handler); });
     QObject::connect(Komunikat(w), &QLineEdit::textChanged, [this](const QString& text) { NoteMessage(text); });
   }
+  // The station, once the walk has opened it.
+  StationWindow* Station() const { return m_w.findChild<StationWindow*>(); }
 
   void Step();
   QString Trouble() const { return m_trouble; }
@@ -96,6 +100,8 @@ class Walk {
   void ClickGrid(bool twice);
   void KeyOnGrid();
   void PokeDialog();
+  void DropFile();
+  void PokeStation();
 
   TFormularz& m_w;
   Dice& m_dice;
@@ -106,6 +112,7 @@ class Walk {
   QString m_trouble;
   QStringList m_log;
   bool m_otherChip = false;
+  bool m_stationFollowed = false;
 };
 
 // The menu items and the grid's context item, as actions; the toolbar's
@@ -139,6 +146,22 @@ void Walk::Step() {
     KeyOnGrid();
   } else if (kind < 84) {
     PokeDialog();
+  } else if (kind < 86) {
+    DropFile();
+  } else if (kind < 87) {
+    const QSize size(300 + m_dice.Below(900), 200 + m_dice.Below(800));
+    m_log << QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height());
+    m_w.resize(size);
+  } else if (kind < 89) {
+    PokeStation();
+  } else if (kind < 93) {
+    // A patient user: a chip command left to its end, then a verify.
+    const char* command = m_dice.Chance(0.6) ? "Start1" : m_dice.Pick(ChipCommands);
+    m_log << QStringLiteral("patient %1, then Stop2").arg(command);
+    for (const char* name : {command, "Stop2"}) {
+      Run(m_w, name);
+      if (!QTest::qWaitFor([this] { return !Timer(m_w)->Enabled(); }, 20000)) m_log << "  still running";
+    }
   } else {
     const int ms = m_dice.Below(m_dice.Chance(0.1) ? 3000 : 400);
     m_log << QStringLiteral("wait %1").arg(ms);
@@ -166,6 +189,53 @@ void Walk::KeyOnGrid() {
   const Qt::KeyboardModifiers mods = m_dice.Chance(0.15) ? Qt::ControlModifier : Qt::NoModifier;
   m_log << QStringLiteral("key %1%2").arg(mods ? "ctrl+" : "").arg(QKeySequence(key).toString());
   QTest::keyClick(Tablica(m_w), key, mods);
+}
+
+// A file dropped on the window, as a file manager drops it: one file, or
+// two, or a folder.
+void Walk::DropFile() {
+  static const char* const names[] = {"good.hex", "bad.hex", "big.bin", "small.bin", "missing.hex", "folder.hex"};
+  QList<QUrl> urls{QUrl::fromLocalFile(QDir(m_files).filePath(QString::fromLatin1(m_dice.Pick(names))))};
+  if (m_dice.Chance(0.1)) urls << QUrl::fromLocalFile(QDir(m_files).filePath("good.hex"));
+  m_log << QStringLiteral("drop %1").arg(urls.front().toLocalFile()) + (urls.size() > 1 ? " and another" : "");
+  QMimeData data;
+  data.setUrls(urls);
+  const QPoint at(m_w.width() / 2, m_w.height() / 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&m_w, &enter);
+  if (!enter.isAccepted()) return;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&m_w, &drop);
+}
+
+// The station from the menu, and its Start and Przerwij: a round borrows
+// the window's port (COM1, the simulator) and writes the chip.
+void Walk::PokeStation() {
+  StationWindow* station = Station();
+  if (!station || !station->isVisible()) {
+    m_log << "action ProductionStation";
+    Run(m_w, "ProductionStation");
+    if ((station = Station()) && !std::exchange(m_stationFollowed, true))
+      QObject::connect(station, &StationWindow::RoundStarting, [this] { m_claim.reset(); });
+    return;
+  }
+  const int kind = m_dice.Below(5);
+  if (kind == 0) {
+    auto* list = Named<QListWidget>(*station, "StationPorts");
+    const QList<QListWidgetItem*> items = list->findItems(QStringLiteral("COM1"), Qt::MatchStartsWith);
+    if (!list->isEnabled() || items.isEmpty()) return;
+    m_log << "station: COM1 checked or not";
+    items.front()->setCheckState(items.front()->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  } else if (kind == 1) {
+    m_log << "station: Przerwij";
+    QTest::mouseClick(Named<QPushButton>(*station, "StationStop"), Qt::LeftButton);
+  } else if (kind == 2) {
+    m_log << "station: closed";
+    station->close();
+  } else {
+    m_log << "station: Start";
+    QTest::mouseClick(Named<QPushButton>(*station, "StationStart"), Qt::LeftButton);
+  }
 }
 
 // The modeless dialogs, where they are up; else the main window's own
@@ -459,7 +529,7 @@ void TestWindowRandom::initTestCase() {
 void TestWindowRandom::mainWindowAtRandom() {
   const std::uint64_t seed = MonkeySeed();
   const int walks = MonkeyNumber("YELK_MONKEY_WALKS", 2);
-  const int steps = MonkeyNumber("YELK_MONKEY_STEPS", 60);
+  const int steps = MonkeyNumber("YELK_MONKEY_STEPS", 50);
   qInfo("seed %llu, %d walks of %d steps (YELK_MONKEY_SEED, _WALKS, _STEPS)", (unsigned long long)seed, walks, steps);
   Dice dice(seed);
   for (int walk = 0; walk < walks; ++walk) {
@@ -486,9 +556,26 @@ void TestWindowRandom::mainWindowAtRandom() {
       }
     }
     // Whatever runs ends; then the chip tells whether what was said holds.
-    Run(w, "Erase2");
-    QTest::qWait(300);
+    // Now and then the window is closed with a command on the line.
+    if (StationWindow* station = monkey.Station()) {
+      station->StopRound();
+      QTRY_VERIFY_WITH_TIMEOUT(!station->RoundRunning(), 20000);
+    }
+    const int end = dice.Below(3);
+    if (end == 0) {
+      Run(w, "Erase2");
+      QTest::qWait(300);
+    } else if (end == 1) {
+      // The last word on the chip: a verify or blank check left to its end.
+      Run(w, "Erase2");
+      Run(w, dice.Chance(0.7) ? "Stop2" : "Blankcheck1");
+      QVERIFY(QTest::qWaitFor([&] { return !Timer(w)->Enabled(); }, 20000));
+    } else {
+      Run(w, dice.Pick(ChipCommands));
+      QTest::qWait(dice.Below(30));
+    }
     s.window->close();
+    s.window.reset();
     QVERIFY(sim.stop());
     if (!monkey.OtherChipRun() && sim.report().value("violations", 99) != 0) {
       qWarning().noquote() << "walk" << walk << "steps:\n  " << monkey.Log().join("\n  ");
@@ -500,6 +587,7 @@ void TestWindowRandom::mainWindowAtRandom() {
       if (!wrong.isEmpty()) qWarning().noquote() << "walk" << walk << "steps:\n  " << monkey.Log().join("\n  ");
       QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("seed %1 walk %2: %3").arg(seed).arg(walk).arg(wrong)));
     }
+    if (qEnvironmentVariableIsSet("YELK_MONKEY_LOG")) qInfo().noquote() << monkey.Log().join("\n  ");
     qInfo("walk %d: %d modal answers; claim %s", walk, answerer.Answered(),
           monkey.Standing() ? qPrintable(monkey.Standing()->said) : "none");
   }
