@@ -91,6 +91,7 @@ class TestCliAuto : public QObject {
   void signalStopsTheRunningChip();
   void twoProcessesShareOneNumbering();
   void databaseAwayMidShiftAndBack();
+  void databaseFrozenAndThawed();
 
  private:
   CliScratch cli_{YELKISP_CLI_PATH};
@@ -256,6 +257,30 @@ void TestCliAuto::databaseAwayMidShiftAndBack() {
   while (rows.next()) stored << rows.value(0).toInt();
   QCOMPARE(stored, QList<int>({1, 2}));
   for (auto& sim : sims) QVERIFY(sim->stop());
+}
+
+// A frozen server answers nothing: the reservation runs out of time and the
+// connections made again fail on libpq's own time-out (shortened here from
+// its 10 s). Thawed, the server is reached again and the waiting chip runs.
+void TestCliAuto::databaseFrozenAndThawed() {
+  const QString uri = ClusterState("uri") + "&connect_timeout=2";
+  QVERIFY(OpenCluster("pg"));
+  QSqlQuery(QSqlDatabase::database("pg")).exec("DELETE FROM yelkisp_serials WHERE name = 'auto-frozen'");
+  Sims sims = StartSockets(1);
+  AutoRun run(cli_, ProgramArgs(cli_, sims, {"--db", uri, "--serial-name", "auto-frozen", "--station", "auto-frozen"}));
+  const QString socket = sims[0]->device();
+  QVERIFY(run.WaitForErr(socket + ": waiting for a chip", 1, 3 * StateMs));
+  ServerFault fault;
+  QVERIFY(fault.Do("freeze", "thaw"));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY2(run.WaitForErr(socket + ": waiting for the database", 1, ShiftMs / 2), qPrintable(run.Err()));
+  QTest::qWait(2 * StateMs);  // connections tried again while it stays frozen
+  QVERIFY(fault.Undo());
+  QVERIFY2(run.WaitForErr(socket + ": done, take the chip out", 1, ShiftMs / 2), qPrintable(run.Err()));
+  run.Write("q\n");
+  QCOMPARE(run.Finish(), 0);
+  QVERIFY2(run.Out().contains(socket + ": ok, serial "), qPrintable(run.Out()));
+  QVERIFY(sims[0]->stop());
 }
 
 QTEST_GUILESS_MAIN(TestCliAuto)
