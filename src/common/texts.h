@@ -124,10 +124,12 @@ inline constexpr const char* StationVerifying = "SPRAWDZANIE";
 inline constexpr const char* StationWorking = "PRACA";
 inline constexpr const char* StationPassed = "DOBRY";
 // Automatic start: a socket that waits for its chip, one whose chip has
-// ended and must be taken out, one whose chip waits for its number.
+// ended and must be taken out (under its verdict; in its place for a chip
+// the last shift left in), one whose chip waits for its number.
 inline constexpr const char* StationAutoStart = "Automatyczny start";
 inline constexpr const char* StationInsertChip = "WŁÓŻ UKŁAD";
 inline constexpr const char* StationTakeOut = "wyjmij układ";
+inline constexpr const char* StationTakeOutWord = "WYJMIJ UKŁAD";
 inline constexpr const char* StationWaitingDb = "CZEKA NA BAZĘ";
 inline constexpr const char* StationShiftRunning = "Zmiana trwa. Przerwać ją i zamknąć stanowisko?";
 inline constexpr const char* StationFailed = "BŁĄD";

@@ -52,8 +52,9 @@ class ProductionSocket {
   ProductionSocket& operator=(const ProductionSocket&) = delete;
 
   // The socket goes live: a chip in it now starts (it is taken as seen
-  // empty before the shift).
-  void GoLive(const MemoryImage& image, std::vector<ChipStep> steps);
+  // empty before the shift), unless `chipLeftIn`: the last shift's chip
+  // was not seen taken out.
+  void GoLive(const MemoryImage& image, std::vector<ChipStep> steps, bool chipLeftIn = false);
   // The number came (nothing: the chip has none): the chip starts.
   void Numbered(std::optional<std::uint64_t> serial, const std::optional<SerialField>& field);
   // The number waits for the database.
@@ -71,6 +72,8 @@ class ProductionSocket {
   bool Running() const { return m_running; }
   const ChipSession& Session() const { return *m_session; }
   std::optional<std::uint64_t> Serial() const { return m_serial; }
+  // A chip went in and has not been seen taken out since.
+  bool ChipLeftIn() const { return !m_seenEmpty; }
   std::optional<std::size_t> ReplyBytesMissing();
 
  private:

@@ -89,11 +89,14 @@ void SocketShift::MakeSockets() {
 
 // A log that cannot take a line for every socket refuses the shift before
 // any port is opened.
-void SocketShift::Start(std::function<void(const ShiftOutcome&)> ended) {
+void SocketShift::Start(std::function<void(const ShiftOutcome&)> ended, const std::vector<std::string>& chipsLeftIn) {
   if (m_log) m_log->CheckRoom(m_sockets.size());
   m_ended = std::move(ended);
   m_taking = true;
-  for (const auto& socket : m_sockets) socket->GoLive(m_job.image, m_job.steps);
+  for (const auto& socket : m_sockets) {
+    const bool leftIn = std::find(chipsLeftIn.begin(), chipsLeftIn.end(), socket->Port()) != chipsLeftIn.end();
+    socket->GoLive(m_job.image, m_job.steps, leftIn);
+  }
   if (m_sockets.size() > 1) m_batching = std::make_unique<WakeBatching>([this] { return FewestBytesMissing(); });
   if (StopAsked()) Stop();
 }
@@ -172,6 +175,8 @@ void SocketShift::Report() {
   m_outcome.setAside = m_desk->SetAside();
   if (m_logFailed) m_report.problems.push_back(m_log->Problem());
   if (const std::string problem = m_desk->Problem(); !problem.empty()) m_report.problems.push_back(problem);
+  for (const auto& socket : m_sockets)
+    if (socket->ChipLeftIn()) m_outcome.chipsLeftIn.push_back(socket->Port());
   m_view.ShiftEnded(m_report);
   if (const auto ended = std::exchange(m_ended, nullptr)) ended(m_outcome);
 }

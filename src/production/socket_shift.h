@@ -41,6 +41,9 @@ struct ShiftOutcome {
   // Why the shift stopped taking chips before it was asked to (no number to
   // be had, said as a notice too); the chips that were running ended first.
   std::exception_ptr refused;
+  // The ports whose last chip was not seen taken out: the next shift on
+  // them starts no chip until the socket is seen empty.
+  std::vector<std::string> chipsLeftIn;
 };
 
 class SocketShift {
@@ -58,8 +61,10 @@ class SocketShift {
   SocketShift& operator=(const SocketShift&) = delete;
 
   // Every socket goes live. `ended` is called once, from the event loop.
-  // Throws FileError, touching no port, for a log without room.
-  void Start(std::function<void(const ShiftOutcome&)> ended);
+  // A port in `chipsLeftIn` (the last shift's outcome) holds a chip that
+  // ran: it waits for the chip to be taken out. Throws FileError, touching
+  // no port, for a log without room.
+  void Start(std::function<void(const ShiftOutcome&)> ended, const std::vector<std::string>& chipsLeftIn = {});
   // No new chips: the running ones finish, then the shift ends.
   void StopTaking();
   // Running chips are stopped through the engine's abort and recorded.

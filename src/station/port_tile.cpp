@@ -153,14 +153,21 @@ void PortTile::Socket(production::SocketState state, const QString& detail) {
       m_message->setText(detail);
       return;
     case SocketState::NoPort: PortFailed(detail); return;
-    case SocketState::Running:
-    case SocketState::Closed: return;
+    // A socket that takes no more chips asks for none: a chip put in now
+    // would not start.
+    case SocketState::Closed:
+      if (StateWord() == QString::fromUtf8(text::StationInsertChip) || m_state == State::Opening) Reset();
+      return;
+    case SocketState::Running: return;
   }
 }
 
 // Under the chip's verdict, after what the verdict says below it
-// ("bez sprawdzenia").
+// ("bez sprawdzenia"); in its place for a chip with no verdict here (the
+// last shift's, left in).
 void PortTile::ShowTakeOut() {
+  if (!HasEnded())
+    return SetState(State::Waiting, QString::fromUtf8(text::StationTakeOutWord));
   const QString takeOut = QString::fromUtf8(text::StationTakeOut);
   const QString shown = m_progress->text();
   if (!shown.endsWith(takeOut)) m_progress->setText(shown.isEmpty() ? takeOut : shown + " · " + takeOut);

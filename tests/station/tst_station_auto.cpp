@@ -18,6 +18,7 @@
 
 #include "common/texts.h"
 #include "json_lines.h"
+#include "link/frame.h"
 #include "sim_chips.h"
 #include "station/port_tile.h"
 #include "station/station_arguments.h"
@@ -49,6 +50,7 @@ class TestStationAuto : public QObject {
   void initTestCase();
   void tilesThroughASwap();
   void przerwijStopsTheRunningChip();
+  void chipLeftInIsNotStartedByTheNextShift();
   void settingIsKeptAndGivenOnTheCommandLine();
 
  private:
@@ -143,6 +145,48 @@ void TestStationAuto::przerwijStopsTheRunningChip() {
   QCOMPARE(log[0]["ok"].toBool(), false);
   QCOMPARE(log[0]["stopped"].toBool(), true);
   QVERIFY(sims[0]->stop());
+}
+
+// Start right after Przerwij, a chip of the last shift still in its socket:
+// it is not started again (its tile asks for it to be taken out); out and
+// in, the next one starts. A socket Przerwij closed asks for no chip.
+void TestStationAuto::chipLeftInIsNotStartedByTheNextShift() {
+  Sims sims = StartSockets(2);
+  const yelk::StationSetup setup = SetupFor(sims);
+  yelk::StationWindow station(setup);
+  station.show();
+  station.StartRound();
+  const PortTile& tile = *station.Tiles()[0];
+  const PortTile& empty = *station.Tiles()[1];
+  QVERIFY(TileShows(empty, yelk::text::StationInsertChip));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationPassed));
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StopRound();
+  QVERIFY(finished.wait(StateMs));
+  QCOMPARE(empty.StateWord(), Utf8(yelk::text::StationWaiting));
+  station.StartRound();
+  QVERIFY(TileShows(tile, yelk::text::StationTakeOutWord));
+  QVERIFY(TileShows(empty, yelk::text::StationInsertChip));
+  QTest::qWait(1500);  // asked again and again, never started
+  QCOMPARE(tile.StateWord(), Utf8(yelk::text::StationTakeOutWord));
+  QCOMPARE(yelk::test::JsonLines(setup.log).size(), 1);
+  QCOMPARE(sims[0]->takeOut(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  QCOMPARE(sims[0]->putIn(), 2u);
+  QVERIFY(TileShows(tile, yelk::text::StationPassed));
+  station.StopRound();
+  QVERIFY(finished.wait(StateMs));
+  const QList<QJsonObject> log = yelk::test::JsonLines(setup.log);
+  QCOMPARE(log.size(), 2);
+  QCOMPARE(log[1]["serial"].toInt(), log[0]["serial"].toInt() + 1);
+  QCOMPARE(tile.SerialText(), QString("Nr %1").arg(log[1]["serial"].toInt()));
+  QVERIFY(sims[0]->stop());
+  const auto frames = sims[0]->frames();
+  const auto erasesOfFirst = std::count_if(frames.begin(), frames.end(), [](const auto& frame) {
+    return frame.chip == 1 && frame.command == yelk::CmdErase;
+  });
+  QCOMPARE(erasesOfFirst, 1);
 }
 
 void TestStationAuto::settingIsKeptAndGivenOnTheCommandLine() {
