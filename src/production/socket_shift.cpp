@@ -4,12 +4,14 @@
 
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 
 #include "common/texts.h"
 #include "link/stop_signals.h"
 #include "production/chip_log.h"
 #include "production/chip_session.h"
+#include "production/database/database_deadlines.h"
 #include "production/port_identity.h"
 #include "production/production_floor.h"
 #include "production/production_socket.h"
@@ -83,6 +85,7 @@ void SocketShift::MakeSockets() {
   shift.chipStarting = [] { StopSignals::HoldQuickExit(); };
   shift.chipEnded = [this](ProductionSocket& socket) { ChipEnded(socket); };
   shift.settled = [this] { CheckEnd(); };
+  m_arrivals.assign(m_options.ports.size(), 0);
   for (std::size_t port = 0; port < m_options.ports.size(); ++port)
     m_sockets.push_back(std::make_unique<ProductionSocket>(port, m_options.ports[port], m_view, shift, m_options.trace));
 }
@@ -111,6 +114,17 @@ void SocketShift::ChipArrived(ProductionSocket& socket) {
   }
   if (!m_desk->HandsOutNumbers() || !socket.Session().IsOpen()) return socket.Numbered(std::nullopt, std::nullopt);
   m_desk->Reserve(socket.Index());
+  if (m_options.db) WaitsLong(socket.Index());
+}
+
+// The desk takes one task at a time: a number asked for while a frozen
+// database holds up a result row waits behind it, and says nothing until
+// the row's deadline. The socket says what it waits for after a moment.
+void SocketShift::WaitsLong(std::size_t port) {
+  const std::uint64_t arrival = ++m_arrivals[port];
+  QTimer::singleShot(deadline::Patience, &m_events, [this, port, arrival] {
+    if (m_arrivals[port] == arrival) m_sockets[port]->WaitsForDatabase({});
+  });
 }
 
 // The chip held a quick exit off from its start until its record is written.

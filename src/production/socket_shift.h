@@ -12,6 +12,7 @@
 // same sessions, numbering, log and database.
 #include <QObject>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -76,6 +77,7 @@ class SocketShift {
   ShiftDesk::Listener DeskListener();
   void MakeSockets();
   void ChipArrived(ProductionSocket& socket);
+  void WaitsLong(std::size_t port);
   void ChipEnded(ProductionSocket& socket);
   void Refused(std::size_t port, std::exception_ptr error);
   void CheckEnd();
@@ -93,6 +95,7 @@ class SocketShift {
   std::unique_ptr<ChipLog> m_log;
   std::unique_ptr<ShiftDesk> m_desk;
   std::vector<std::unique_ptr<ProductionSocket>> m_sockets;
+  std::vector<std::uint64_t> m_arrivals;  // chips that asked for a number, by socket
   std::unique_ptr<WakeBatching> m_batching;
   std::function<void(const ShiftOutcome&)> m_ended;
   DatabaseStatus m_database;

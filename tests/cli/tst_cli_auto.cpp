@@ -259,7 +259,8 @@ void TestCliAuto::databaseAwayMidShiftAndBack() {
   for (auto& sim : sims) QVERIFY(sim->stop());
 }
 
-// A frozen server answers nothing: the reservation runs out of time and the
+// A frozen server answers nothing: the chip put in says at once that it
+// waits for the database; the reservation runs out of time and the
 // connections made again fail on libpq's own time-out (shortened here from
 // its 10 s). Thawed, the server is reached again and the waiting chip runs.
 void TestCliAuto::databaseFrozenAndThawed() {
@@ -273,8 +274,8 @@ void TestCliAuto::databaseFrozenAndThawed() {
   ServerFault fault;
   QVERIFY(fault.Do("freeze", "thaw"));
   QCOMPARE(sims[0]->putIn(), 1u);
-  QVERIFY2(run.WaitForErr(socket + ": waiting for the database", 1, ShiftMs / 2), qPrintable(run.Err()));
-  QTest::qWait(2 * StateMs);  // connections tried again while it stays frozen
+  QVERIFY2(run.WaitForErr(socket + ": waiting for the database"), qPrintable(run.Err()));
+  QTest::qWait(3 * StateMs);  // the reservation's deadline, then connections tried again while it stays frozen
   QVERIFY(fault.Undo());
   QVERIFY2(run.WaitForErr(socket + ": done, take the chip out", 1, ShiftMs / 2), qPrintable(run.Err()));
   run.Write("q\n");
