@@ -18,6 +18,7 @@
 #include "common/stderr_lines.h"
 #include "common/texts.h"
 #include "link/stop_signals.h"
+#include "production/production_errors.h"
 #include "production/socket_shift.h"
 
 namespace yelk::cli {
@@ -145,6 +146,20 @@ class InputEnd {
   std::string m_line;
 };
 
+// Why the shift stopped taking chips was said when it did: the status alone
+// says it again, as the refusal of a round would.
+int RefusedStatus(const std::exception_ptr& refused) {
+  try {
+    std::rethrow_exception(refused);
+  } catch (const production::UsageError&) {
+    return ExitUsage;
+  } catch (const production::FileError&) {
+    return ExitFile;
+  } catch (...) {
+    return ExitFailure;
+  }
+}
+
 int Status(const production::ShiftOutcome& outcome) {
   if (outcome.recordsFailed || outcome.setAside) return ExitFile;
   return outcome.failed > 0 || outcome.interrupted ? ExitFailure : ExitOk;
@@ -172,7 +187,7 @@ int RunShift(const ProductionOptions& options, ChipJob job) {
   });
   if (!outcome) loop.exec();
   std::cout << text::CliTotalChips << view.Counts().Text() << std::endl;
-  if (outcome->refused) std::rethrow_exception(outcome->refused);
+  if (outcome->refused) return RefusedStatus(outcome->refused);
   return Status(*outcome);
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int StateMs = 5000;   // a chip put in starts within a second: room for a busy machine
 constexpr int ShiftMs = 60000;
+constexpr unsigned BlankCheck = 9;  // the command a waiting socket asks with
 
 
 // One yelkisp-cli --auto run, its output read as it comes.
@@ -92,6 +93,7 @@ class TestCliAuto : public QObject {
   void twoProcessesShareOneNumbering();
   void databaseAwayMidShiftAndBack();
   void databaseFrozenAndThawed();
+  void numbersRunningOutSaidOnce();
 
  private:
   CliScratch cli_{YELKISP_CLI_PATH};
@@ -282,6 +284,30 @@ void TestCliAuto::databaseFrozenAndThawed() {
   QCOMPARE(run.Finish(), 0);
   QVERIFY2(run.Out().contains(socket + ": ok, serial "), qPrintable(run.Out()));
   QVERIFY(sims[0]->stop());
+}
+
+// The field takes one more number: the second chip is not started, the
+// reason is said once, when the shift stops taking chips, and the status is
+// the refusal's, as for a round.
+void TestCliAuto::numbersRunningOutSaidOnce() {
+  Sims sims = StartSockets(1);
+  const QString image = cli_.Write("image.bin", QByteArray(1024, '\x5A'));
+  AutoRun run(cli_, QStringList{"program", image, "--chip", "3", "--auto", "--serial", "0700:1:dec", "--serial-start",
+                                "9"} + PortArgs(sims));
+  const QString socket = sims[0]->device();
+  QVERIFY(run.WaitForErr(socket + ": waiting for a chip"));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY(run.WaitForErr(socket + ": done, take the chip out"));
+  QCOMPARE(sims[0]->takeOut(), 1u);
+  QVERIFY(run.WaitForErr(socket + ": waiting for a chip", 2));
+  QCOMPARE(sims[0]->putIn(), 2u);
+  QCOMPARE(run.Finish(StateMs), 2);
+  QCOMPARE(run.Err().count("do not fit the --serial field"), 1);
+  QVERIFY2(run.Out().endsWith("chips: 1 ok, 0 failed\n"), qPrintable(run.Out()));
+  QVERIFY(sims[0]->stop());
+  const auto frames = sims[0]->frames();
+  QVERIFY(std::all_of(frames.begin(), frames.end(),
+                      [](const auto& frame) { return frame.chip == 1 || frame.command == BlankCheck; }));
 }
 
 QTEST_GUILESS_MAIN(TestCliAuto)
