@@ -16,6 +16,7 @@
 #include "production/port_identity.h"
 #include "production/production_floor.h"
 #include "production/production_errors.h"
+#include "production/production_socket.h"
 #include "production/result_sink.h"
 #include "production/session_record.h"
 #include "production/wake_batching.h"
@@ -38,22 +39,43 @@ Rounds::Rounds(ProductionOptions options, ChipJob job, RoundView& view, std::fun
   if (floor.log) m_sinks.push_back(std::move(floor.log));
   if (floor.results) m_sinks.push_back(std::move(floor.results));
   m_sinkFailed.assign(m_sinks.size(), false);
+  MakeSockets();
 }
 
-// The sessions go before the sinks and the database they record into. A
+// The sockets go before the sinks and the database they record into. A
 // round cut short here (the station's window closed during it) is stopped,
 // and its rows are stored or spooled before the database's thread goes,
 // which would drop the ones still queued.
 Rounds::~Rounds() {
-  if (!m_sessions.empty()) {
+  if (m_running) {
     Stop();
     for (const auto& sink : m_sinks) sink->Finish();
   }
   m_batching.reset();
-  m_sessions.clear();
+  m_sockets.clear();
 }
 
-void Rounds::SetImage(const MemoryImage& image) { m_job.image = image; }
+// The round's sockets are never live: each takes its chip at Start, and a
+// stop signal is held off from a chip's start until its record is written.
+void Rounds::MakeSockets() {
+  ProductionSocket::Shift shift;
+  shift.takesChips = [] { return false; };
+  shift.chipArrived = [this](ProductionSocket& socket) {
+    m_view.PortOpened(socket.Index(), socket.Session().OpenError());
+  };
+  shift.chipStarting = [] { StopSignals::HoldQuickExit(); };
+  shift.chipEnded = [this](ProductionSocket& socket) { ChipEnded(socket); };
+  shift.settled = [this] { Settled(); };
+  for (std::size_t port = 0; port < m_options.ports.size(); ++port) {
+    m_sockets.push_back(std::make_unique<ProductionSocket>(port, m_options.ports[port], m_view, shift, m_options.trace));
+    m_sockets.back()->Load(m_job.image, m_job.steps);
+  }
+}
+
+void Rounds::SetImage(const MemoryImage& image) {
+  m_job.image = image;
+  for (const auto& socket : m_sockets) socket->Load(m_job.image, m_job.steps);
+}
 
 // The ports are opened first; numbers are reserved for the chips whose port
 // opened, and stamped into their images, before any byte is sent.
@@ -62,111 +84,100 @@ void Rounds::SetImage(const MemoryImage& image) { m_job.image = image; }
 void Rounds::Start(std::function<void(const RoundOutcome&)> ended) {
   for (const auto& sink : m_sinks) sink->CheckRoom(m_options.ports.size());
   m_roundEnded = std::move(ended);
+  m_running = true;
   m_stopped = false;
+  m_reportDue = false;
   m_ended = 0;
-  m_notLogged.assign(m_options.ports.size(), false);
-  m_holding.assign(m_options.ports.size(), false);
+  m_chips.assign(m_sockets.size(), {});
+  m_notes.assign(m_sockets.size(), {});
   m_view.RoundStarted(++m_round);
-  OpenPorts();
+  for (const auto& socket : m_sockets) socket->TakeChip();
   try {
     m_serials = TakeSerials();
   } catch (...) {
-    m_sessions.clear();
+    m_running = false;
+    m_roundEnded = nullptr;
+    for (const auto& socket : m_sockets) socket->Stop();  // nothing was sent: their ports close
     throw;
   }
-  StampSerials();
   StartAll();
-}
-
-void Rounds::OpenPorts() {
-  for (std::size_t port = 0; port < m_options.ports.size(); ++port) {
-    m_sessions.push_back(std::make_unique<ChipSession>(m_options.ports[port],
-                                                       std::make_unique<MemoryImage>(m_job.image),
-                                                       m_view.ChipView(port),
-                                                       m_options.trace ? m_view.Trace(port) : nullptr));
-    m_sessions.back()->Open();
-    m_view.PortOpened(port, m_sessions.back()->OpenError());
-  }
 }
 
 // A crash from here on skips the round's numbers, never hands them out twice.
 std::vector<std::optional<std::uint64_t>> Rounds::TakeSerials() {
-  std::vector<std::optional<std::uint64_t>> serials(m_sessions.size());
+  std::vector<std::optional<std::uint64_t>> serials(m_sockets.size());
   if (!m_serial) return serials;
-  const auto opened = std::size_t(std::count_if(m_sessions.begin(), m_sessions.end(),
-                                                [](const auto& session) { return session->IsOpen(); }));
+  const auto opened = std::size_t(std::count_if(m_sockets.begin(), m_sockets.end(),
+                                                [](const auto& socket) { return socket->Session().IsOpen(); }));
   if (opened == 0) return serials;
   std::uint64_t next = m_serial->source->Reserve(m_serial->field, opened);
   for (std::size_t port = 0; port < serials.size(); ++port)
-    if (m_sessions[port]->IsOpen()) serials[port] = next++;
+    if (m_sockets[port]->Session().IsOpen()) serials[port] = next++;
   return serials;
 }
 
-void Rounds::StampSerials() {
-  for (std::size_t port = 0; port < m_serials.size(); ++port)
-    if (m_serials[port] && !StampSerial(m_serial->field, *m_serials[port], m_sessions[port]->Image()))
-      m_sessions[port]->Refuse(text::Compose(text::SerialNotStamped, std::to_string(*m_serials[port])));
-}
-
-// Every chip starts before the loop runs; the round ends when the last one
-// has ended, however many of them ended while starting. One port keeps the
-// loop as it always was: a wake for every byte costs one chip little.
+// Every chip starts before the loop runs; the round ends when the last
+// socket has settled, however many chips ended while starting. One port
+// keeps the loop as it always was: a wake for every byte costs one chip
+// little.
 void Rounds::StartAll() {
-  if (StopAsked()) m_stopped = true;
-  for (std::size_t port = 0; port < m_sessions.size(); ++port) {
-    if (m_stopped) {
-      Record(port);  // never started: nothing to record but the round's end
-      continue;
-    }
-    if (m_sessions[port]->IsOpen()) m_view.ChipStarted(port, m_serials[port]);
-    m_holding[port] = true;
-    StopSignals::HoldQuickExit();
-    m_sessions[port]->Start(m_job.steps, [this, port] {
-      Record(port);
-      ChipEnded();
-    });
-  }
-  if (m_stopped) {
-    m_ended = m_sessions.size();
-    QTimer::singleShot(0, &m_events, [this] { Report(); });
-    return;
-  }
-  if (m_sessions.size() > 1 && m_ended < m_sessions.size())
+  if (StopAsked()) return SkipAll();
+  const std::optional<SerialField> field = m_serial ? std::optional(m_serial->field) : std::nullopt;
+  for (std::size_t port = 0; port < m_sockets.size(); ++port) m_sockets[port]->Numbered(m_serials[port], field);
+  if (m_sockets.size() > 1 && m_ended < m_sockets.size())
     m_batching = std::make_unique<WakeBatching>([this] { return FewestBytesMissing(); });
 }
 
-// A chip may end inside its session's own call: the round's end is taken
-// from the event loop, where the sessions may go.
-void Rounds::ChipEnded() {
-  if (++m_ended == m_sessions.size()) QTimer::singleShot(0, &m_events, [this] { Report(); });
+// A stop that came while the numbers were reserved: no chip starts, nothing
+// is recorded but the round's end, the numbers are skipped.
+void Rounds::SkipAll() {
+  m_stopped = true;
+  for (std::size_t port = 0; port < m_sockets.size(); ++port) {
+    Record(port);
+    m_sockets[port]->Stop();
+  }
 }
 
-std::optional<std::size_t> Rounds::FewestBytesMissing() const {
-  std::optional<std::size_t> fewest;
-  for (const auto& session : m_sessions)
-    if (const auto missing = session->ReplyBytesMissing()) fewest = std::min(fewest.value_or(*missing), *missing);
-  return fewest;
+void Rounds::ChipEnded(ProductionSocket& socket) {
+  Record(socket.Index());
+  StopSignals::ReleaseQuickExit();
+  ++m_ended;
 }
 
+// The log comes first: a chip's line is on the disk before its row is tried.
 void Rounds::Record(std::size_t port) {
-  const ChipSession& session = *m_sessions[port];
+  const ChipSession& session = m_sockets[port]->Session();
   const std::optional<std::uint64_t> serial = m_serials[port];
+  bool notLogged = false;
   if (!m_sinks.empty() && session.Ended()) {
     const ChipRecord record = SessionRecord(session, m_options.ports[port], m_job.image, m_job.file, serial);
     for (std::size_t sink = 0; sink < m_sinks.size(); ++sink) {
       if (m_sinks[sink]->Put(record)) continue;
       m_sinkFailed[sink] = true;
-      if (sink == 0 && m_options.log) m_notLogged[port] = true;
+      if (sink == 0 && m_options.log) notLogged = true;
     }
   }
-  m_view.ChipEnded(port, Summary(port));
-  if (!m_holding[port]) return;
-  m_holding[port] = false;
-  StopSignals::ReleaseQuickExit();
+  m_chips[port] = SessionSummary(session, m_options.ports[port], serial, notLogged);
+  if (session.Interrupted() && !session.StoppedAt().empty())
+    m_notes[port] = text::ChipStoppedDuring + session.StoppedAt();
+  m_view.ChipEnded(port, m_chips[port]);
 }
 
-ChipSummary Rounds::Summary(std::size_t port) const {
-  return SessionSummary(*m_sessions[port], m_options.ports[port], m_serials[port], m_notLogged[port]);
+// The round ends once every socket has let go of its chip, so that the next
+// round's chips never meet this one's sessions. Its end is taken from the
+// event loop: a chip may end, or be skipped, inside Start.
+void Rounds::Settled() {
+  if (!m_running || m_reportDue) return;
+  if (std::any_of(m_sockets.begin(), m_sockets.end(), [](const auto& socket) { return socket->Busy(); })) return;
+  m_reportDue = true;
+  QTimer::singleShot(0, &m_events, [this] { Report(); });
+}
+
+std::optional<std::size_t> Rounds::FewestBytesMissing() const {
+  std::optional<std::size_t> fewest;
+  for (const auto& socket : m_sockets)
+    if (const auto missing = socket->ReplyBytesMissing()) fewest = std::min(fewest.value_or(*missing), *missing);
+  return fewest;
 }
 
 std::string NotLoggedLine(const ChipSummary& chip) {
@@ -177,16 +188,12 @@ std::string NotLoggedLine(const ChipSummary& chip) {
 void Rounds::Report() {
   m_batching.reset();
   RoundOutcome outcome;
-  RoundReport report;
-  report.round = m_round;
-  for (std::size_t port = 0; port < m_sessions.size(); ++port) {
-    const ChipSession& session = *m_sessions[port];
-    outcome.allOk = outcome.allOk && session.Succeeded();
-    if (session.Interrupted() && !session.StoppedAt().empty())
-      m_view.ChipNote(port, text::ChipStoppedDuring + session.StoppedAt());
-    report.chips.push_back(Summary(port));
+  RoundReport report{m_round, m_chips, {}};
+  for (std::size_t port = 0; port < m_chips.size(); ++port) {
+    outcome.allOk = outcome.allOk && m_chips[port].ok;
+    if (!m_notes[port].empty()) m_view.ChipNote(port, m_notes[port]);
   }
-  m_sessions.clear();
+  m_running = false;
   for (std::size_t sink = 0; sink < m_sinks.size(); ++sink)
     if (!m_sinks[sink]->Finish()) m_sinkFailed[sink] = true;
   outcome.interrupted = m_stopped || StopAsked();
@@ -202,7 +209,7 @@ void Rounds::Report() {
 
 void Rounds::Stop() {
   m_stopped = true;
-  for (auto& session : m_sessions) session->Interrupt();
+  for (const auto& socket : m_sockets) socket->Stop();
 }
 
 bool Rounds::ResultsSetAside() const {

@@ -1,13 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Rounds of a chip command on every port at once: one ChipSession per port,
-// all started together from the thread's event loop; the numbers reserved
-// and stamped before any byte is sent, each chip's result recorded (log,
-// database) as it ends. A round is started and reports its end through a
-// callback, so that a face drives it without a loop of its own: the command
-// line waits in an event loop and asks at a prompt, the station's window
-// answers its Start button.
+// Rounds of a chip command on every port at once: each port is a socket
+// (ProductionSocket, as in a shift) that waits for Start instead of asking
+// for its chip; every socket takes its chip at Start, the numbers of the
+// chips whose port opened are reserved in one batch and stamped before any
+// byte is sent, and each chip's result is recorded (log, database) as it
+// ends. The round ends when every socket has settled after its chip. A
+// round is started and reports its end through a callback, so that a face
+// drives it without a loop of its own: the command line waits in an event
+// loop and asks at a prompt, the station's window answers its Start button.
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -23,8 +25,8 @@
 
 namespace yelk::production {
 
-class ChipSession;
 class DatabaseThread;
+class ProductionSocket;
 class ResultSink;
 class WakeBatching;
 
@@ -72,7 +74,7 @@ class Rounds {
   void Start(std::function<void(const RoundOutcome&)> ended);
   // Stops every chip of the running round through the engine's abort.
   void Stop();
-  bool Running() const { return !m_sessions.empty(); }
+  bool Running() const { return m_running; }
   // Between rounds: the image of the next rounds (the window's at Start).
   void SetImage(const MemoryImage& image);
   const ProductionOptions& Options() const { return m_options; }
@@ -85,14 +87,14 @@ class Rounds {
   std::string ReopenDatabase();
 
  private:
-  void OpenPorts();
+  void MakeSockets();
   std::vector<std::optional<std::uint64_t>> TakeSerials();
-  void StampSerials();
   void StartAll();
+  void SkipAll();
+  void ChipEnded(ProductionSocket& socket);
   void Record(std::size_t port);
-  ChipSummary Summary(std::size_t port) const;
+  void Settled();
   std::optional<std::size_t> FewestBytesMissing() const;
-  void ChipEnded();
   void Report();
   bool StopAsked() const;
 
@@ -103,16 +105,19 @@ class Rounds {
   std::unique_ptr<DatabaseThread> m_database;
   std::vector<std::unique_ptr<ResultSink>> m_sinks;
   std::vector<bool> m_sinkFailed;
-  std::vector<bool> m_notLogged;  // per port, this round
-  std::vector<bool> m_holding;    // the chip started and holds a second stop signal off until it is recorded
   std::function<bool()> m_stopProbe;
   QObject m_events;  // the round's end is posted to the thread's loop through it
+  std::vector<std::unique_ptr<ProductionSocket>> m_sockets;
 
   int m_round = 0;
+  // This round's.
+  bool m_running = false;  // from Start until its end is reported
   bool m_stopped = false;
+  bool m_reportDue = false;
   std::size_t m_ended = 0;
   std::vector<std::optional<std::uint64_t>> m_serials;
-  std::vector<std::unique_ptr<ChipSession>> m_sessions;
+  std::vector<ChipSummary> m_chips;  // each as it ended, in port order
+  std::vector<std::string> m_notes;  // where a stopped chip was
   std::unique_ptr<WakeBatching> m_batching;
   std::function<void(const RoundOutcome&)> m_roundEnded;
 };

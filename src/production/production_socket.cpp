@@ -10,7 +10,8 @@
 
 namespace yelk::production {
 
-ProductionSocket::ProductionSocket(std::size_t index, std::string port, SocketView& view, Shift shift, bool trace)
+ProductionSocket::ProductionSocket(std::size_t index, std::string port, ProductionView& view, Shift shift,
+                                   bool trace)
     : m_index(index),
       m_port(std::move(port)),
       m_view(view),
@@ -21,8 +22,7 @@ ProductionSocket::ProductionSocket(std::size_t index, std::string port, SocketVi
 ProductionSocket::~ProductionSocket() = default;
 
 void ProductionSocket::GoLive(const MemoryImage& image, std::vector<ChipStep> steps, bool chipLeftIn) {
-  m_image = std::make_unique<MemoryImage>(image);
-  m_steps = std::move(steps);
+  Load(image, std::move(steps));
   m_live = true;
   m_seenEmpty = !chipLeftIn;
   m_silentAsks = 0;
@@ -47,12 +47,21 @@ void ProductionSocket::Heard(ProbeAnswer answer) {
     SetState(SocketState::TakeOut, m_lastResult);
 }
 
-// The probe lets go of the port and the chip's session takes it; the shift
-// then gives the chip its number, or lets it go without one.
+void ProductionSocket::Load(const MemoryImage& image, std::vector<ChipStep> steps) {
+  m_image = std::make_unique<MemoryImage>(image);
+  m_steps = std::move(steps);
+}
+
+// The probe lets go of the port and the chip's session takes it.
 void ProductionSocket::ChipCame() {
   m_probe.Stop();
   m_seenEmpty = false;
   m_silentAsks = 0;
+  TakeChip();
+}
+
+// The shift then gives the chip its number, or lets it go without one.
+void ProductionSocket::TakeChip() {
   m_serial.reset();
   m_session = std::make_unique<ChipSession>(m_port, std::make_unique<MemoryImage>(*m_image), m_view.ChipView(m_index),
                                             m_trace ? m_view.Trace(m_index) : nullptr);
@@ -109,10 +118,12 @@ void ProductionSocket::Close() {
   m_shift.settled();
 }
 
+// An ended chip's session goes from the loop (Release), which settles it.
 void ProductionSocket::Stop() {
   m_live = false;
   m_probe.Stop();
   if (m_running) return m_session->Interrupt();
+  if (m_session && m_session->Ended()) return;
   // A chip waiting for its number: nothing was sent to it, it is as new.
   if (m_session) m_seenEmpty = true;
   m_session.reset();
@@ -128,7 +139,7 @@ void ProductionSocket::SetState(SocketState state, const std::string& detail) {
   if (m_state == state && m_stateDetail == detail) return;
   m_state = state;
   m_stateDetail = detail;
-  m_view.SocketChanged(m_index, state, detail);
+  if (m_shift.stateChanged) m_shift.stateChanged(*this, state, detail);
 }
 
 }  // namespace yelk::production

@@ -7,6 +7,8 @@
 // only in a socket seen empty since its last chip: a chip left in after its
 // run is never started again, however long it stays. The shift gives the
 // chip its number and records it; the socket holds no number while empty.
+// In a round the socket is never live: it takes its chip when the round
+// starts (TakeChip), runs it the same way, and settles after its end.
 #include <QObject>
 #include <cstdint>
 #include <functional>
@@ -19,7 +21,8 @@
 #include "image/serial_stamp.h"
 #include "production/chip_probe.h"
 #include "production/chip_steps.h"
-#include "production/socket_view.h"
+#include "production/production_view.h"
+#include "production/socket_state.h"
 
 namespace yelk::production {
 
@@ -42,11 +45,14 @@ class ProductionSocket {
     std::function<void()> chipStarting;
     // The chip's run is over: the shift records it.
     std::function<void(ProductionSocket&)> chipEnded;
-    // The socket has nothing left to do (after Close, or its chip after Stop).
+    // The socket has nothing left to do (after Close or Stop, or after its
+    // chip when it is not live).
     std::function<void()> settled;
+    // What the operator is shown of the socket; `detail` as SocketView's.
+    std::function<void(ProductionSocket&, SocketState, const std::string& detail)> stateChanged;
   };
 
-  ProductionSocket(std::size_t index, std::string port, SocketView& view, Shift shift, bool trace);
+  ProductionSocket(std::size_t index, std::string port, ProductionView& view, Shift shift, bool trace);
   ~ProductionSocket();
   ProductionSocket(const ProductionSocket&) = delete;
   ProductionSocket& operator=(const ProductionSocket&) = delete;
@@ -55,6 +61,11 @@ class ProductionSocket {
   // empty before the shift), unless `chipLeftIn`: the last shift's chip
   // was not seen taken out.
   void GoLive(const MemoryImage& image, std::vector<ChipStep> steps, bool chipLeftIn = false);
+  // The image and steps of the chips to come, for a socket never live.
+  void Load(const MemoryImage& image, std::vector<ChipStep> steps);
+  // A chip is in: its session is made and its port opened, and the shift
+  // is told (chipArrived). The socket must not be Busy.
+  void TakeChip();
   // The number came (nothing: the chip has none): the chip starts.
   void Numbered(std::optional<std::uint64_t> serial, const std::optional<SerialField>& field);
   // The number waits for the database.
@@ -62,7 +73,7 @@ class ProductionSocket {
   // No more chips: the probe stops; a running chip goes on to its end.
   void Close();
   // Stops a running chip through the engine's abort; a chip that waits for
-  // its number does not start.
+  // its number does not start; a chip that has ended settles as it would.
   void Stop();
 
   std::size_t Index() const { return m_index; }
@@ -86,7 +97,7 @@ class ProductionSocket {
 
   std::size_t m_index;
   std::string m_port;
-  SocketView& m_view;
+  ProductionView& m_view;
   Shift m_shift;
   bool m_trace;
   ChipProbe m_probe;

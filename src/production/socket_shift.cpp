@@ -85,6 +85,9 @@ void SocketShift::MakeSockets() {
   shift.chipStarting = [] { StopSignals::HoldQuickExit(); };
   shift.chipEnded = [this](ProductionSocket& socket) { ChipEnded(socket); };
   shift.settled = [this] { CheckEnd(); };
+  shift.stateChanged = [this](ProductionSocket& socket, SocketState state, const std::string& detail) {
+    m_view.SocketChanged(socket.Index(), state, detail);
+  };
   m_arrivals.assign(m_options.ports.size(), 0);
   for (std::size_t port = 0; port < m_options.ports.size(); ++port)
     m_sockets.push_back(std::make_unique<ProductionSocket>(port, m_options.ports[port], m_view, shift, m_options.trace));

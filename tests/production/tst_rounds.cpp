@@ -3,8 +3,9 @@
 // Rounds in the test's own process, against simulated chips on ptys, seen
 // through a round view that keeps what it is told: every chip at once, each
 // numbered before any byte is sent, a silent chip that holds up no other,
-// a port that does not open, a stop part way or before the chips start, a
-// log that fails, and a run refused before any port is opened.
+// a port that does not open, a stop part way, as the last chip ends or
+// before the chips start, a log that fails, and a run refused before any
+// port is opened.
 #include <sys/resource.h>
 
 #include <QDir>
@@ -64,6 +65,7 @@ class TestRounds : public QObject {
   void portThatDoesNotOpenTakesNoNumber();
   void stopPartWay();
   void stopBeforeTheChipsStart();
+  void stopAsTheLastChipEnds();
   void logThatFailsEndsTheRoundAsUnrecorded();
   void logThatTakesNothingRefusesTheRound();
   void refusedBeforeAnyPortOpens_data();
@@ -237,6 +239,37 @@ void TestRounds::stopBeforeTheChipsStart() {
                                      "round ended"}));
   QCOMPARE(JsonLines(Path("early.jsonl")).size(), 2);  // the first round's
   QCOMPARE(FramesSeen(sims), QList<unsigned>({1 + 4 + 4, 1 + 4 + 4}));
+}
+
+// A stop inside the last chip's end, before its socket has let go of it: the
+// round ends once, stopped, with every chip as it ended; the next round
+// takes both chips afresh and numbers them on.
+void TestRounds::stopAsTheLastChipEnds() {
+  Sims sims = StartSims(2);
+  ProductionOptions options = OptionsFor(PortsOf(sims));
+  options.serialField = SerialField{0x100, 2, SerialFormat::BigEndian};
+  options.serialStart = 1;
+  RecordingView view(2);
+  Rounds rounds(options, {ChipImage(0x100, 7), std::nullopt, {production::EraseStep}}, view);
+  int ended = 0;
+  view.chipEnded = [&](std::size_t) {
+    if (++ended == 2) rounds.Stop();
+  };
+  const auto outcome = RunRound(rounds);
+  QVERIFY(outcome);
+  QVERIFY(outcome->interrupted && outcome->allOk);
+  QTest::qWait(50);
+  QCOMPARE(view.events.filter("round ended").size(), 1);
+  QCOMPARE(view.lastReport->chips.size(), 2u);
+  for (const production::ChipSummary& chip : view.lastReport->chips) QVERIFY(chip.ok && chip.started);
+  view.chipEnded = nullptr;
+  view.events.clear();
+  const auto next = RunRound(rounds);
+  QVERIFY(next);
+  QVERIFY(next->allOk && !next->interrupted);
+  QCOMPARE(view.events.mid(0, 5), QStringList({"round 2", "0 opened", "1 opened", "0 started #3", "1 started #4"}));
+  QCOMPARE(view.events.filter("ended ok: Układ skasowany.").size(), 2);
+  QCOMPARE(view.events.last(), "round ended");
 }
 
 // The log cannot be written once the chips run: they finish, and the round
