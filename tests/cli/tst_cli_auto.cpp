@@ -93,6 +93,7 @@ class TestCliAuto : public QObject {
   void twoProcessesShareOneNumbering();
   void databaseAwayMidShiftAndBack();
   void databaseFrozenAndThawed();
+  void quitWhileTheDatabaseIsFrozen();
   void numbersRunningOutSaidOnce();
 
  private:
@@ -284,6 +285,28 @@ void TestCliAuto::databaseFrozenAndThawed() {
   QCOMPARE(run.Finish(), 0);
   QVERIFY2(run.Out().contains(socket + ": ok, serial "), qPrintable(run.Out()));
   QVERIFY(sims[0]->stop());
+}
+
+// q while the chip put in waits for its number from a frozen server: the
+// chip does not start, and the shift ends once the reservation has run out
+// of time, without waiting for the server to come back.
+void TestCliAuto::quitWhileTheDatabaseIsFrozen() {
+  const QString uri = ClusterState("uri") + "&connect_timeout=2";
+  Sims sims = StartSockets(1);
+  AutoRun run(cli_, ProgramArgs(cli_, sims, {"--db", uri, "--serial-name", "auto-quit", "--station", "auto-quit"}));
+  const QString socket = sims[0]->device();
+  QVERIFY(run.WaitForErr(socket + ": waiting for a chip", 1, 3 * StateMs));
+  ServerFault fault;
+  QVERIFY(fault.Do("freeze", "thaw"));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY2(run.WaitForErr(socket + ": waiting for the database"), qPrintable(run.Err()));
+  run.Write("q\n");
+  QCOMPARE(run.Finish(ShiftMs / 2), 0);
+  QVERIFY(fault.Undo());
+  QVERIFY2(run.Out().endsWith("chips: 0 ok, 0 failed\n"), qPrintable(run.Out()));
+  QVERIFY(sims[0]->stop());
+  const auto frames = sims[0]->frames();
+  QVERIFY(std::all_of(frames.begin(), frames.end(), [](const auto& frame) { return frame.command == BlankCheck; }));
 }
 
 // The field takes one more number: the second chip is not started, the
