@@ -174,6 +174,9 @@ inline constexpr const char* StationBadSerialStart = "Numer początkowy: podaj l
 inline constexpr const char* StationNoSerialFile = "Podaj plik z następnym numerem seryjnym.";
 inline constexpr const char* StationNoDatabase = "Numery z bazy danych: podaj bazę danych.";
 inline constexpr const char* StationCannotStart = "Runda nie ruszyła: ";
+// A shift of sockets that stopped taking chips by itself (no number left,
+// no room in the log), before the reason.
+inline constexpr const char* StationShiftStopped = "Zmiana nie przyjmuje więcej układów: ";
 inline constexpr const char* StationStoppedBeforeChips = "Runda przerwana, zanim ruszył którykolwiek układ.";
 inline constexpr const char* StationFromWindow = "obraz z okna głównego";
 inline constexpr const char* StationFile = "Plik:";

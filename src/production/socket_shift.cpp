@@ -154,7 +154,8 @@ void SocketShift::ChipEnded(ProductionSocket& socket) {
 void SocketShift::Refused(std::size_t port, std::exception_ptr error) {
   if (!m_outcome.refused) {
     m_outcome.refused = error;
-    Tell(NoticeKind::Note, WhatOf(error));
+    m_outcome.refusedWhy = WhatOf(error);
+    Tell(NoticeKind::Note, m_outcome.refusedWhy);
   }
   m_sockets[port]->Stop();
   StopTaking();

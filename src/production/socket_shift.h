@@ -42,6 +42,7 @@ struct ShiftOutcome {
   // Why the shift stopped taking chips before it was asked to (no number to
   // be had, said as a notice too); the chips that were running ended first.
   std::exception_ptr refused;
+  std::string refusedWhy;  // its text, as the notice said it
   // The ports whose last chip was not seen taken out: the next shift on
   // them starts no chip until the socket is seen empty.
   std::vector<std::string> chipsLeftIn;

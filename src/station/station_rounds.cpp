@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/texts.h"
 #include "link/engine_seams.h"
 #include "production/database/database_probe.h"
 #include "production/database/floor_database.h"
@@ -140,8 +141,14 @@ class RoundsWorker : public QObject, public production::RoundView, public produc
     for (std::size_t port = 0; port < ports; ++port) m_relays.push_back(std::make_unique<ChipRelay>(m_station, int(port)));
   }
   // Called from inside the shift: it goes from the loop, before the next Begin.
+  // A shift that stopped taking chips by itself says why among the
+  // problems, as a round that does not start does.
   void ShiftDone(const production::ShiftOutcome& outcome) {
     m_chipsLeftIn = outcome.chipsLeftIn;
+    if (outcome.refused) {
+      std::erase(m_report.problems, outcome.refusedWhy);
+      m_report.problems.insert(m_report.problems.begin(), text::StationShiftStopped + outcome.refusedWhy);
+    }
     QTimer::singleShot(0, this, [this] { m_shift.reset(); });
     emit m_station.RoundEnded(std::exchange(m_report, {}));
   }

@@ -51,6 +51,7 @@ class TestStationAuto : public QObject {
   void tilesThroughASwap();
   void przerwijStopsTheRunningChip();
   void chipLeftInIsNotStartedByTheNextShift();
+  void numbersRunningOutEndTheShiftAsAProblem();
   void settingIsKeptAndGivenOnTheCommandLine();
 
  private:
@@ -187,6 +188,34 @@ void TestStationAuto::chipLeftInIsNotStartedByTheNextShift() {
     return frame.chip == 1 && frame.command == yelk::CmdErase;
   });
   QCOMPARE(erasesOfFirst, 1);
+}
+
+// The field takes one more number: the shift stops taking chips by itself,
+// the second chip is not started, and the message line says why as a
+// problem, as for a round that does not start.
+void TestStationAuto::numbersRunningOutEndTheShiftAsAProblem() {
+  Sims sims = StartSockets(1);
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.serialField = "0700:1:dec";
+  setup.serialStart = 9;
+  yelk::StationWindow station(setup);
+  station.show();
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  const PortTile& tile = *station.Tiles()[0];
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationPassed));
+  QCOMPARE(sims[0]->takeOut(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  QCOMPARE(sims[0]->putIn(), 2u);
+  QVERIFY(finished.wait(StateMs));
+  QVERIFY(!station.RoundRunning());
+  const QLabel* message = station.findChild<QLabel*>("StationMessage");
+  QVERIFY2(message->text().startsWith(Utf8(yelk::text::StationShiftStopped)), qPrintable(message->text()));
+  QVERIFY2(message->styleSheet().contains("#c62828"), qPrintable(message->styleSheet()));
+  QCOMPARE(yelk::test::JsonLines(setup.log).size(), 1);
+  QVERIFY(sims[0]->stop());
 }
 
 void TestStationAuto::settingIsKeptAndGivenOnTheCommandLine() {
