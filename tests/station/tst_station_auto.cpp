@@ -52,6 +52,7 @@ class TestStationAuto : public QObject {
   void przerwijStopsTheRunningChip();
   void chipLeftInIsNotStartedByTheNextShift();
   void numbersRunningOutEndTheShiftAsAProblem();
+  void adapterPulledAndPluggedBackKeepsTheVerdict();
   void settingIsKeptAndGivenOnTheCommandLine();
 
  private:
@@ -216,6 +217,45 @@ void TestStationAuto::numbersRunningOutEndTheShiftAsAProblem() {
   QVERIFY2(message->styleSheet().contains("#c62828"), qPrintable(message->styleSheet()));
   QCOMPARE(yelk::test::JsonLines(setup.log).size(), 1);
   QVERIFY(sims[0]->stop());
+}
+
+// The adapter goes away after its chip passed (BŁĄD for the port, tried
+// again), then comes back with the chip still in, under the same stable
+// name (as udev's by-id link): the tile shows that chip's DOBRY again with
+// "wyjmij układ", never a BŁĄD it did not earn; the chip is not started
+// again.
+void TestStationAuto::adapterPulledAndPluggedBackKeepsTheVerdict() {
+  const QString link = m_dir.filePath("by-id-adapter");
+  Sims sims = StartSockets(1);
+  QVERIFY(QFile::link(sims[0]->device(), link));
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.ports = QStringList{link};
+  yelk::StationWindow station(setup);
+  station.show();
+  station.StartRound();
+  const PortTile& tile = *station.Tiles()[0];
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationPassed));
+  const QString serial = tile.SerialText();
+  sims[0]->kill();
+  QVERIFY(TileShows(tile, yelk::text::StationFailed));
+  SimProcess again(YELKISP_CHIPSIM);
+  QVERIFY(again.startSocket({"--chip", "3"}));
+  QVERIFY(QFile::remove(link) && QFile::link(again.device(), link));
+  QVERIFY2(TileShows(tile, yelk::text::StationPassed), qPrintable(tile.StateWord() + " " + tile.MessageText()));
+  QVERIFY(QTest::qWaitFor([&] { return tile.ProgressText() == Utf8(yelk::text::StationTakeOut); }, StateMs));
+  QCOMPARE(tile.SerialText(), serial);
+  QCOMPARE(tile.MessageText(), QStringLiteral("Wynik sprawdzenia pozytywny."));
+  QTest::qWait(1500);
+  QCOMPARE(tile.StateWord(), Utf8(yelk::text::StationPassed));
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StopRound();
+  QVERIFY(finished.wait(StateMs));
+  QCOMPARE(yelk::test::JsonLines(setup.log).size(), 1);
+  QVERIFY(again.stop());
+  QVERIFY(again.frames().size() > 0);
+  for (const auto& frame : again.frames()) QCOMPARE(frame.command, unsigned(yelk::CmdBlankCheck));
 }
 
 void TestStationAuto::settingIsKeptAndGivenOnTheCommandLine() {
