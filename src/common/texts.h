@@ -40,6 +40,11 @@ inline constexpr const char* PortWhyBusy =
 inline constexpr const char* PortWhyAbsentStart = "Nie ma urządzenia %1. Podłącz adapter i naciśnij Start.";
 inline constexpr const char* PortWhyBusyStart =
     "Urządzenie %1 jest zajęte przez inny program (terminal, ModemManager): zamknij go i naciśnij Start.";
+// The same for a socket of the station's automatic start, which tries again
+// by itself every half second.
+inline constexpr const char* PortWhyAbsentItself = "Nie ma urządzenia %1. Podłącz adapter: gniazdo samo spróbuje ponownie.";
+inline constexpr const char* PortWhyBusyItself =
+    "Urządzenie %1 jest zajęte przez inny program (terminal, ModemManager): zamknij go, a gniazdo samo spróbuje ponownie.";
 inline constexpr const char* PortWhyNotInDialout =
     "Brak uprawnień do %1: dodaj się do grupy dialout (sudo adduser $USER dialout) i zaloguj się ponownie.";
 inline constexpr const char* PortWhyNoPermission = "Brak uprawnień do odczytu i zapisu %1.";

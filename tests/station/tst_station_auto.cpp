@@ -240,6 +240,8 @@ void TestStationAuto::adapterPulledAndPluggedBackKeepsTheVerdict() {
   const QString serial = tile.SerialText();
   sims[0]->kill();
   QVERIFY(TileShows(tile, yelk::text::StationFailed));
+  const QString hint = Utf8(yelk::text::PortWhyAbsentItself).arg(link);  // tried again: no Start to press
+  QVERIFY2(QTest::qWaitFor([&] { return tile.MessageText().endsWith(hint); }, StateMs), qPrintable(tile.MessageText()));
   SimProcess again(YELKISP_CHIPSIM);
   QVERIFY(again.startSocket({"--chip", "3"}));
   QVERIFY(QFile::remove(link) && QFile::link(again.device(), link));
