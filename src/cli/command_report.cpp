@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // report: what the stations recorded, from their logs (--log, repeated) or
 // the stations' database (--db), summed up the same way whichever it is.
-// The yield per file and chip counts program runs only; verify, erase,
-// blank and run results are shown apart; then the failures by message, and
-// the runs a stop ended, which are neither passed nor failed. A
-// table to read, or one CSV table (--csv; the failures with --failures). The
-// database is opened read-only: a mistyped path or an empty database is an
-// error, never created. A damaged log line is named and left out. --html and
+// The yield per file and chip counts program runs only, those programmed
+// without a verify in a column of their own beside the passed (verified)
+// ones; verify, erase, blank and run results are shown apart; then the
+// failures by message, and the runs a stop ended, which are neither passed
+// nor failed. A table to read, or one CSV table (--csv; the failures with
+// --failures). The database is opened read-only: a mistyped path or an
+// empty database is an error, never created. A damaged log line is named and left out. --html and
 // --pdf write the same with each station's charts, as a page and a PDF.
 #include <QApplication>
 #include <QCoreApplication>

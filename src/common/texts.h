@@ -695,6 +695,9 @@ inline constexpr Phrase ReportSerialTitle{"serial numbers, per file:", "numery s
 inline constexpr Phrase ReportHeadFile{"file", "plik"};
 inline constexpr Phrase ReportHeadChip{"chip", "układ"};
 inline constexpr Phrase ReportHeadPassed{"passed", "dobre"};
+// Programmed without an error and never read back (no verify): apart from the
+// passed, which were verified, as the station's counts have them.
+inline constexpr Phrase ReportHeadUnverified{"not verified", "bez sprawdzenia"};
 inline constexpr Phrase ReportHeadFailed{"failed", "złe"};
 inline constexpr Phrase ReportHeadStopped{"stopped", "przerwane"};
 inline constexpr Phrase ReportHeadFirstSerial{"first serial", "pierwszy numer"};

@@ -10,6 +10,7 @@
 #include <QValueAxis>
 
 #include "common/texts.h"
+#include "report/report_tables.h"
 
 namespace yelk::report {
 
@@ -77,15 +78,18 @@ std::unique_ptr<QChart> ChipsChart(const ShiftBuckets& buckets) {
   if (buckets.buckets.empty()) return nullptr;
   auto chart = BareChart();
   QBarSet* passed = BarSet(text::ReportHeadPassed, PassedColour);
+  QBarSet* unverified = BarSet(text::ReportHeadUnverified, UnverifiedColour);
   QBarSet* failed = BarSet(text::ReportHeadFailed, FailedColour);
   double top = 1;
   for (const Bucket& bucket : buckets.buckets) {
-    *passed << double(bucket.passed);
+    *passed << double(VerifiedOf(bucket.passed, bucket.unverified));
+    *unverified << double(bucket.unverified);
     *failed << double(bucket.failed);
     top = std::max(top, double(bucket.passed + bucket.failed));
   }
   auto* series = new QStackedBarSeries;
   series->append(passed);
+  series->append(unverified);
   series->append(failed);
   series->setBarWidth(0.8);
   Attach(*chart, series, PeriodAxis(buckets), CountAxis(top, "%d"));

@@ -83,13 +83,16 @@ ReportSection StationSection(const std::string& name, const StationTally& statio
   ReportSection section;
   section.heading = text::ReportStation + name;
   section.station = name;
-  section.blocks.push_back(Paragraph(text::ReportHeadPassed + (": " + CountText(station.passed)) + ", " +
-                                     text::ReportHeadFailed + ": " + CountText(station.failed) + ", " +
-                                     text::ReportHeadYield + ": " + YieldText(station.passed, station.failed)));
+  section.blocks.push_back(Paragraph(
+      text::ReportHeadPassed + (": " + CountText(VerifiedOf(station.passed, station.unverified))) + ", " +
+      text::ReportHeadUnverified + ": " + CountText(station.unverified) + ", " + text::ReportHeadFailed + ": " +
+      CountText(station.failed) + ", " + text::ReportHeadYield + ": " + YieldText(station.passed, station.failed)));
   const ShiftBuckets buckets = BucketsOf(station);
   const std::string period = PeriodName(buckets.period) + (", " + BucketDays(buckets));
   AddChart(section, "chips", period, ChipsChart(buckets), ChipsHeight,
-           {{PassedColour, text::ReportHeadPassed}, {FailedColour, text::ReportHeadFailed}});
+           {{PassedColour, text::ReportHeadPassed},
+            {UnverifiedColour, text::ReportHeadUnverified},
+            {FailedColour, text::ReportHeadFailed}});
   AddChart(section, "yield", text::ReportYieldOf.str() + period, YieldChart(buckets), YieldHeight,
            {{YieldColour, text::ReportHeadYield}});
   const std::vector<FailureBar> bars = FailureBars(station.failures);

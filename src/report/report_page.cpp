@@ -8,6 +8,9 @@ namespace yelk::report {
 
 namespace {
 
+// A text cell (one without a class: a path, a message) may break anywhere,
+// so a table wider than the page would squeeze it first: it keeps room for
+// a short file name whole.
 constexpr const char* Styles = R"(
 @page { size: A4; margin: 14mm 12mm; }
 body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 10pt; color: #212121;
@@ -24,6 +27,7 @@ th, td { padding: 2pt 5pt; border-bottom: 0.5pt solid #bdbdbd; text-align: left;
 th { border-bottom: 1pt solid #616161; font-weight: bold; white-space: nowrap; }
 th.n, td.n { text-align: right; white-space: nowrap; }
 td.w, td.t { overflow-wrap: normal; }
+td:not([class]) { min-width: 6em; }
 figure { margin: 0 0 10pt; break-inside: avoid; page-break-inside: avoid; }
 figure svg { display: block; width: 100%; height: auto; }
 figcaption { font-weight: bold; margin: 0 0 2pt; }

@@ -14,11 +14,16 @@ std::string SerialText(const std::optional<std::uint64_t>& serial) {
   return serial ? std::to_string(*serial) : std::string();
 }
 
-std::vector<std::string> RunRow(const ResultTally& tally, const RunKey& key, const RunCounts& run, bool withKind) {
+// A table's counts of runs, unverified ones (program runs alone have them)
+// apart from the passed.
+std::vector<std::string> RunRow(const ResultTally& tally, const RunKey& key, const RunCounts& run, bool withKind,
+                                bool withUnverified) {
   std::vector<std::string> row;
   if (withKind) row.push_back(key.kind);
-  row.insert(row.end(), {key.file.value_or(""), key.chip, CountText(run.passed), CountText(run.failed),
-                         SerialText(run.firstSerial), SerialText(run.lastSerial), tally.Clock().Text(run.lastTime)});
+  row.insert(row.end(), {key.file.value_or(""), key.chip, CountText(VerifiedOf(run.passed, run.unverified))});
+  if (withUnverified) row.push_back(CountText(run.unverified));
+  row.insert(row.end(), {CountText(run.failed), SerialText(run.firstSerial), SerialText(run.lastSerial),
+                         tally.Clock().Text(run.lastTime)});
   return row;
 }
 
@@ -52,28 +57,35 @@ std::string YieldText(std::uint64_t passed, std::uint64_t failed) {
 
 ReportTable ProgramTable(const ResultTally& tally) {
   ReportTable table{text::ReportYieldTitle,
-                    {text::ReportHeadFile, text::ReportHeadChip, text::ReportHeadPassed, text::ReportHeadFailed,
-                     text::ReportHeadFirstSerial, text::ReportHeadLastSerial, text::ReportHeadLastTime},
+                    {text::ReportHeadFile, text::ReportHeadChip, text::ReportHeadPassed, text::ReportHeadUnverified,
+                     text::ReportHeadFailed, text::ReportHeadFirstSerial, text::ReportHeadLastSerial,
+                     text::ReportHeadLastTime},
                     {Column::Text, Column::Word, Column::Number, Column::Number, Column::Number, Column::Number,
-                     Column::Time},
+                     Column::Number, Column::Time},
                     {}};
   for (const auto& [key, run] : tally.Runs())
-    if (key.kind == ProgramKind) table.rows.push_back(RunRow(tally, key, run, false));
+    if (key.kind == ProgramKind) table.rows.push_back(RunRow(tally, key, run, false, true));
   return table;
 }
 
+// The other runs alone are never unverified: their table has no such
+// column. The CSV's one table has it for its program runs.
 ReportTable RunTable(const ResultTally& tally, bool withKind) {
   ReportTable table{text::ReportOthersTitle,
-                    {text::ReportHeadSteps, text::ReportHeadFile, text::ReportHeadChip, text::ReportHeadPassed,
-                     text::ReportHeadFailed, text::ReportHeadFirstSerial, text::ReportHeadLastSerial,
-                     text::ReportHeadLastTime},
-                    {Column::Word, Column::Text, Column::Word, Column::Number, Column::Number, Column::Number,
-                     Column::Number, Column::Time},
+                    {text::ReportHeadSteps, text::ReportHeadFile, text::ReportHeadChip, text::ReportHeadPassed},
+                    {Column::Word, Column::Text, Column::Word, Column::Number},
                     {}};
+  if (withKind) {
+    table.heads.push_back(text::ReportHeadUnverified);
+    table.columns.push_back(Column::Number);
+  }
+  table.heads.insert(table.heads.end(), {text::ReportHeadFailed, text::ReportHeadFirstSerial,
+                                         text::ReportHeadLastSerial, text::ReportHeadLastTime});
+  table.columns.insert(table.columns.end(), {Column::Number, Column::Number, Column::Number, Column::Time});
   for (const bool program : {true, false}) {
     if (program && !withKind) continue;
     for (const auto& [key, run] : tally.Runs())
-      if ((key.kind == ProgramKind) == program) table.rows.push_back(RunRow(tally, key, run, true));
+      if ((key.kind == ProgramKind) == program) table.rows.push_back(RunRow(tally, key, run, true, withKind));
   }
   return table;
 }
@@ -108,14 +120,19 @@ ReportTable SerialTable(const ResultTally& tally) {
   return table;
 }
 
+// The yield is of the chips programmed without an error, the unverified
+// among them, as the station's Uzysk.
 ReportTable StationTable(const ResultTally& tally) {
   ReportTable table{text::ReportStationsTitle,
-                    {text::ReportHeadStation, text::ReportHeadPassed, text::ReportHeadFailed, text::ReportHeadYield,
-                     text::ReportHeadFirstTime, text::ReportHeadLastTime},
-                    {Column::Word, Column::Number, Column::Number, Column::Number, Column::Time, Column::Time},
+                    {text::ReportHeadStation, text::ReportHeadPassed, text::ReportHeadUnverified,
+                     text::ReportHeadFailed, text::ReportHeadYield, text::ReportHeadFirstTime,
+                     text::ReportHeadLastTime},
+                    {Column::Word, Column::Number, Column::Number, Column::Number, Column::Number, Column::Time,
+                     Column::Time},
                     {}};
   for (const auto& [name, station] : tally.Stations())
-    table.rows.push_back({name, CountText(station.passed), CountText(station.failed),
+    table.rows.push_back({name, CountText(VerifiedOf(station.passed, station.unverified)),
+                          CountText(station.unverified), CountText(station.failed),
                           YieldText(station.passed, station.failed), tally.Clock().Text(station.first.value_or(0)),
                           tally.Clock().Text(station.last.value_or(0))});
   return table;
@@ -123,11 +140,13 @@ ReportTable StationTable(const ResultTally& tally) {
 
 ReportTable BucketTable(const ShiftBuckets& buckets) {
   ReportTable table{PeriodName(buckets.period),
-                    {text::ReportHeadPeriod, text::ReportHeadPassed, text::ReportHeadFailed, text::ReportHeadYield},
-                    {Column::Time, Column::Number, Column::Number, Column::Number},
+                    {text::ReportHeadPeriod, text::ReportHeadPassed, text::ReportHeadUnverified,
+                     text::ReportHeadFailed, text::ReportHeadYield},
+                    {Column::Time, Column::Number, Column::Number, Column::Number, Column::Number},
                     {}};
   for (const Bucket& bucket : buckets.buckets)
-    table.rows.push_back({WallText(bucket.start, buckets.period == Period::Hour), CountText(bucket.passed),
+    table.rows.push_back({WallText(bucket.start, buckets.period == Period::Hour),
+                          CountText(VerifiedOf(bucket.passed, bucket.unverified)), CountText(bucket.unverified),
                           CountText(bucket.failed), YieldText(bucket.passed, bucket.failed)});
   return table;
 }

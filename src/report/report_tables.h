@@ -24,6 +24,8 @@ struct ReportTable {
   std::vector<std::vector<std::string>> rows;
 };
 
+// Every table of runs shows the passed (verified) and the unverified apart,
+// the unverified right after the passed, then the failed.
 // Program runs per file and chip; the other runs per steps, file and chip
 // (with `withKind` the program runs among them, their steps first: the CSV's
 // one table); the failures by message; the serial numbers' runs per file.
@@ -40,7 +42,11 @@ ReportTable BucketTable(const ShiftBuckets& buckets);
 
 // A count as text: "412".
 std::string CountText(std::uint64_t count);
-// "98.4 %" of passed among all, or "-" of none.
+// The passed that were read back: the tally counts the unverified among the
+// passed.
+inline std::uint64_t VerifiedOf(std::uint64_t passed, std::uint64_t unverified) { return passed - unverified; }
+// "98.4 %" of passed (the unverified among them) among passed and failed,
+// or "-" of none.
 std::string YieldText(std::uint64_t passed, std::uint64_t failed);
 
 }  // namespace yelk::report

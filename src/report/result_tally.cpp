@@ -55,7 +55,10 @@ void ResultTally::Add(const ResultRecord& record) {
     HourCounts& hour = station.hours[HourOf(m_clock.Wall(record.time))];
     (record.ok ? hour.passed : hour.failed) += 1;
     (record.ok ? station.passed : station.failed) += 1;
-    if (unverified) ++station.unverified;
+    if (unverified) {
+      ++hour.unverified;
+      ++station.unverified;
+    }
   }
   if (!record.ok) {
     ++station.failures[record.message];

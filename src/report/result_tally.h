@@ -27,7 +27,8 @@ struct RunKey {
 };
 
 // A stopped run is neither passed nor failed; an unverified one (a program
-// run without a verify) is among the passed, and counted apart too.
+// run without a verify) is among the passed, and counted apart too: what
+// the renderings show as passed is the verified rest.
 struct RunCounts {
   std::uint64_t passed = 0;
   std::uint64_t failed = 0;
@@ -47,6 +48,7 @@ struct FailureCount {
 struct HourCounts {
   std::uint64_t passed = 0;
   std::uint64_t failed = 0;
+  std::uint64_t unverified = 0;  // of the passed
 };
 
 // One station's program runs by the hour of its wall clock (ReportClock::

@@ -48,6 +48,7 @@ ShiftBuckets BucketsOf(const StationTally& station) {
     Bucket& bucket = result.buckets[std::size_t((StartOf(hour, result.period) - result.buckets.front().start) / step)];
     bucket.passed += counts.passed;
     bucket.failed += counts.failed;
+    bucket.unverified += counts.unverified;
   }
   return result;
 }

@@ -19,6 +19,7 @@ struct Bucket {
   Millis start = 0;  // a wall time (ReportClock::Wall)
   std::uint64_t passed = 0;
   std::uint64_t failed = 0;
+  std::uint64_t unverified = 0;  // of the passed
 };
 
 struct ShiftBuckets {

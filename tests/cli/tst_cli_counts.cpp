@@ -80,7 +80,7 @@ void TestCliCounts::stoppedChipsAreNoFailures() {
       return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).hasMatch();
     };
     const QString image = QRegularExpression::escape(cli_.Path("c.bin"));
-    QVERIFY2(has("^" + image + " +W78E58B +0 +1 "), report.out);           // 0 passed, 1 failed
+    QVERIFY2(has("^" + image + " +W78E58B +0 +0 +1 "), report.out);        // 0 passed, 0 not verified, 1 failed
     QVERIFY2(has("^ +1 +program +"), report.out);                            // the one failure alone
     QVERIFY2(!text.contains("Operacja przerwana"), report.out);             // no stop among the failures
     QVERIFY2(has("^program +" + image + " +W78E58B +2$"), report.out);      // the stops apart

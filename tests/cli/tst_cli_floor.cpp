@@ -235,9 +235,9 @@ void TestCliFloor::quotesAreStoredAsTextAndReported() {
   QString quoted = image;
   quoted = "\"" + quoted.replace("\"", "\"\"") + "\"";
   const QStringList lines = QString::fromUtf8(csv.out).split('\n');
-  QCOMPARE(lines.value(0), "steps,file,chip,passed,failed,first serial,last serial,last time");
-  QVERIFY2(lines.value(1).startsWith("program," + quoted + ",W78E58B,2,0,500,501,20"), csv.out);
-  QVERIFY2(lines.value(2).startsWith("verify," + quoted + ",W78E58B,0,1,,,20"), csv.out);
+  QCOMPARE(lines.value(0), "steps,file,chip,passed,not verified,failed,first serial,last serial,last time");
+  QVERIFY2(lines.value(1).startsWith("program," + quoted + ",W78E58B,2,0,0,500,501,20"), csv.out);
+  QVERIFY2(lines.value(2).startsWith("verify," + quoted + ",W78E58B,0,0,1,,,20"), csv.out);
   QCOMPARE(lines.value(3), "");
   const CliRun failures = cli_.Run({"report", "--db", uri_, "--station", station, "--csv", "--failures"}, input);
   QCOMPARE(failures.exitCode, 0);
@@ -245,11 +245,11 @@ void TestCliFloor::quotesAreStoredAsTextAndReported() {
 
   const CliRun table = cli_.Run({"report", "--db", uri_, "--station", station, "--since", "2000-01-01"}, input);
   QCOMPARE(table.exitCode, 0);
-  QVERIFY2(QRegularExpression(QRegularExpression::escape(image) + " +W78E58B +2 +0 +500 +501 +20")
+  QVERIFY2(QRegularExpression(QRegularExpression::escape(image) + " +W78E58B +2 +0 +0 +500 +501 +20")
                .match(QString::fromUtf8(table.out)).hasMatch(), table.out);
   QVERIFY(!table.out.contains(password_.toUtf8()));
   const CliRun future = cli_.Run({"report", "--db", uri_, "--station", station, "--since", "2999-01-01", "--csv"}, input);
-  QCOMPARE(future.out, "steps,file,chip,passed,failed,first serial,last serial,last time\n");
+  QCOMPARE(future.out, "steps,file,chip,passed,not verified,failed,first serial,last serial,last time\n");
 }
 
 void TestCliFloor::traceLinesWholeBesideTheDatabase_data() {

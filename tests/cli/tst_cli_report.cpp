@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // yelkisp-cli report against the throw-away PostgreSQL cluster and SQLite
-// files: the yield counts program runs only, other runs are shown apart, a
+// files: the yield counts program runs only, those programmed without a
+// verify apart from the passed ones, other runs are shown apart, a
 // missing database is an error and is not created, CSV cells that a
 // spreadsheet would run as formulas are defused, an empty result says so,
 // times are local with their offset or UTC; the log of the same chips gives
@@ -116,7 +117,7 @@ void TestCliReport::yieldCountsProgramRunsOnly() {
   };
   const QString time = "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\+00:00$";
   QVERIFY2(has("^program runs, per file and chip:\\n"), text.out);
-  QVERIFY2(has("^" + QRegularExpression::escape(image) + " +W78E58B +2 +0 +100 +101 +" + time), text.out);
+  QVERIFY2(has("^" + QRegularExpression::escape(image) + " +W78E58B +2 +0 +0 +100 +101 +" + time), text.out);
   QVERIFY2(has("^verify +" + QRegularExpression::escape(image) + " +W78E58B +0 +1 +- +- +" + time), text.out);
   QVERIFY2(has("^verify +" + QRegularExpression::escape(other) + " +W78E58B +0 +1 +- +- +" + time), text.out);
   QVERIFY2(has("^erase +- +W78E58B +1 +0 +- +- +"), text.out);
@@ -128,8 +129,8 @@ void TestCliReport::yieldCountsProgramRunsOnly() {
   const CliRun csv = Cli({"report", "--db", Target(engine), "--station", station, "--csv"});
   const QStringList lines = QString::fromUtf8(csv.out).split('\n');
   QCOMPARE(lines.size(), 7);  // the heads, five kinds of run and file, the end of the last line
-  QCOMPARE(lines[0], "steps,file,chip,passed,failed,first serial,last serial,last time");
-  QVERIFY2(lines[1].startsWith("program," + image + ",W78E58B,2,0,100,101,"), csv.out);
+  QCOMPARE(lines[0], "steps,file,chip,passed,not verified,failed,first serial,last serial,last time");
+  QVERIFY2(lines[1].startsWith("program," + image + ",W78E58B,2,0,0,100,101,"), csv.out);
 }
 
 void TestCliReport::missingDatabaseIsRefusedNotCreated_data() {
@@ -179,7 +180,7 @@ void TestCliReport::csvCellsAreDefused() {
   InsertRow("sqlite", station, cell, "2026-05-04T15:02:11.384Z", true, "ok");
   InsertRow("sqlite", station, "b.hex", "2026-05-04T15:02:11.384Z", false, cell);
   const CliRun runs = Cli({"report", "--db", Target("sqlite"), "--station", station, "--csv"});
-  QVERIFY2(runs.out.contains(("\nprogram," + written + ",W78E58B,1,0,,,2026-05-04T15:02:11.384+00:00\n").toUtf8()),
+  QVERIFY2(runs.out.contains(("\nprogram," + written + ",W78E58B,1,0,0,,,2026-05-04T15:02:11.384+00:00\n").toUtf8()),
            runs.out);
   const CliRun failures = Cli({"report", "--db", Target("sqlite"), "--station", station, "--csv", "--failures"});
   QCOMPARE(QString::fromUtf8(failures.out), "failed,steps,message\n1,program," + written + "\n");
@@ -215,12 +216,14 @@ void TestCliReport::timesLocalWithOffsetOrUtc() {
   const CliRun utc = Cli(report + QStringList{"--utc"}, "XST-3");
   QVERIFY2(utc.out.contains(",2026-05-03T22:30:00.250Z\n"), utc.out + utc.err);
   const CliRun utcSince = Cli(report + QStringList{"--utc", "--since", "2026-05-04"}, "XST-3");
-  QCOMPARE(utcSince.out, QByteArray("steps,file,chip,passed,failed,first serial,last serial,last time\n"));
+  QCOMPARE(utcSince.out, QByteArray("steps,file,chip,passed,not verified,failed,first serial,last serial,last time\n"));
 }
 
 // One station's chips, each recorded in its log and in the database at once:
 // numbered program runs that pass, one that fails (a chip that refuses its
-// program frames), verify runs that fail, an erase and a blank check.
+// program frames), verify runs that fail, an erase and a blank check; then
+// two chips programmed without a verify (never read back) and one that fails
+// so, which is a failed chip and no unverified one.
 void TestCliReport::RecordSameChips(const QString& engine) {
   if (recorded_.contains(engine)) return;
   recorded_.insert(engine);
@@ -240,6 +243,9 @@ void TestCliReport::RecordSameChips(const QString& engine) {
   QCOMPARE(Cli(QStringList{"erase"} + floor + port(2)).exitCode, 0);
   QCOMPARE(Cli(QStringList{"blank"} + floor + port(2)).exitCode, 0);
   QCOMPARE(Cli(QStringList{"program", image} + numbers + named + floor + port(2)).exitCode, 0);
+  const CliRun unverified = Cli(QStringList{"program", image, "--no-verify"} + numbers + named + floor + port(0) + port(1));
+  QVERIFY2(unverified.out.contains("0 ok, 2 not verified"), unverified.out);
+  QCOMPARE(Cli(QStringList{"program", image, "--no-verify"} + numbers + named + floor + PortArgs(refusing)).exitCode, 1);
 }
 
 void TestCliReport::logAndDatabaseGiveTheSameTables_data() {
@@ -260,7 +266,8 @@ void TestCliReport::logAndDatabaseGiveTheSameTables_data() {
 }
 
 // The report of the station's log and of its rows in the database, with
-// the same options, print the same bytes.
+// the same options, print the same bytes; the chips programmed without a
+// verify are apart from the passed in both, the text's tables and the CSV.
 void TestCliReport::logAndDatabaseGiveTheSameTables() {
   QFETCH(QString, engine);
   QFETCH(QStringList, options);
@@ -288,12 +295,21 @@ void TestCliReport::logAndDatabaseGiveTheSameTables() {
   }
   QCOMPARE(QString::fromUtf8(fromLog.out), QString::fromUtf8(fromDb.out));
   QCOMPARE(fromLog.err, QByteArray());
+  const QString out = QString::fromUtf8(fromLog.out);
+  const auto has = [&out](const QString& pattern) { return QRegularExpression(pattern).match(out).hasMatch(); };
   if (options.isEmpty()) {
-    const QString out = QString::fromUtf8(fromLog.out);
-    QVERIFY2(QRegularExpression(R"(\n\S+same.bin +W78E58B +4 +0 +500 +504 )").match(out).hasMatch(), fromLog.out);
-    QVERIFY2(QRegularExpression(R"(\n\S+same-other.bin +W78E58B +0 +1 +503 +503 )").match(out).hasMatch(), fromLog.out);
-    QVERIFY2(QRegularExpression(R"(\nverify +\S+same-other.bin +W78E58B +0 +2 )").match(out).hasMatch(), fromLog.out);
+    QVERIFY2(has(R"(\nfile +chip +passed +not verified +failed +first serial +last serial +last time\n)"), fromLog.out);
+    QVERIFY2(has(R"(\n\S+same.bin +W78E58B +4 +2 +1 +500 +507 )"), fromLog.out);
+    QVERIFY2(has(R"(\n\S+same-other.bin +W78E58B +0 +0 +1 +503 +503 )"), fromLog.out);
+    QVERIFY2(has(R"(\nsteps +file +chip +passed +failed +first serial)"), fromLog.out);  // never unverified
+    QVERIFY2(has(R"(\nverify +\S+same-other.bin +W78E58B +0 +2 )"), fromLog.out);
     QVERIFY2(fromLog.out.contains("\nerase "), fromLog.out);
+  }
+  if (options == QStringList{"--csv"}) {
+    QVERIFY2(out.startsWith("steps,file,chip,passed,not verified,failed,first serial,last serial,last time\n"),
+             fromLog.out);
+    QVERIFY2(has(R"(\nprogram,\S+same.bin,W78E58B,4,2,1,500,507,)"), fromLog.out);
+    QVERIFY2(has(R"(\nverify,\S+same-other.bin,W78E58B,0,0,2,,,)"), fromLog.out);
   }
 }
 

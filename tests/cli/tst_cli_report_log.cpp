@@ -56,7 +56,7 @@ void TestCliReportLog::damagedLinesAreNamedAndLeftOut() {
   log += Line("2026-05-04T06:00:05.000Z", true, 5);
   const CliRun run = Report({"--log", cli_.Write("line-1.jsonl", log)});
   QCOMPARE(run.exitCode, 0);
-  QVERIFY2(QRegularExpression(R"(\napp.hex +W78E58B +2 +1 +1 +5 +2026-05-04T06:00:05.000\+00:00\n)")
+  QVERIFY2(QRegularExpression(R"(\napp.hex +W78E58B +2 +0 +1 +1 +5 +2026-05-04T06:00:05.000\+00:00\n)")
                .match(QString::fromUtf8(run.out)).hasMatch(),
            run.out);
   QVERIFY2(run.out.contains("\n     1  program  Błąd sprawdzenia.\n"), run.out);
@@ -75,7 +75,7 @@ void TestCliReportLog::manyDamagedLinesNamedByTheFirst() {
   log += Line("2026-05-04T06:00:05.000Z", true, 5);
   const CliRun run = Report({"--log", cli_.Write("damaged.jsonl", log), "--csv"});
   QCOMPARE(run.exitCode, 0);
-  QVERIFY2(run.out.endsWith("\nprogram,app.hex,W78E58B,1,0,5,5,2026-05-04T06:00:05.000+00:00\n"), run.out);
+  QVERIFY2(run.out.endsWith("\nprogram,app.hex,W78E58B,1,0,0,5,5,2026-05-04T06:00:05.000+00:00\n"), run.out);
   const QList<QByteArray> lines = run.err.trimmed().split('\n');
   QCOMPARE(lines.size(), 21);
   QVERIFY2(lines[19].contains("damaged.jsonl:20: damaged line left out"), lines[19]);
@@ -90,13 +90,13 @@ void TestCliReportLog::logsAreStations() {
   const QString b = cli_.Write("line-b.log", Line("2026-05-04T08:00:00.000Z", true, 12) +
                                                  Line("2026-05-04T08:30:00.000Z", true, 13, "ok", R"(,"station":"line-c")"));
   const CliRun both = Report({"--log", a, "--log", b, "--csv"});
-  QVERIFY2(both.out.contains("\nprogram,app.hex,W78E58B,3,1,10,13,2026-05-04T08:30:00.000+00:00\n"), both.out);
+  QVERIFY2(both.out.contains("\nprogram,app.hex,W78E58B,3,0,1,10,13,2026-05-04T08:30:00.000+00:00\n"), both.out);
   const CliRun onlyA = Report({"--log", a, "--log", b, "--csv", "--station", "line-a"});
-  QVERIFY2(onlyA.out.contains("\nprogram,app.hex,W78E58B,1,1,10,11,2026-05-04T07:00:00.000+00:00\n"), onlyA.out);
+  QVERIFY2(onlyA.out.contains("\nprogram,app.hex,W78E58B,1,0,1,10,11,2026-05-04T07:00:00.000+00:00\n"), onlyA.out);
   const CliRun onlyB = Report({"--log", a, "--log", b, "--csv", "--station", "line-b"});
-  QVERIFY2(onlyB.out.contains("\nprogram,app.hex,W78E58B,1,0,12,12,2026-05-04T08:00:00.000+00:00\n"), onlyB.out);
+  QVERIFY2(onlyB.out.contains("\nprogram,app.hex,W78E58B,1,0,0,12,12,2026-05-04T08:00:00.000+00:00\n"), onlyB.out);
   const CliRun named = Report({"--log", a, "--log", b, "--csv", "--station", "line-c"});
-  QVERIFY2(named.out.contains("\nprogram,app.hex,W78E58B,1,0,13,13,2026-05-04T08:30:00.000+00:00\n"), named.out);
+  QVERIFY2(named.out.contains("\nprogram,app.hex,W78E58B,1,0,0,13,13,2026-05-04T08:30:00.000+00:00\n"), named.out);
   const CliRun since = Report({"--log", a, "--log", b, "--since", "2026-05-05"});
   QCOMPARE(since.out, QByteArray("no results in the log (--since 2026-05-05)\n"));
 }

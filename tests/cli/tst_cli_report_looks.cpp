@@ -4,7 +4,8 @@
 // Chromium with the network shut off (its DOM read back, its print to PDF),
 // and the PDFs read with poppler's pdftotext. Two stations' logs, their
 // hours two hours east of UTC, many files and a file name too long for a
-// line; the numbers the test expects are counted here from the logs' lines.
+// line, chips programmed without a verify in some hours; the numbers the
+// test expects are counted here from the logs' lines.
 #include <QDir>
 #include <QColor>
 #include <QJsonArray>
@@ -31,13 +32,14 @@ constexpr qint64 ZoneMs = 2 * HourMs;  // XST-2
 const QString LongFile = "/srv/line/" + QString(120, 'q') + ".hex";
 
 struct Counts {
-  int passed = 0, failed = 0;
+  int passed = 0, unverified = 0, failed = 0;  // passed: verified
 };
 
-// What the test expects, per station: program runs per local hour, and
-// failures per message.
+// What the test expects, per station: program runs per local hour, all of
+// them, and failures per message.
 struct Expected {
   std::map<QString, std::map<qint64, Counts>> hours;
+  std::map<QString, Counts> all;
   std::map<QString, std::map<QString, int>> failures;
 };
 
@@ -102,7 +104,8 @@ class TestCliReportLooks : public QObject {
 };
 
 // Two stations, 260 program runs each over seven hours, one in eleven
-// failing; sixty files, one of them with a very long name.
+// failing; sixty files, one of them with a very long name. Every third of
+// the runs 100 to 179 (some two hours) is programmed without a verify.
 void TestCliReportLooks::WriteLogs() {
   const qint64 start = QDateTime(QDate(2026, 5, 4), QTime(5, 40), QTimeZone::utc()).toMSecsSinceEpoch();
   quint64 serial = 1000;
@@ -111,15 +114,17 @@ void TestCliReportLooks::WriteLogs() {
     for (int i = 0; i < 260; ++i) {
       const qint64 time = start + qint64(i) * 97000 + (station == "line-2" ? 3600000 : 0);
       const bool ok = (i * 7 + station.size()) % 11 != 0;
+      const bool verify = !(i >= 100 && i < 180 && i % 3 == 0);
       const QString message = ok ? "Układ zaprogramowany." : Messages[i % 3];
       const QString file = i % 13 == 0 ? LongFile : QString("/srv/line/f-%1.hex").arg(i % 60, 2, 10, QChar('0'));
       QJsonObject line{{"time", QDateTime::fromMSecsSinceEpoch(time, QTimeZone::utc()).toString("yyyy-MM-ddTHH:mm:ss.zzz") + "Z"},
                        {"port", "/dev/ttyUSB0"}, {"chip", "W78E58B"}, {"file", file}, {"sum", "0000"}, {"crc", "0000"},
-                       {"serial", qint64(++serial)}, {"steps", QJsonArray{"erase", "program", "verify"}},
+                       {"serial", qint64(++serial)},
+                       {"steps", verify ? QJsonArray{"erase", "program", "verify"} : QJsonArray{"erase", "program"}},
                        {"ok", ok}, {"message", message}, {"seconds", 9.5}};
       log += QJsonDocument(line).toJson(QJsonDocument::Compact) + "\n";
-      Counts& hour = expected_.hours[station][(time + ZoneMs) / HourMs * HourMs];
-      (ok ? hour.passed : hour.failed) += 1;
+      for (Counts* counts : {&expected_.hours[station][(time + ZoneMs) / HourMs * HourMs], &expected_.all[station]})
+        (!ok ? counts->failed : verify ? counts->passed : counts->unverified) += 1;
       if (!ok) ++expected_.failures[station][message];
     }
     cli_.Write(station + ".jsonl", log);
@@ -197,9 +202,12 @@ void TestCliReportLooks::pageNeedsNothingBesideIt() {
 }
 
 // Per station, read from the DOM Chromium made of the page: a green bar for
-// each hour that had a chip pass and a red one for each that had one fail
-// (the swatches of the chart's legend give the colours), a point for each
-// hour with a chip, a bar per message; the hours' table holds the counts.
+// each hour that had a chip pass verified, a blue one (the station's tile
+// of an unverified chip) for each that had one programmed without a verify
+// and a red one for each that had one fail (the swatches of the chart's
+// legend give the colours), a point for each hour with a chip, a bar per
+// message; the hours' table, the station's counts and the stations' table
+// hold the counts, the unverified apart from the passed.
 void TestCliReportLooks::chartsAndTablesHoldTheLogs() {
   const QStringList sections = dom_.split("<section ");
   QCOMPARE(sections.size(), 4);  // before, the summary, two stations
@@ -232,23 +240,38 @@ void TestCliReportLooks::chartsAndTablesHoldTheLogs() {
     };
     const QString chips = figure("chips");
     const QStringList chipColours = swatches(chips);
-    QCOMPARE(chipColours.size(), 2);
-    int passedHours = 0, failedHours = 0;
+    QCOMPARE(chipColours.size(), 3);
+    QCOMPARE(chipColours[1], QString("#1565c0"));
+    int passedHours = 0, unverifiedHours = 0, failedHours = 0;
     for (const auto& [hour, counts] : hours) {
       passedHours += counts.passed > 0;
+      unverifiedHours += counts.unverified > 0;
       failedHours += counts.failed > 0;
     }
     QCOMPARE(bars(chips, chipColours[0]), passedHours);
-    QCOMPARE(bars(chips, chipColours[1]), failedHours);
+    QCOMPARE(bars(chips, chipColours[1]), unverifiedHours);
+    QCOMPARE(bars(chips, chipColours[2]), failedHours);
     QVERIFY(failedHours > 2);
+    QVERIFY(unverifiedHours > 1 && unverifiedHours < int(hours.size()));
     QCOMPARE(int(figure("yield").count("<circle")), int(hours.size()));
     const QString failures = figure("failures");
     QCOMPARE(bars(failures, swatches(failures).value(0)), int(expected_.failures.at(station).size()));
     for (const auto& [hour, counts] : hours) {
-      const QString row = QString(R"(<tr><td class="t">%1</td><td class="n">%2</td><td class="n">%3</td>)")
-                              .arg(HourText(hour)).arg(counts.passed).arg(counts.failed);
+      const QString row =
+          QString(R"(<tr><td class="t">%1</td><td class="n">%2</td><td class="n">%3</td><td class="n">%4</td>)")
+              .arg(HourText(hour)).arg(counts.passed).arg(counts.unverified).arg(counts.failed);
       QVERIFY2(section.contains(row), qPrintable(station + ": " + row));
     }
+    const Counts& all = expected_.all.at(station);
+    // The yield of the chips programmed without an error, the unverified too.
+    const double yield = 100.0 * (all.passed + all.unverified) / (all.passed + all.unverified + all.failed);
+    const QString said = QString("<p>passed: %1, not verified: %2, failed: %3, yield: %4 %</p>")
+                             .arg(all.passed).arg(all.unverified).arg(all.failed).arg(yield, 0, 'f', 1);
+    QVERIFY2(section.contains(said), qPrintable(station + ": " + said));
+    const QString stationRow =
+        QString(R"(<tr><td class="w">%1</td><td class="n">%2</td><td class="n">%3</td><td class="n">%4</td>)")
+            .arg(station).arg(all.passed).arg(all.unverified).arg(all.failed);
+    QVERIFY2(sections[1].contains(stationRow), qPrintable(stationRow));
   }
 }
 
@@ -278,7 +301,7 @@ void TestCliReportLooks::printedPageIsA4WithNothingCut() {
     // A page with rows of the program runs (by their chip) or of the serial
     // numbers (by their runs of numbers) has that table's heads.
     if (!one && !two && text.contains(QRegularExpression(R"(/srv/line/f-\d\d.hex\s+W78E58B)")))
-      QVERIFY2(text.contains(QRegularExpression(R"((^|\n)\s*file\s+chip\s+passed\s+failed\s+first serial)")), qPrintable(text));
+      QVERIFY2(text.contains(QRegularExpression(R"((^|\n)\s*file\s+chip\s+passed\s+not verified\s+failed\s+first serial)")), qPrintable(text));
     if (!one && !two && text.contains(QRegularExpression(R"(/srv/line/f-\d\d.hex\s+\d+\s+\d+, \d+)")))
       QVERIFY2(text.contains(QRegularExpression(R"((^|\n)\s*file\s+numbers\s+runs of numbers)")), qPrintable(text));
   }
@@ -304,7 +327,7 @@ void TestCliReportLooks::pdfHasAPagePerStationAndTheNumbers() {
     const QString text = PageText(pdf, found);
     QVERIFY2(!text.contains(station == "line-1" ? "Station line-2" : "Station line-1"), qPrintable(text));
     for (const auto& [hour, counts] : hours) {
-      const QRegularExpression row(QRegularExpression::escape(HourText(hour)) + QString(R"(\s+%1\s+%2\s)").arg(counts.passed).arg(counts.failed));
+      const QRegularExpression row(QRegularExpression::escape(HourText(hour)) + QString(R"(\s+%1\s+%2\s+%3\s)").arg(counts.passed).arg(counts.unverified).arg(counts.failed));
       QVERIFY2(row.match(text).hasMatch(), qPrintable(station + " " + HourText(hour) + "\n" + text));
     }
   }

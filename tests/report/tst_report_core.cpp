@@ -11,11 +11,13 @@
 #include <sys/stat.h>
 #include <utility>
 
+#include "common/phrase.h"
 #include "production/production_errors.h"
 #include "report/log_line.h"
 #include "report/log_reader.h"
 #include "report/report_tables.h"
 #include "report/result_tally.h"
+#include "report/shift_buckets.h"
 
 using namespace yelk::report;
 
@@ -42,6 +44,12 @@ ResultRecord Program(Millis time, bool ok, std::optional<std::uint64_t> serial, 
   return {time, station, "W78E58B", std::string("app.hex"), serial, {"erase", "program", "verify"}, ok, message};
 }
 
+// A program run without a verify (--no-verify): unverified when it passed.
+ResultRecord NotVerified(Millis time, bool ok, std::uint64_t serial, const std::string& station = "s",
+                         const std::string& file = "app.hex") {
+  return {time, station, "W78E58B", file, serial, {"erase", "program"}, ok, ok ? "ok" : "bad"};
+}
+
 }  // namespace
 
 class TestReportCore : public QObject {
@@ -65,6 +73,7 @@ class TestReportCore : public QObject {
   void stopsAndUnverifiedApart_data();
   void stopsAndUnverifiedApart();
   void tableCells();
+  void unverifiedApartInEveryTable();
   void copiedTallyCountsOnItsOwn();
 };
 
@@ -405,13 +414,82 @@ void TestReportCore::tableCells() {
   tally.Add(Program(May4 + 3, true, 1051));
   const ReportTable all = RunTable(tally, true);
   QCOMPARE(all.rows.size(), std::size_t(2));
-  QCOMPARE(all.rows[0], (std::vector<std::string>{"program", "app.hex", "W78E58B", "2", "1", "1048", "1051",
+  QCOMPARE(all.rows[0], (std::vector<std::string>{"program", "app.hex", "W78E58B", "2", "0", "1", "1048", "1051",
                                                    "2026-05-04T00:00:00.003Z"}));
-  QCOMPARE(all.rows[1], (std::vector<std::string>{"erase, blank", "", "W78E58B", "1", "0", "", "", "2026-05-04T00:00:00.000Z"}));
+  QCOMPARE(all.rows[1],
+           (std::vector<std::string>{"erase, blank", "", "W78E58B", "1", "0", "0", "", "", "2026-05-04T00:00:00.000Z"}));
   QCOMPARE(RunTable(tally, false).rows.size(), std::size_t(1));
   QCOMPARE(SerialTable(tally).rows.at(0), (std::vector<std::string>{"app.hex", "3", "1048–1049, 1051"}));
   QCOMPARE(QString::fromStdString(YieldText(2, 1)), "66.7 %");
   QCOMPARE(QString::fromStdString(YieldText(0, 0)), "-");
+}
+
+// Program runs that passed verified, passed without a verify and failed (one
+// without a verify among them, which is no unverified chip), a stop, a verify
+// run and an erase: every table of runs shows the verified as passed and the
+// unverified in their column right after it, the yield is of both among all
+// that ran, and the hours' buckets hold the unverified of each hour.
+void TestReportCore::unverifiedApartInEveryTable() {
+  using Row = std::vector<std::string>;
+  ResultTally tally({}, ReportClock(true));
+  tally.Add(Program(May4 + At(8, 0), true, 1));
+  tally.Add(Program(May4 + At(8, 10), true, 2));
+  tally.Add(NotVerified(May4 + At(8, 20), true, 3));
+  tally.Add(Program(May4 + At(8, 30), false, 4, "s", "bad"));
+  tally.Add(NotVerified(May4 + At(9, 0), true, 5));
+  tally.Add(NotVerified(May4 + At(9, 5), true, 6, "s", "b.hex"));
+  tally.Add(NotVerified(May4 + At(11, 0), false, 7));
+  tally.Add({May4 + At(11, 5), "s", "W78E58B", std::string("app.hex"), 8, {"erase", "program"}, false,
+             "Operacja przerwana.", true});
+  tally.Add({May4 + At(11, 6), "s", "W78E58B", std::string("app.hex"), std::nullopt, {"verify"}, true, "ok"});
+  tally.Add({May4 + At(11, 7), "s", "W78E58B", std::nullopt, std::nullopt, {"erase", "blank"}, true, "ok"});
+  tally.Add(NotVerified(May4 + At(12, 0), true, 9, "t"));
+
+  const ReportTable program = ProgramTable(tally);
+  QCOMPARE(program.heads, (Row{"file", "chip", "passed", "not verified", "failed", "first serial", "last serial",
+                               "last time"}));
+  QCOMPARE(program.columns.size(), program.heads.size());
+  QCOMPARE(program.rows, (std::vector<Row>{{"app.hex", "W78E58B", "2", "3", "2", "1", "9", "2026-05-04T12:00:00.000Z"},
+                                           {"b.hex", "W78E58B", "0", "1", "0", "6", "6", "2026-05-04T09:05:00.000Z"}}));
+  const ReportTable csv = RunTable(tally, true);
+  QCOMPARE(csv.heads, (Row{"steps", "file", "chip", "passed", "not verified", "failed", "first serial", "last serial",
+                           "last time"}));
+  QCOMPARE(csv.columns.size(), csv.heads.size());
+  QCOMPARE(csv.rows.size(), std::size_t(4));
+  QCOMPARE(csv.rows[0], (Row{"program", "app.hex", "W78E58B", "2", "3", "2", "1", "9", "2026-05-04T12:00:00.000Z"}));
+  QCOMPARE(csv.rows[2], (Row{"erase, blank", "", "W78E58B", "1", "0", "0", "", "", "2026-05-04T11:07:00.000Z"}));
+  QCOMPARE(csv.rows[3], (Row{"verify", "app.hex", "W78E58B", "1", "0", "0", "", "", "2026-05-04T11:06:00.000Z"}));
+  // The other runs alone are never unverified: no such column.
+  const ReportTable others = RunTable(tally, false);
+  QCOMPARE(others.heads.size(), std::size_t(8));
+  QCOMPARE(others.columns.size(), std::size_t(8));
+  QCOMPARE(others.rows.at(1), (Row{"verify", "app.hex", "W78E58B", "1", "0", "", "", "2026-05-04T11:06:00.000Z"}));
+
+  const ReportTable stations = StationTable(tally);
+  QCOMPARE(stations.heads,
+           (Row{"station", "passed", "not verified", "failed", "yield", "first time", "last time"}));
+  QCOMPARE(stations.rows, (std::vector<Row>{{"s", "2", "3", "2", "71.4 %", "2026-05-04T08:00:00.000Z",
+                                             "2026-05-04T11:07:00.000Z"},
+                                            {"t", "0", "1", "0", "100.0 %", "2026-05-04T12:00:00.000Z",
+                                             "2026-05-04T12:00:00.000Z"}}));
+
+  const ShiftBuckets buckets = BucketsOf(tally.Stations().at("s"));
+  QCOMPARE(buckets.period, Period::Hour);
+  std::vector<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>> counts;  // passed (of them unverified), failed
+  for (const Bucket& bucket : buckets.buckets) counts.emplace_back(bucket.passed, bucket.unverified, bucket.failed);
+  QCOMPARE(counts, (decltype(counts){{3, 1, 1}, {2, 2, 0}, {0, 0, 0}, {0, 0, 1}}));
+  const ReportTable hours = BucketTable(buckets);
+  QCOMPARE(hours.heads, (Row{"from", "passed", "not verified", "failed", "yield"}));
+  QCOMPARE(hours.columns.size(), hours.heads.size());
+  QCOMPARE(hours.rows, (std::vector<Row>{{"2026-05-04 08:00", "2", "1", "1", "75.0 %"},
+                                         {"2026-05-04 09:00", "0", "2", "0", "100.0 %"},
+                                         {"2026-05-04 10:00", "0", "0", "0", "-"},
+                                         {"2026-05-04 11:00", "0", "0", "1", "0.0 %"}}));
+
+  yelk::text::SetLanguage(yelk::text::Language::Polish);
+  const Row polish = StationTable(tally).heads;
+  yelk::text::SetLanguage(yelk::text::Language::English);
+  QCOMPARE(polish.at(2), std::string("bez sprawdzenia"));
 }
 
 // A copy (the database's thread counts into one, handed back by a move)

@@ -1,13 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Yelk ISP developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The station's shift: its charts offscreen hold the shift's chips, its
-// counts come back when the window is opened again within the shift, a new
+// counts come back when the window is opened again within the shift, the
+// chips programmed without a verify are apart in them, a new
 // day or "Nowa zmiana" begins another, and "Raport zmiany" writes the
 // shift's report. Real windows against simulated chips; the shift's own
 // rules with a clock of the test's.
 #include <QAbstractBarSeries>
 #include <QApplication>
 #include <QBarSet>
+#include <QCheckBox>
 #include <QChartView>
 #include <QDateTime>
 #include <QFileDialog>
@@ -40,12 +42,16 @@ constexpr int RoundMs = 60000;
 using yelk::test::Sims;
 using yelk::test::StartSims;
 
+const QColor FailedRed(0xc6, 0x28, 0x28);
+const QColor UnverifiedBlue(0x15, 0x65, 0xc0);  // the tile of a chip programmed without a verify
+
 struct BarCounts {
-  double passed = 0, failed = 0;
+  double passed = 0, unverified = 0, failed = 0;
   int bars = 0;  // bars with a value
+  QStringList colours;  // of the sets, in their order of stacking
 };
 
-// The bar sets' sums of a chart view's series.
+// The bar sets' sums of a chart view's series, by their colours.
 BarCounts Bars(const yelk::StationWindow& station, const char* view) {
   BarCounts counts;
   const QChart* chart = station.findChild<QChartView*>(view)->chart();
@@ -58,7 +64,9 @@ BarCounts Bars(const yelk::StationWindow& station, const char* view) {
         sum += set->at(i);
         counts.bars += set->at(i) > 0;
       }
-      (set->color() == QColor(0xc6, 0x28, 0x28) ? counts.failed : counts.passed) += sum;
+      counts.colours << set->color().name();
+      (set->color() == FailedRed ? counts.failed : set->color() == UnverifiedBlue ? counts.unverified : counts.passed) +=
+          sum;
     }
   }
   return counts;
@@ -105,6 +113,8 @@ class TestStationShift : public QObject {
   void initTestCase();
   void init();
   void chartsHoldTheShiftsChips();
+  void unverifiedChipsApart_data();
+  void unverifiedChipsApart();
   void countsComeBackWithinTheShift();
   void shiftBeginsWithTheDayOrOnRequest();
   void withoutALogTheChipsEndsAreCounted();
@@ -179,6 +189,62 @@ void TestStationShift::chartsHoldTheShiftsChips() {
   chips = Bars(station, "ShiftChips");
   QCOMPARE(chips.passed + chips.failed, 6.0);
   QVERIFY2(Counts(station).contains("Dobre: 4\nZłe: 2"), qPrintable(Counts(station)));
+}
+
+void TestStationShift::unverifiedChipsApart_data() {
+  QTest::addColumn<bool>("withLog");
+  QTest::newRow("read back from the log") << true;
+  QTest::newRow("the chips' ends, no log") << false;
+}
+
+// Verify unchecked: two chips programmed and never read back, one refusing
+// its program frames; then, verify checked, the same again. The chips'
+// chart stacks passed, unverified (the tile's blue) and failed, the
+// unverified apart from the passed as in the counts; the yield and its
+// chart count them among the programmed; the shift's report (Polish) has
+// them in a column of their own.
+void TestStationShift::unverifiedChipsApart() {
+  QFETCH(bool, withLog);
+  Sims sims = StartSims({{}, {"--status-for", "1:12"}, {}});
+  yelk::StationSetup setup = SetupFor(sims, withLog);
+  setup.verify = false;
+  yelk::StationWindow station(setup);
+  station.show();
+  QVERIFY(RunRound(station));
+  BarCounts chips = Bars(station, "ShiftChips");
+  QCOMPARE(chips.colours, (QStringList{"#2e7d32", "#1565c0", "#c62828"}));
+  QCOMPARE(chips.passed, 0.0);
+  QCOMPARE(chips.unverified, 2.0);
+  QCOMPARE(chips.failed, 1.0);
+  QVERIFY2(Counts(station).contains("Dobre: 0\nZłe: 1\nUzysk: 66.7 %\nBez sprawdzenia: 2\n"),
+           qPrintable(Counts(station)));
+  QList<QPointF> yield = YieldPoints(station);
+  QCOMPARE(yield.size(), 1);
+  QVERIFY(qAbs(yield[0].y() - 200.0 / 3) < 0.01);
+
+  auto* verify = station.findChild<QCheckBox*>("StationVerify");
+  QVERIFY(verify && !verify->isChecked());
+  verify->click();
+  QVERIFY(RunRound(station));
+  chips = Bars(station, "ShiftChips");
+  QCOMPARE(chips.passed, 2.0);
+  QCOMPARE(chips.unverified, 2.0);
+  QCOMPARE(chips.failed, 2.0);
+  QVERIFY2(Counts(station).contains("Dobre: 2\nZłe: 2\nUzysk: 66.7 %\nBez sprawdzenia: 2\n"),
+           qPrintable(Counts(station)));
+  yield = YieldPoints(station);
+  QCOMPARE(yield.size(), 1);
+  QVERIFY(qAbs(yield[0].y() - 200.0 / 3) < 0.01);
+
+  auto* panel = static_cast<yelk::ShiftPanel*>(station.findChild<QWidget*>("StationShift"));
+  const QString path = m_dir.filePath(withLog ? "unverified-log.html" : "unverified.html");
+  QVERIFY(panel->SaveReport(path));
+  QFile page(path);
+  QVERIFY(page.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(page.readAll());
+  QVERIFY2(html.contains("<p>dobre: 2, bez sprawdzenia: 2, złe: 2, uzysk: 66.7 %</p>"), qPrintable(html.left(3000)));
+  QVERIFY2(html.contains("<th class=\"n\">dobre</th><th class=\"n\">bez sprawdzenia</th><th class=\"n\">złe</th>"),
+           qPrintable(html.left(3000)));
 }
 
 // The window closed and opened again within the shift reads its log since
@@ -285,7 +351,7 @@ void TestStationShift::shiftReportFromTheLog() {
   const QString html = QString::fromUtf8(page.readAll());
   QVERIFY(html.contains("<html lang=\"pl\">"));
   QVERIFY(html.contains("<section class=\"station\" data-station=\"line-7\">"));
-  QVERIFY2(html.contains("<p>dobre: 2, złe: 1, uzysk: 66.7 %</p>"), qPrintable(html.left(3000)));
+  QVERIFY2(html.contains("<p>dobre: 2, bez sprawdzenia: 0, złe: 1, uzysk: 66.7 %</p>"), qPrintable(html.left(3000)));
   QVERIFY(html.contains("(zmiana od "));
   QProcess text;
   text.start("pdftotext", {"-layout", m_dir.filePath("shift.pdf"), "-"});
