@@ -28,12 +28,19 @@ constexpr unsigned BlankCheck = 9;  // the command a waiting socket asks with
 // One yelkisp-cli --auto run, its output read as it comes.
 class AutoRun {
  public:
-  AutoRun(const CliScratch& scratch, const QStringList& args) {
+  // `outputGoesAway`: the standard output is read by a reader that takes
+  // one byte and ends (`| head -c 1`); the status is still the tool's.
+  AutoRun(const CliScratch& scratch, const QStringList& args, bool outputGoesAway = false) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_STATE_HOME", scratch.Path("state"));
     m_process.setProcessEnvironment(environment);
     m_process.setWorkingDirectory(scratch.Directory());
-    m_process.start(YELKISP_CLI_PATH, args);
+    if (!outputGoesAway) {
+      m_process.start(YELKISP_CLI_PATH, args);
+      return;
+    }
+    const QString pipeline = "\"$0\" \"$@\" | head -c 1 >/dev/null; exit ${PIPESTATUS[0]}";
+    m_process.start("bash", QStringList{"-c", pipeline, YELKISP_CLI_PATH} + args);
   }
   ~AutoRun() {
     if (m_process.state() == QProcess::NotRunning) return;
@@ -95,6 +102,7 @@ class TestCliAuto : public QObject {
   void databaseFrozenAndThawed();
   void quitWhileTheDatabaseIsFrozen();
   void numbersRunningOutSaidOnce();
+  void outputReaderGoneMidChip();
 
  private:
   CliScratch cli_{YELKISP_CLI_PATH};
@@ -331,6 +339,24 @@ void TestCliAuto::numbersRunningOutSaidOnce() {
   const auto frames = sims[0]->frames();
   QVERIFY(std::all_of(frames.begin(), frames.end(),
                       [](const auto& frame) { return frame.chip == 1 || frame.command == BlankCheck; }));
+}
+
+// The output's reader goes away as the first chip starts: the chip runs on
+// to its end and its log line, the shift goes on to q, and the status is
+// the shift's.
+void TestCliAuto::outputReaderGoneMidChip() {
+  Sims sims = StartSockets(1, {"--baud", "9600"});
+  AutoRun run(cli_, ProgramArgs(cli_, sims, {"--log", cli_.Path("reader-gone.jsonl")}), true);
+  const QString socket = sims[0]->device();
+  QVERIFY(run.WaitForErr(socket + ": waiting for a chip"));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY2(run.WaitForErr(socket + ": done, take the chip out", 1, ShiftMs / 2), qPrintable(run.Err()));
+  run.Write("q\n");
+  QCOMPARE(run.Finish(), 0);
+  const QByteArray log = cli_.Read("reader-gone.jsonl");
+  QCOMPARE(log.count('\n'), 1);
+  QVERIFY2(log.contains("\"ok\":true"), log.constData());
+  QVERIFY(sims[0]->stop());
 }
 
 QTEST_GUILESS_MAIN(TestCliAuto)
