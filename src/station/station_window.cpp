@@ -410,8 +410,10 @@ void StationWindow::RoundEnded(const production::RoundReport& report) {
                                     [](const production::ChipSummary& chip) { return chip.serial.has_value(); });
   if (m_started && numbered && m_started->serialSource == SerialSourceKind::File)
     m_serialFilesSeen.insert(FileKey(m_started->serialFile));
+  // Only ever forward: a shift whose sockets took no number leaves the
+  // record below a start given above it, which stays the next number.
   if (m_started && m_started->serialSource == SerialSourceKind::Start) {
-    if (const auto next = StoredNextSerial(*m_started)) {
+    if (const auto next = StoredNextSerial(*m_started); next && *next > m_started->serialStart) {
       m_setup->SetSerialStart(*next);
       m_started->serialStart = *next;
       SaveSetup(*m_started);

@@ -53,6 +53,7 @@ class TestStationAuto : public QObject {
   void chipLeftInIsNotStartedByTheNextShift();
   void numbersRunningOutEndTheShiftAsAProblem();
   void adapterPulledAndPluggedBackKeepsTheVerdict();
+  void startAboveTheRecordStaysAfterAShiftWithNoChip();
   void settingIsKeptAndGivenOnTheCommandLine();
 
  private:
@@ -258,6 +259,31 @@ void TestStationAuto::adapterPulledAndPluggedBackKeepsTheVerdict() {
   QVERIFY(again.stop());
   QVERIFY(again.frames().size() > 0);
   for (const auto& frame : again.frames()) QCOMPARE(frame.command, unsigned(yelk::CmdBlankCheck));
+}
+
+// A start above every number the station handed out, a shift that ends
+// with no chip (so no number taken), then the next: its first chip takes
+// that start, not the station's older record.
+void TestStationAuto::startAboveTheRecordStaysAfterAShiftWithNoChip() {
+  Sims sims = StartSockets(1);
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.serialStart = 1000;
+  yelk::StationWindow station(setup);
+  station.show();
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  const PortTile& tile = *station.Tiles()[0];
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  station.StopRound();
+  QVERIFY(finished.wait(StateMs));
+  station.StartRound();
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationPassed));
+  QCOMPARE(tile.SerialText(), QStringLiteral("Nr 1000"));
+  station.StopRound();
+  QVERIFY(finished.wait(StateMs));
+  QVERIFY(sims[0]->stop());
 }
 
 void TestStationAuto::settingIsKeptAndGivenOnTheCommandLine() {
