@@ -5,6 +5,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -18,6 +20,7 @@
 #include "common/stderr_lines.h"
 #include "common/texts.h"
 #include "link/stop_signals.h"
+#include "production/production_errors.h"
 #include "production/socket_shift.h"
 
 namespace yelk::cli {
@@ -145,6 +148,20 @@ class InputEnd {
   std::string m_line;
 };
 
+// Why the shift stopped taking chips was said when it did: the status alone
+// says it again, as the refusal of a round would.
+int RefusedStatus(const std::exception_ptr& refused) {
+  try {
+    std::rethrow_exception(refused);
+  } catch (const production::UsageError&) {
+    return ExitUsage;
+  } catch (const production::FileError&) {
+    return ExitFile;
+  } catch (...) {
+    return ExitFailure;
+  }
+}
+
 int Status(const production::ShiftOutcome& outcome) {
   if (outcome.recordsFailed || outcome.setAside) return ExitFile;
   return outcome.failed > 0 || outcome.interrupted ? ExitFailure : ExitOk;
@@ -152,7 +169,23 @@ int Status(const production::ShiftOutcome& outcome) {
 
 }  // namespace
 
+// A reader of the output that goes away (`| head`, a log pipe that ends)
+// must not end the shift in the middle of a chip, its run cut short with no
+// log line nor record: the output is lost, the chips and their records go
+// on.
+class OutputMayGoAway {
+ public:
+  OutputMayGoAway() : m_previous(std::signal(SIGPIPE, SIG_IGN)) {}
+  ~OutputMayGoAway() { std::signal(SIGPIPE, m_previous); }
+  OutputMayGoAway(const OutputMayGoAway&) = delete;
+  OutputMayGoAway& operator=(const OutputMayGoAway&) = delete;
+
+ private:
+  void (*m_previous)(int);
+};
+
 int RunShift(const ProductionOptions& options, ChipJob job) {
+  const OutputMayGoAway output;
   ConsoleShiftView view(options.ports);
   production::SocketShift shift(options, std::move(job), view, &StopSignals::Requested);
   // As for rounds: Ctrl-C, SIGTERM and the terminal's SIGHUP stop every chip
@@ -172,7 +205,7 @@ int RunShift(const ProductionOptions& options, ChipJob job) {
   });
   if (!outcome) loop.exec();
   std::cout << text::CliTotalChips << view.Counts().Text() << std::endl;
-  if (outcome->refused) std::rethrow_exception(outcome->refused);
+  if (outcome->refused) return RefusedStatus(outcome->refused);
   return Status(*outcome);
 }
 

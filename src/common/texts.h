@@ -40,6 +40,11 @@ inline constexpr const char* PortWhyBusy =
 inline constexpr const char* PortWhyAbsentStart = "Nie ma urządzenia %1. Podłącz adapter i naciśnij Start.";
 inline constexpr const char* PortWhyBusyStart =
     "Urządzenie %1 jest zajęte przez inny program (terminal, ModemManager): zamknij go i naciśnij Start.";
+// The same for a socket of the station's automatic start, which tries again
+// by itself every half second.
+inline constexpr const char* PortWhyAbsentItself = "Nie ma urządzenia %1. Podłącz adapter: gniazdo samo spróbuje ponownie.";
+inline constexpr const char* PortWhyBusyItself =
+    "Urządzenie %1 jest zajęte przez inny program (terminal, ModemManager): zamknij go, a gniazdo samo spróbuje ponownie.";
 inline constexpr const char* PortWhyNotInDialout =
     "Brak uprawnień do %1: dodaj się do grupy dialout (sudo adduser $USER dialout) i zaloguj się ponownie.";
 inline constexpr const char* PortWhyNoPermission = "Brak uprawnień do odczytu i zapisu %1.";
@@ -124,10 +129,12 @@ inline constexpr const char* StationVerifying = "SPRAWDZANIE";
 inline constexpr const char* StationWorking = "PRACA";
 inline constexpr const char* StationPassed = "DOBRY";
 // Automatic start: a socket that waits for its chip, one whose chip has
-// ended and must be taken out, one whose chip waits for its number.
+// ended and must be taken out (under its verdict; in its place for a chip
+// the last shift left in), one whose chip waits for its number.
 inline constexpr const char* StationAutoStart = "Automatyczny start";
 inline constexpr const char* StationInsertChip = "WŁÓŻ UKŁAD";
 inline constexpr const char* StationTakeOut = "wyjmij układ";
+inline constexpr const char* StationTakeOutWord = "WYJMIJ UKŁAD";
 inline constexpr const char* StationWaitingDb = "CZEKA NA BAZĘ";
 inline constexpr const char* StationShiftRunning = "Zmiana trwa. Przerwać ją i zamknąć stanowisko?";
 inline constexpr const char* StationFailed = "BŁĄD";
@@ -172,6 +179,9 @@ inline constexpr const char* StationBadSerialStart = "Numer początkowy: podaj l
 inline constexpr const char* StationNoSerialFile = "Podaj plik z następnym numerem seryjnym.";
 inline constexpr const char* StationNoDatabase = "Numery z bazy danych: podaj bazę danych.";
 inline constexpr const char* StationCannotStart = "Runda nie ruszyła: ";
+// A shift of sockets that stopped taking chips by itself (no number left,
+// no room in the log), before the reason.
+inline constexpr const char* StationShiftStopped = "Zmiana nie przyjmuje więcej układów: ";
 inline constexpr const char* StationStoppedBeforeChips = "Runda przerwana, zanim ruszył którykolwiek układ.";
 inline constexpr const char* StationFromWindow = "obraz z okna głównego";
 inline constexpr const char* StationFile = "Plik:";

@@ -13,11 +13,15 @@ QString Text(const char* text, const QString& device) { return QString::fromUtf8
 }  // namespace
 
 QString OpenFailureReason(PortOpenError::Kind kind, const QString& device, PortRetry retry) {
-  const bool start = retry == PortRetry::Start;
+  const auto pick = [retry](const char* dialog, const char* start, const char* itself) {
+    return retry == PortRetry::Start ? start : retry == PortRetry::Itself ? itself : dialog;
+  };
   switch (kind) {
     case PortOpenError::Kind::NoDevice: return QString::fromUtf8(text::PortWhyNoneChosen);
-    case PortOpenError::Kind::Absent: return Text(start ? text::PortWhyAbsentStart : text::PortWhyAbsent, device);
-    case PortOpenError::Kind::Busy: return Text(start ? text::PortWhyBusyStart : text::PortWhyBusy, device);
+    case PortOpenError::Kind::Absent:
+      return Text(pick(text::PortWhyAbsent, text::PortWhyAbsentStart, text::PortWhyAbsentItself), device);
+    case PortOpenError::Kind::Busy:
+      return Text(pick(text::PortWhyBusy, text::PortWhyBusyStart, text::PortWhyBusyItself), device);
     case PortOpenError::Kind::NoPermission:
       return Text(InDialoutGroup() ? text::PortWhyNoPermission : text::PortWhyNotInDialout, device);
     case PortOpenError::Kind::BindingUnknown: return QString::fromUtf8(text::PortWhyBindingUnknown);

@@ -13,8 +13,9 @@ namespace yelk {
 
 // How the person at the window tries again: by choosing the port anew in
 // the port dialog (the main window), or by pressing Start (the station,
-// which may have no main window at all).
-enum class PortRetry { PortDialog, Start };
+// which may have no main window at all); a socket that runs on its own
+// tries again by itself.
+enum class PortRetry { PortDialog, Start, Itself };
 
 // The reason and remedy for an open of `device` that failed with `kind`.
 QString OpenFailureReason(PortOpenError::Kind kind, const QString& device, PortRetry retry = PortRetry::PortDialog);

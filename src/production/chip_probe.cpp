@@ -61,7 +61,7 @@ void ChipProbe::Stop() {
 void ChipProbe::Ask() {
   if (m_waiting) return;
   if (!m_port.Active()) {
-    m_portError = OpenProductionPort(m_port, m_portName);
+    m_portError = OpenProductionPort(m_port, m_portName, PortRetry::Itself);
     if (!m_portError.shown.empty()) return Answered(ProbeAnswer::NoPort);
   }
   std::uint8_t stale[256];

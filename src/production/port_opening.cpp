@@ -24,7 +24,7 @@ const char* KindWord(PortOpenError::Kind kind) {
 
 }  // namespace
 
-text::Message OpenProductionPort(SerialComm& port, const std::string& name) {
+text::Message OpenProductionPort(SerialComm& port, const std::string& name, PortRetry retry) {
   if (const auto number = ComPortNumber(name))
     port.SetPortNum(*number);
   else
@@ -37,7 +37,7 @@ text::Message OpenProductionPort(SerialComm& port, const std::string& name) {
     error.recorded = unavailable + " (" + KindWord(failure.kind()) + ": " + failure.what() + ")";
     error.shown = text::CurrentLanguage() == text::Language::Polish
                       ? unavailable + " " + OpenFailureReason(failure.kind(), port.DeviceName(),
-                                                              PortRetry::Start).toStdString()
+                                                              retry).toStdString()
                       : error.recorded;
   }
   return error;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/phrase.h"
+#include "link/port_state_text.h"
 #include "link/serial_comm.h"
 
 namespace yelk::production {
@@ -13,6 +14,7 @@ namespace yelk::production {
 // Points `port` at `name` and opens it. Empty when it opened; else why not:
 // the window's reader gets the reason and what to do about it, scripts and
 // the records the short kind and the system's words.
-text::Message OpenProductionPort(SerialComm& port, const std::string& name);
+// `retry`: how the reader tries again (a socket's probe: by itself).
+text::Message OpenProductionPort(SerialComm& port, const std::string& name, PortRetry retry = PortRetry::Start);
 
 }  // namespace yelk::production

@@ -21,11 +21,13 @@ ProductionSocket::ProductionSocket(std::size_t index, std::string port, Producti
 
 ProductionSocket::~ProductionSocket() = default;
 
-void ProductionSocket::GoLive(const MemoryImage& image, std::vector<ChipStep> steps) {
+void ProductionSocket::GoLive(const MemoryImage& image, std::vector<ChipStep> steps, bool chipLeftIn) {
   Load(image, std::move(steps));
   m_live = true;
-  m_seenEmpty = true;
-  SetState(SocketState::WaitingForChip);
+  m_seenEmpty = !chipLeftIn;
+  m_silentAsks = 0;
+  m_lastResult.clear();
+  SetState(chipLeftIn ? SocketState::TakeOut : SocketState::WaitingForChip);
   m_probe.Start([this](ProbeAnswer answer) { Heard(answer); });
 }
 
@@ -122,7 +124,9 @@ void ProductionSocket::Stop() {
   m_probe.Stop();
   if (m_running) return m_session->Interrupt();
   if (m_session && m_session->Ended()) return;
-  m_session.reset();  // a chip waiting for its number: nothing was sent to it
+  // A chip waiting for its number: nothing was sent to it, it is as new.
+  if (m_session) m_seenEmpty = true;
+  m_session.reset();
   SetState(SocketState::Closed);
   m_shift.settled();
 }

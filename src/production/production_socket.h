@@ -58,8 +58,9 @@ class ProductionSocket {
   ProductionSocket& operator=(const ProductionSocket&) = delete;
 
   // The socket goes live: a chip in it now starts (it is taken as seen
-  // empty before the shift).
-  void GoLive(const MemoryImage& image, std::vector<ChipStep> steps);
+  // empty before the shift), unless `chipLeftIn`: the last shift's chip
+  // was not seen taken out.
+  void GoLive(const MemoryImage& image, std::vector<ChipStep> steps, bool chipLeftIn = false);
   // The image and steps of the chips to come, for a socket never live.
   void Load(const MemoryImage& image, std::vector<ChipStep> steps);
   // A chip is in: its session is made and its port opened, and the shift
@@ -82,6 +83,8 @@ class ProductionSocket {
   bool Running() const { return m_running; }
   const ChipSession& Session() const { return *m_session; }
   std::optional<std::uint64_t> Serial() const { return m_serial; }
+  // A chip went in and has not been seen taken out since.
+  bool ChipLeftIn() const { return !m_seenEmpty; }
   std::optional<std::size_t> ReplyBytesMissing();
 
  private:

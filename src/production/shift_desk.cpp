@@ -77,6 +77,7 @@ std::vector<std::size_t> ShiftDesk::DropReservations() {
   }
   dropped.insert(dropped.end(), m_retry.begin(), m_retry.end());
   m_retry.clear();
+  ++m_drops;
   return dropped;
 }
 
@@ -141,6 +142,7 @@ void ShiftDesk::Carry(Task& task) {
 // A database error is the database away unless the database answers: then
 // it is its answer (a numbering row that cannot give the number).
 void ShiftDesk::TakeNumber(std::size_t port) {
+  const std::uint64_t drops = Drops();
   try {
     const std::uint64_t number = m_parts.serial->source->Reserve(m_parts.serial->field, 1);
     if (m_parts.database) m_connected = true;
@@ -149,6 +151,12 @@ void ShiftDesk::TakeNumber(std::size_t port) {
   } catch (const StoppedWaiting&) {
     Post([this, port] { m_listener.dropped(port); });  // a stop ended a wait for the database or a lock
   } catch (const DatabaseError& error) {
+    // The shift stopped taking chips while this number was on its way: the
+    // chip does not wait for the database, and the shift ends without it.
+    if (Drops() != drops) {
+      Post([this, port] { m_listener.dropped(port); });
+      return;
+    }
     if (m_parts.database && m_parts.database->Reopen().empty()) {
       Post([this, port, failure = std::current_exception()] { m_listener.refused(port, failure); });
       return;
@@ -216,6 +224,11 @@ void ShiftDesk::Finished() {
 void ShiftDesk::SetFailed(bool failed) {
   std::lock_guard lock(m_mutex);
   m_recordsFailed = failed;
+}
+
+std::uint64_t ShiftDesk::Drops() const {
+  std::lock_guard lock(m_mutex);
+  return m_drops;
 }
 
 bool ShiftDesk::RecordsFailed() const {

@@ -47,7 +47,8 @@ class ShiftDesk {
     std::function<void(std::size_t port, const std::string& reason)> waiting;
     // No number can be had (none left in the field, a serial file gone bad).
     std::function<void(std::size_t port, std::exception_ptr error)> refused;
-    // A stop cut the reservation's wait short: no number.
+    // A stop cut the reservation's wait short, or the shift stopped taking
+    // chips while it waited for the database: no number.
     std::function<void(std::size_t port)> dropped;
     std::function<void(const DatabaseStatus& status)> database;
     // After Finish: every row handed over is stored, spooled or set aside.
@@ -67,6 +68,7 @@ class ShiftDesk {
   // asked, so that numbers go to chips in the order they start.
   void Reserve(std::size_t port);
   // The shift stops: reservations not yet made are not made; their ports.
+  // One on its way that fails is not tried again: its port is `dropped`.
   std::vector<std::size_t> DropReservations();
   // The chip's row for the database (the log is the shift's own).
   void Record(ChipRecord record);
@@ -93,6 +95,7 @@ class ShiftDesk {
   void TellDatabase();
   void SetFailed(bool failed);
   void Finished();
+  std::uint64_t Drops() const;
   template <typename F>
   void Post(F answer);
 
@@ -106,6 +109,7 @@ class ShiftDesk {
   std::condition_variable m_changed;
   std::deque<Task> m_tasks;
   std::deque<std::size_t> m_retry;  // reservations waiting for the database
+  std::uint64_t m_drops = 0;        // times the reservations were dropped
   bool m_closing = false;
   bool m_connected = true;   // the last thing asked of the database was done
   bool m_recordsFailed = false;

@@ -4,12 +4,14 @@
 
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 
 #include "common/texts.h"
 #include "link/stop_signals.h"
 #include "production/chip_log.h"
 #include "production/chip_session.h"
+#include "production/database/database_deadlines.h"
 #include "production/port_identity.h"
 #include "production/production_floor.h"
 #include "production/production_socket.h"
@@ -86,17 +88,21 @@ void SocketShift::MakeSockets() {
   shift.stateChanged = [this](ProductionSocket& socket, SocketState state, const std::string& detail) {
     m_view.SocketChanged(socket.Index(), state, detail);
   };
+  m_arrivals.assign(m_options.ports.size(), 0);
   for (std::size_t port = 0; port < m_options.ports.size(); ++port)
     m_sockets.push_back(std::make_unique<ProductionSocket>(port, m_options.ports[port], m_view, shift, m_options.trace));
 }
 
 // A log that cannot take a line for every socket refuses the shift before
 // any port is opened.
-void SocketShift::Start(std::function<void(const ShiftOutcome&)> ended) {
+void SocketShift::Start(std::function<void(const ShiftOutcome&)> ended, const std::vector<std::string>& chipsLeftIn) {
   if (m_log) m_log->CheckRoom(m_sockets.size());
   m_ended = std::move(ended);
   m_taking = true;
-  for (const auto& socket : m_sockets) socket->GoLive(m_job.image, m_job.steps);
+  for (const auto& socket : m_sockets) {
+    const bool leftIn = std::find(chipsLeftIn.begin(), chipsLeftIn.end(), socket->Port()) != chipsLeftIn.end();
+    socket->GoLive(m_job.image, m_job.steps, leftIn);
+  }
   if (m_sockets.size() > 1) m_batching = std::make_unique<WakeBatching>([this] { return FewestBytesMissing(); });
   if (StopAsked()) Stop();
 }
@@ -111,6 +117,17 @@ void SocketShift::ChipArrived(ProductionSocket& socket) {
   }
   if (!m_desk->HandsOutNumbers() || !socket.Session().IsOpen()) return socket.Numbered(std::nullopt, std::nullopt);
   m_desk->Reserve(socket.Index());
+  if (m_options.db) WaitsLong(socket.Index());
+}
+
+// The desk takes one task at a time: a number asked for while a frozen
+// database holds up a result row waits behind it, and says nothing until
+// the row's deadline. The socket says what it waits for after a moment.
+void SocketShift::WaitsLong(std::size_t port) {
+  const std::uint64_t arrival = ++m_arrivals[port];
+  QTimer::singleShot(deadline::Patience, &m_events, [this, port, arrival] {
+    if (m_arrivals[port] == arrival) m_sockets[port]->WaitsForDatabase({});
+  });
 }
 
 // The chip held a quick exit off from its start until its record is written.
@@ -137,7 +154,8 @@ void SocketShift::ChipEnded(ProductionSocket& socket) {
 void SocketShift::Refused(std::size_t port, std::exception_ptr error) {
   if (!m_outcome.refused) {
     m_outcome.refused = error;
-    Tell(NoticeKind::Note, WhatOf(error));
+    m_outcome.refusedWhy = WhatOf(error);
+    Tell(NoticeKind::Note, m_outcome.refusedWhy);
   }
   m_sockets[port]->Stop();
   StopTaking();
@@ -175,6 +193,8 @@ void SocketShift::Report() {
   m_outcome.setAside = m_desk->SetAside();
   if (m_logFailed) m_report.problems.push_back(m_log->Problem());
   if (const std::string problem = m_desk->Problem(); !problem.empty()) m_report.problems.push_back(problem);
+  for (const auto& socket : m_sockets)
+    if (socket->ChipLeftIn()) m_outcome.chipsLeftIn.push_back(socket->Port());
   m_view.ShiftEnded(m_report);
   if (const auto ended = std::exchange(m_ended, nullptr)) ended(m_outcome);
 }

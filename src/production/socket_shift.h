@@ -12,6 +12,7 @@
 // same sessions, numbering, log and database.
 #include <QObject>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -41,6 +42,10 @@ struct ShiftOutcome {
   // Why the shift stopped taking chips before it was asked to (no number to
   // be had, said as a notice too); the chips that were running ended first.
   std::exception_ptr refused;
+  std::string refusedWhy;  // its text, as the notice said it
+  // The ports whose last chip was not seen taken out: the next shift on
+  // them starts no chip until the socket is seen empty.
+  std::vector<std::string> chipsLeftIn;
 };
 
 class SocketShift {
@@ -58,8 +63,10 @@ class SocketShift {
   SocketShift& operator=(const SocketShift&) = delete;
 
   // Every socket goes live. `ended` is called once, from the event loop.
-  // Throws FileError, touching no port, for a log without room.
-  void Start(std::function<void(const ShiftOutcome&)> ended);
+  // A port in `chipsLeftIn` (the last shift's outcome) holds a chip that
+  // ran: it waits for the chip to be taken out. Throws FileError, touching
+  // no port, for a log without room.
+  void Start(std::function<void(const ShiftOutcome&)> ended, const std::vector<std::string>& chipsLeftIn = {});
   // No new chips: the running ones finish, then the shift ends.
   void StopTaking();
   // Running chips are stopped through the engine's abort and recorded.
@@ -71,6 +78,7 @@ class SocketShift {
   ShiftDesk::Listener DeskListener();
   void MakeSockets();
   void ChipArrived(ProductionSocket& socket);
+  void WaitsLong(std::size_t port);
   void ChipEnded(ProductionSocket& socket);
   void Refused(std::size_t port, std::exception_ptr error);
   void CheckEnd();
@@ -88,6 +96,7 @@ class SocketShift {
   std::unique_ptr<ChipLog> m_log;
   std::unique_ptr<ShiftDesk> m_desk;
   std::vector<std::unique_ptr<ProductionSocket>> m_sockets;
+  std::vector<std::uint64_t> m_arrivals;  // chips that asked for a number, by socket
   std::unique_ptr<WakeBatching> m_batching;
   std::function<void(const ShiftOutcome&)> m_ended;
   DatabaseStatus m_database;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "common/texts.h"
 
@@ -87,6 +88,8 @@ QString PortTile::ShortName(const QString& port) {
 }
 
 void PortTile::Reset() {
+  m_verdict.reset();
+  m_portDown = false;
   SetState(State::Waiting, QString::fromUtf8(text::StationWaiting));
   m_progress->clear();
   m_serial->clear();
@@ -138,6 +141,7 @@ void PortTile::Ended(production::ChipOutcome outcome, const QString& result, con
   }
   if (!result.isEmpty()) m_message->setText(result);
   if (serial.isValid()) m_serial->setText(QString::fromUtf8(text::StationSerialLabel) + serial.toString());
+  m_verdict = Verdict{outcome, result, serial};
 }
 
 void PortTile::Socket(production::SocketState state, const QString& detail) {
@@ -152,15 +156,32 @@ void PortTile::Socket(production::SocketState state, const QString& detail) {
       SetState(State::Opening, QString::fromUtf8(text::StationWaitingDb));
       m_message->setText(detail);
       return;
-    case SocketState::NoPort: PortFailed(detail); return;
-    case SocketState::Running:
-    case SocketState::Closed: return;
+    case SocketState::NoPort:
+      m_portDown = true;
+      PortFailed(detail);
+      return;
+    // A socket that takes no more chips asks for none: a chip put in now
+    // would not start.
+    case SocketState::Closed:
+      if (StateWord() == QString::fromUtf8(text::StationInsertChip) || m_state == State::Opening) Reset();
+      return;
+    case SocketState::Running: return;
   }
 }
 
 // Under the chip's verdict, after what the verdict says below it
-// ("bez sprawdzenia").
+// ("bez sprawdzenia"); in its place for a chip with no verdict here (the
+// last shift's, left in). A port that came back finds the chip it left:
+// its verdict is shown again, never the port's BŁĄD.
 void PortTile::ShowTakeOut() {
+  if (std::exchange(m_portDown, false) || !HasEnded()) {
+    if (const std::optional<Verdict> verdict = m_verdict) {
+      Ended(verdict->outcome, verdict->result, verdict->serial);
+    } else {
+      m_message->clear();
+      return SetState(State::Waiting, QString::fromUtf8(text::StationTakeOutWord));
+    }
+  }
   const QString takeOut = QString::fromUtf8(text::StationTakeOut);
   const QString shown = m_progress->text();
   if (!shown.endsWith(takeOut)) m_progress->setText(shown.isEmpty() ? takeOut : shown + " · " + takeOut);

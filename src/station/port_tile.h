@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 #include "link/progress_text.h"
 #include "production/round_view.h"
@@ -59,6 +60,13 @@ class PortTile : public QFrame {
   void changeEvent(QEvent* event) override;
 
  private:
+  // The last chip's verdict, kept while the chip stays in its socket.
+  struct Verdict {
+    production::ChipOutcome outcome;
+    QString result;
+    QVariant serial;
+  };
+
   void SetState(State state, const QString& word);
   void ShowTakeOut();
   bool HasEnded() const;
@@ -72,6 +80,8 @@ class PortTile : public QFrame {
   QLabel* m_message;
   yelk::ProgressText m_progressText;  // "45% — 2:10", as the main window's bar
   double m_scale = 1.0;
+  std::optional<Verdict> m_verdict;
+  bool m_portDown = false;  // BŁĄD is the socket's port, not its chip
 };
 
 }  // namespace yelk

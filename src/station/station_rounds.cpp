@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/texts.h"
 #include "link/engine_seams.h"
 #include "production/database/database_probe.h"
 #include "production/database/floor_database.h"
@@ -52,6 +53,7 @@ class RoundsWorker : public QObject, public production::RoundView, public produc
   void Begin(production::ProductionOptions options, production::ChipJob job, bool fresh) {
     try {
       if (options.autoStart) return BeginShift(std::move(options), std::move(job));
+      m_chipsLeftIn.clear();  // a round programs every chip in its sockets
       if (fresh || !m_rounds) {
         m_rounds.reset();
         m_shift.reset();
@@ -123,7 +125,8 @@ class RoundsWorker : public QObject, public production::RoundView, public produc
   void ShiftEnded(const production::ShiftReport& report) override { m_report = {0, report.chips, report.problems}; }
 
  private:
-  // Every Start of a shift makes a new one: a new log and connection.
+  // Every Start of a shift makes a new one: a new log and connection. A
+  // chip the last shift left in its socket is not started again.
   void BeginShift(production::ProductionOptions options, production::ChipJob job) {
     m_rounds.reset();
     MakeRelays(options.ports.size());
@@ -131,14 +134,21 @@ class RoundsWorker : public QObject, public production::RoundView, public produc
                                                         static_cast<production::SocketView&>(*this),
                                                         [&station = m_station] { return station.StopAsked(); });
     DatabaseChanged(m_shift->Database());
-    m_shift->Start([this](const production::ShiftOutcome&) { ShiftDone(); });
+    m_shift->Start([this](const production::ShiftOutcome& outcome) { ShiftDone(outcome); }, m_chipsLeftIn);
   }
   void MakeRelays(std::size_t ports) {
     m_relays.clear();
     for (std::size_t port = 0; port < ports; ++port) m_relays.push_back(std::make_unique<ChipRelay>(m_station, int(port)));
   }
   // Called from inside the shift: it goes from the loop, before the next Begin.
-  void ShiftDone() {
+  // A shift that stopped taking chips by itself says why among the
+  // problems, as a round that does not start does.
+  void ShiftDone(const production::ShiftOutcome& outcome) {
+    m_chipsLeftIn = outcome.chipsLeftIn;
+    if (outcome.refused) {
+      std::erase(m_report.problems, outcome.refusedWhy);
+      m_report.problems.insert(m_report.problems.begin(), text::StationShiftStopped + outcome.refusedWhy);
+    }
     QTimer::singleShot(0, this, [this] { m_shift.reset(); });
     emit m_station.RoundEnded(std::exchange(m_report, {}));
   }
@@ -157,6 +167,7 @@ class RoundsWorker : public QObject, public production::RoundView, public produc
   std::unique_ptr<production::SocketShift> m_shift;
   std::vector<std::unique_ptr<ChipRelay>> m_relays;
   production::RoundReport m_report;
+  std::vector<std::string> m_chipsLeftIn;  // by the last shift, until a round
 };
 
 StationRounds::StationRounds(QObject* parent) : QObject(parent) {

@@ -187,6 +187,10 @@ void StationWindow::ConnectRounds() {
   connect(m_rounds, &StationRounds::ChipStarted, this, [this, tile](int port, const QVariant& serial) {
     ClearWaitNotice();
     if (PortTile* t = tile(port)) t->Started(serial);
+    if (ShiftRunning()) {
+      m_chipsRunning.insert(port);
+      m_rate.ChipsRunning(WorkRate::Clock::now(), std::size_t(m_chipsRunning.size()));
+    }
   });
   connect(m_rounds, &StationRounds::ChipMessage, this, [tile](int port, const QString& text) {
     if (PortTile* t = tile(port)) t->Message(text);
@@ -320,7 +324,9 @@ void StationWindow::StartRound() {
   m_notice->clear();
   m_notice->setStyleSheet({});
   m_waitShown = false;
-  m_rate.RoundStarted(WorkRate::Clock::now());
+  // A shift works while its chips run; a round from its Start.
+  m_chipsRunning.clear();
+  if (!setup.autoStart) m_rate.RoundStarted(WorkRate::Clock::now());
   Lock(true);
   std::optional<std::string> file;
   if (!setup.file.isEmpty() && !m_image) file = setup.file.toStdString();
@@ -334,6 +340,8 @@ void StationWindow::StopRound() {
 }
 
 bool StationWindow::RoundRunning() const { return m_rounds->Running(); }
+
+bool StationWindow::ShiftRunning() const { return RoundRunning() && m_started && m_started->autoStart; }
 
 void StationWindow::Lock(bool running) {
   m_setup->SetLocked(running);
@@ -365,6 +373,8 @@ void StationWindow::ShowProblem(const QString& text) {
 // log could not keep is said on stderr at once, and at the round's end in
 // the window, below the tiles that the next Start clears.
 void StationWindow::ChipEnded(int port, const production::ChipSummary& chip) {
+  const bool ran = m_chipsRunning.remove(port);
+  if (ran) m_rate.ChipsRunning(WorkRate::Clock::now(), std::size_t(m_chipsRunning.size()));
   if (!chip.started) return;
   const production::ChipOutcome outcome = production::OutcomeOf(chip);
   QString result = QString::fromStdString(chip.result);
@@ -400,8 +410,10 @@ void StationWindow::RoundEnded(const production::RoundReport& report) {
                                     [](const production::ChipSummary& chip) { return chip.serial.has_value(); });
   if (m_started && numbered && m_started->serialSource == SerialSourceKind::File)
     m_serialFilesSeen.insert(FileKey(m_started->serialFile));
+  // Only ever forward: a shift whose sockets took no number leaves the
+  // record below a start given above it, which stays the next number.
   if (m_started && m_started->serialSource == SerialSourceKind::Start) {
-    if (const auto next = StoredNextSerial(*m_started)) {
+    if (const auto next = StoredNextSerial(*m_started); next && *next > m_started->serialStart) {
       m_setup->SetSerialStart(*next);
       m_started->serialStart = *next;
       SaveSetup(*m_started);

@@ -60,6 +60,8 @@ class StationWindow : public QWidget {
   void StartRound();
   void StopRound();
   bool RoundRunning() const;
+  // A round of automatic start: a shift of sockets.
+  bool ShiftRunning() const;
   // A stop signal: the window closes as after "Tak" at its question, without
   // asking; a running round is stopped, its chips recorded as the window goes.
   void CloseForStopSignal();
@@ -120,6 +122,7 @@ class StationWindow : public QWidget {
   QStringList m_notLogged;          // this round's chips the log could not keep
   StationShift* m_shift = nullptr;  // the counts and charts under the tiles
   WorkRate m_rate;
+  QSet<int> m_chipsRunning;  // a shift's sockets whose chip runs: the shift's work
   QString m_databaseTarget;  // the one the strip speaks of
   DatabaseState m_databaseState = DatabaseState::Unused;
   bool m_waitShown = false;  // the message line says what the round waits for

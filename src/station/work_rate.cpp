@@ -30,6 +30,13 @@ void WorkRate::RoundEnded(Time now) {
   m_worked = true;
 }
 
+void WorkRate::ChipsRunning(Time now, std::size_t running) {
+  if (running > 0)
+    RoundStarted(now);
+  else
+    RoundEnded(now);
+}
+
 void WorkRate::ChipEnded(Time now) {
   const Clock::duration work = Work(now);
   m_chips.push_back(work);

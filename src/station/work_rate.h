@@ -7,6 +7,7 @@
 // out. Too little work for a figure gives none: one chip that failed at
 // once says nothing of an hour.
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <optional>
 
@@ -25,6 +26,10 @@ class WorkRate {
 
   void RoundStarted(Time now);
   void RoundEnded(Time now);
+  // A shift of sockets that run on their own is at work while a chip runs
+  // in any of them; the time none runs is a break, as between rounds, so
+  // that a shift left live over a pause does not count the pause.
+  void ChipsRunning(Time now, std::size_t running);
   // A chip that ran ended (not one a stop ended: it was not done).
   void ChipEnded(Time now);
   // Chips an hour over the last Span of work up to `now`; none with less

@@ -22,17 +22,25 @@ namespace {
 
 constexpr int StateMs = 5000;   // a chip put in starts within a second: room for a busy machine
 constexpr int ShiftMs = 60000;
+constexpr unsigned BlankCheck = 9;  // the command a waiting socket asks with
 
 
 // One yelkisp-cli --auto run, its output read as it comes.
 class AutoRun {
  public:
-  AutoRun(const CliScratch& scratch, const QStringList& args) {
+  // `outputGoesAway`: the standard output is read by a reader that takes
+  // one byte and ends (`| head -c 1`); the status is still the tool's.
+  AutoRun(const CliScratch& scratch, const QStringList& args, bool outputGoesAway = false) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_STATE_HOME", scratch.Path("state"));
     m_process.setProcessEnvironment(environment);
     m_process.setWorkingDirectory(scratch.Directory());
-    m_process.start(YELKISP_CLI_PATH, args);
+    if (!outputGoesAway) {
+      m_process.start(YELKISP_CLI_PATH, args);
+      return;
+    }
+    const QString pipeline = "\"$0\" \"$@\" | head -c 1 >/dev/null; exit ${PIPESTATUS[0]}";
+    m_process.start("bash", QStringList{"-c", pipeline, YELKISP_CLI_PATH} + args);
   }
   ~AutoRun() {
     if (m_process.state() == QProcess::NotRunning) return;
@@ -91,6 +99,10 @@ class TestCliAuto : public QObject {
   void signalStopsTheRunningChip();
   void twoProcessesShareOneNumbering();
   void databaseAwayMidShiftAndBack();
+  void databaseFrozenAndThawed();
+  void quitWhileTheDatabaseIsFrozen();
+  void numbersRunningOutSaidOnce();
+  void outputReaderGoneMidChip();
 
  private:
   CliScratch cli_{YELKISP_CLI_PATH};
@@ -256,6 +268,95 @@ void TestCliAuto::databaseAwayMidShiftAndBack() {
   while (rows.next()) stored << rows.value(0).toInt();
   QCOMPARE(stored, QList<int>({1, 2}));
   for (auto& sim : sims) QVERIFY(sim->stop());
+}
+
+// A frozen server answers nothing: the chip put in says at once that it
+// waits for the database; the reservation runs out of time and the
+// connections made again fail on libpq's own time-out (shortened here from
+// its 10 s). Thawed, the server is reached again and the waiting chip runs.
+void TestCliAuto::databaseFrozenAndThawed() {
+  const QString uri = ClusterState("uri") + "&connect_timeout=2";
+  QVERIFY(OpenCluster("pg"));
+  QSqlQuery(QSqlDatabase::database("pg")).exec("DELETE FROM yelkisp_serials WHERE name = 'auto-frozen'");
+  Sims sims = StartSockets(1);
+  AutoRun run(cli_, ProgramArgs(cli_, sims, {"--db", uri, "--serial-name", "auto-frozen", "--station", "auto-frozen"}));
+  const QString socket = sims[0]->device();
+  QVERIFY(run.WaitForErr(socket + ": waiting for a chip", 1, 3 * StateMs));
+  ServerFault fault;
+  QVERIFY(fault.Do("freeze", "thaw"));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY2(run.WaitForErr(socket + ": waiting for the database"), qPrintable(run.Err()));
+  QTest::qWait(3 * StateMs);  // the reservation's deadline, then connections tried again while it stays frozen
+  QVERIFY(fault.Undo());
+  QVERIFY2(run.WaitForErr(socket + ": done, take the chip out", 1, ShiftMs / 2), qPrintable(run.Err()));
+  run.Write("q\n");
+  QCOMPARE(run.Finish(), 0);
+  QVERIFY2(run.Out().contains(socket + ": ok, serial "), qPrintable(run.Out()));
+  QVERIFY(sims[0]->stop());
+}
+
+// q while the chip put in waits for its number from a frozen server: the
+// chip does not start, and the shift ends once the reservation has run out
+// of time, without waiting for the server to come back.
+void TestCliAuto::quitWhileTheDatabaseIsFrozen() {
+  const QString uri = ClusterState("uri") + "&connect_timeout=2";
+  Sims sims = StartSockets(1);
+  AutoRun run(cli_, ProgramArgs(cli_, sims, {"--db", uri, "--serial-name", "auto-quit", "--station", "auto-quit"}));
+  const QString socket = sims[0]->device();
+  QVERIFY(run.WaitForErr(socket + ": waiting for a chip", 1, 3 * StateMs));
+  ServerFault fault;
+  QVERIFY(fault.Do("freeze", "thaw"));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY2(run.WaitForErr(socket + ": waiting for the database"), qPrintable(run.Err()));
+  run.Write("q\n");
+  QCOMPARE(run.Finish(ShiftMs / 2), 0);
+  QVERIFY(fault.Undo());
+  QVERIFY2(run.Out().endsWith("chips: 0 ok, 0 failed\n"), qPrintable(run.Out()));
+  QVERIFY(sims[0]->stop());
+  const auto frames = sims[0]->frames();
+  QVERIFY(std::all_of(frames.begin(), frames.end(), [](const auto& frame) { return frame.command == BlankCheck; }));
+}
+
+// The field takes one more number: the second chip is not started, the
+// reason is said once, when the shift stops taking chips, and the status is
+// the refusal's, as for a round.
+void TestCliAuto::numbersRunningOutSaidOnce() {
+  Sims sims = StartSockets(1);
+  const QString image = cli_.Write("image.bin", QByteArray(1024, '\x5A'));
+  AutoRun run(cli_, QStringList{"program", image, "--chip", "3", "--auto", "--serial", "0700:1:dec", "--serial-start",
+                                "9"} + PortArgs(sims));
+  const QString socket = sims[0]->device();
+  QVERIFY(run.WaitForErr(socket + ": waiting for a chip"));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY(run.WaitForErr(socket + ": done, take the chip out"));
+  QCOMPARE(sims[0]->takeOut(), 1u);
+  QVERIFY(run.WaitForErr(socket + ": waiting for a chip", 2));
+  QCOMPARE(sims[0]->putIn(), 2u);
+  QCOMPARE(run.Finish(StateMs), 2);
+  QCOMPARE(run.Err().count("do not fit the --serial field"), 1);
+  QVERIFY2(run.Out().endsWith("chips: 1 ok, 0 failed\n"), qPrintable(run.Out()));
+  QVERIFY(sims[0]->stop());
+  const auto frames = sims[0]->frames();
+  QVERIFY(std::all_of(frames.begin(), frames.end(),
+                      [](const auto& frame) { return frame.chip == 1 || frame.command == BlankCheck; }));
+}
+
+// The output's reader goes away as the first chip starts: the chip runs on
+// to its end and its log line, the shift goes on to q, and the status is
+// the shift's.
+void TestCliAuto::outputReaderGoneMidChip() {
+  Sims sims = StartSockets(1, {"--baud", "9600"});
+  AutoRun run(cli_, ProgramArgs(cli_, sims, {"--log", cli_.Path("reader-gone.jsonl")}), true);
+  const QString socket = sims[0]->device();
+  QVERIFY(run.WaitForErr(socket + ": waiting for a chip"));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY2(run.WaitForErr(socket + ": done, take the chip out", 1, ShiftMs / 2), qPrintable(run.Err()));
+  run.Write("q\n");
+  QCOMPARE(run.Finish(), 0);
+  const QByteArray log = cli_.Read("reader-gone.jsonl");
+  QCOMPARE(log.count('\n'), 1);
+  QVERIFY2(log.contains("\"ok\":true"), log.constData());
+  QVERIFY(sims[0]->stop());
 }
 
 QTEST_GUILESS_MAIN(TestCliAuto)

@@ -85,6 +85,7 @@ class TestSimSocketPty : public QObject {
   void startsEmpty();
   void chipPutInMidFrameTakesNoFrameOfItsTail();
   void refusedCommandsAreAnswered();
+  void chipDumpsDirectoryIsMade();
   void socketOptionsNeedTheSocket_data();
   void socketOptionsNeedTheSocket();
 };
@@ -163,6 +164,27 @@ void TestSimSocketPty::refusedCommandsAreAnswered() {
   QCOMPARE(sim.putIn("/nonexistent/fill.bin"), 0u);
   QCOMPARE(sim.putIn(), 2u);
   QVERIFY(sim.stop());
+}
+
+// --chip-dumps naming a directory not made yet, as the README's example
+// does: it is made, and each chip's flash lands in it; one that cannot be
+// made ends the simulator before its line opens.
+void TestSimSocketPty::chipDumpsDirectoryIsMade() {
+  QTemporaryDir dir;
+  const QString dumps = dir.filePath("shift/chips");
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3", "--socket", "--chip-dumps", dumps}));
+  QCOMPARE(sim.takeOut(), 1u);
+  QCOMPARE(QFile(dumps + "/chip-1.bin").size(), qint64(ChipBytes));
+  QVERIFY(sim.stop());
+  QFile blocker(dir.filePath("file"));
+  QVERIFY(blocker.open(QIODevice::WriteOnly));
+  QProcess refused;
+  refused.start(YELKISP_CHIPSIM, {"--chip", "3", "--socket", "--chip-dumps", blocker.fileName() + "/chips"});
+  QVERIFY(refused.waitForFinished(10000));
+  QCOMPARE(refused.exitCode(), 1);
+  QVERIFY(refused.readAllStandardError().contains("cannot make the directory"));
+  QVERIFY(refused.readAllStandardOutput().isEmpty());
 }
 
 void TestSimSocketPty::socketOptionsNeedTheSocket_data() {

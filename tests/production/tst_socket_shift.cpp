@@ -206,6 +206,7 @@ void TestSocketShift::chipLeftInRunsOnceAndAsksNeverWrite() {
   QCOMPARE(sims[0]->chipDump(1), first);
   QCOMPARE(floor.outcome->ok, 2u);
   QVERIFY(!floor.outcome->interrupted);
+  QCOMPARE(floor.outcome->chipsLeftIn, std::vector<std::string>{PortsOf(sims)[0]});
 }
 
 // Socket 1 stays empty all shift: it is asked (bytes reach its line) but no

@@ -18,6 +18,7 @@
 
 #include "common/texts.h"
 #include "json_lines.h"
+#include "link/frame.h"
 #include "sim_chips.h"
 #include "station/port_tile.h"
 #include "station/station_arguments.h"
@@ -49,6 +50,10 @@ class TestStationAuto : public QObject {
   void initTestCase();
   void tilesThroughASwap();
   void przerwijStopsTheRunningChip();
+  void chipLeftInIsNotStartedByTheNextShift();
+  void numbersRunningOutEndTheShiftAsAProblem();
+  void adapterPulledAndPluggedBackKeepsTheVerdict();
+  void startAboveTheRecordStaysAfterAShiftWithNoChip();
   void settingIsKeptAndGivenOnTheCommandLine();
 
  private:
@@ -142,6 +147,142 @@ void TestStationAuto::przerwijStopsTheRunningChip() {
   QCOMPARE(log.size(), 1);
   QCOMPARE(log[0]["ok"].toBool(), false);
   QCOMPARE(log[0]["stopped"].toBool(), true);
+  QVERIFY(sims[0]->stop());
+}
+
+// Start right after Przerwij, a chip of the last shift still in its socket:
+// it is not started again (its tile asks for it to be taken out); out and
+// in, the next one starts. A socket Przerwij closed asks for no chip.
+void TestStationAuto::chipLeftInIsNotStartedByTheNextShift() {
+  Sims sims = StartSockets(2);
+  const yelk::StationSetup setup = SetupFor(sims);
+  yelk::StationWindow station(setup);
+  station.show();
+  station.StartRound();
+  const PortTile& tile = *station.Tiles()[0];
+  const PortTile& empty = *station.Tiles()[1];
+  QVERIFY(TileShows(empty, yelk::text::StationInsertChip));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationPassed));
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StopRound();
+  QVERIFY(finished.wait(StateMs));
+  QCOMPARE(empty.StateWord(), Utf8(yelk::text::StationWaiting));
+  station.StartRound();
+  QVERIFY(TileShows(tile, yelk::text::StationTakeOutWord));
+  QVERIFY(TileShows(empty, yelk::text::StationInsertChip));
+  QTest::qWait(1500);  // asked again and again, never started
+  QCOMPARE(tile.StateWord(), Utf8(yelk::text::StationTakeOutWord));
+  QCOMPARE(yelk::test::JsonLines(setup.log).size(), 1);
+  QCOMPARE(sims[0]->takeOut(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  QCOMPARE(sims[0]->putIn(), 2u);
+  QVERIFY(TileShows(tile, yelk::text::StationPassed));
+  station.StopRound();
+  QVERIFY(finished.wait(StateMs));
+  const QList<QJsonObject> log = yelk::test::JsonLines(setup.log);
+  QCOMPARE(log.size(), 2);
+  QCOMPARE(log[1]["serial"].toInt(), log[0]["serial"].toInt() + 1);
+  QCOMPARE(tile.SerialText(), QString("Nr %1").arg(log[1]["serial"].toInt()));
+  QVERIFY(sims[0]->stop());
+  const auto frames = sims[0]->frames();
+  const auto erasesOfFirst = std::count_if(frames.begin(), frames.end(), [](const auto& frame) {
+    return frame.chip == 1 && frame.command == yelk::CmdErase;
+  });
+  QCOMPARE(erasesOfFirst, 1);
+}
+
+// The field takes one more number: the shift stops taking chips by itself,
+// the second chip is not started, and the message line says why as a
+// problem, as for a round that does not start.
+void TestStationAuto::numbersRunningOutEndTheShiftAsAProblem() {
+  Sims sims = StartSockets(1);
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.serialField = "0700:1:dec";
+  setup.serialStart = 9;
+  yelk::StationWindow station(setup);
+  station.show();
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  const PortTile& tile = *station.Tiles()[0];
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationPassed));
+  QCOMPARE(sims[0]->takeOut(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  QCOMPARE(sims[0]->putIn(), 2u);
+  QVERIFY(finished.wait(StateMs));
+  QVERIFY(!station.RoundRunning());
+  const QLabel* message = station.findChild<QLabel*>("StationMessage");
+  QVERIFY2(message->text().startsWith(Utf8(yelk::text::StationShiftStopped)), qPrintable(message->text()));
+  QVERIFY2(message->styleSheet().contains("#c62828"), qPrintable(message->styleSheet()));
+  QCOMPARE(yelk::test::JsonLines(setup.log).size(), 1);
+  QVERIFY(sims[0]->stop());
+}
+
+// The adapter goes away after its chip passed (BŁĄD for the port, tried
+// again), then comes back with the chip still in, under the same stable
+// name (as udev's by-id link): the tile shows that chip's DOBRY again with
+// "wyjmij układ", never a BŁĄD it did not earn; the chip is not started
+// again.
+void TestStationAuto::adapterPulledAndPluggedBackKeepsTheVerdict() {
+  const QString link = m_dir.filePath("by-id-adapter");
+  Sims sims = StartSockets(1);
+  QVERIFY(QFile::link(sims[0]->device(), link));
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.ports = QStringList{link};
+  yelk::StationWindow station(setup);
+  station.show();
+  station.StartRound();
+  const PortTile& tile = *station.Tiles()[0];
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationPassed));
+  const QString serial = tile.SerialText();
+  sims[0]->kill();
+  QVERIFY(TileShows(tile, yelk::text::StationFailed));
+  const QString hint = Utf8(yelk::text::PortWhyAbsentItself).arg(link);  // tried again: no Start to press
+  QVERIFY2(QTest::qWaitFor([&] { return tile.MessageText().endsWith(hint); }, StateMs), qPrintable(tile.MessageText()));
+  SimProcess again(YELKISP_CHIPSIM);
+  QVERIFY(again.startSocket({"--chip", "3"}));
+  QVERIFY(QFile::remove(link) && QFile::link(again.device(), link));
+  QVERIFY2(TileShows(tile, yelk::text::StationPassed), qPrintable(tile.StateWord() + " " + tile.MessageText()));
+  QVERIFY(QTest::qWaitFor([&] { return tile.ProgressText() == Utf8(yelk::text::StationTakeOut); }, StateMs));
+  QCOMPARE(tile.SerialText(), serial);
+  QCOMPARE(tile.MessageText(), QStringLiteral("Wynik sprawdzenia pozytywny."));
+  QTest::qWait(1500);
+  QCOMPARE(tile.StateWord(), Utf8(yelk::text::StationPassed));
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StopRound();
+  QVERIFY(finished.wait(StateMs));
+  QCOMPARE(yelk::test::JsonLines(setup.log).size(), 1);
+  QVERIFY(again.stop());
+  QVERIFY(again.frames().size() > 0);
+  for (const auto& frame : again.frames()) QCOMPARE(frame.command, unsigned(yelk::CmdBlankCheck));
+}
+
+// A start above every number the station handed out, a shift that ends
+// with no chip (so no number taken), then the next: its first chip takes
+// that start, not the station's older record.
+void TestStationAuto::startAboveTheRecordStaysAfterAShiftWithNoChip() {
+  Sims sims = StartSockets(1);
+  yelk::StationSetup setup = SetupFor(sims);
+  setup.serialStart = 1000;
+  yelk::StationWindow station(setup);
+  station.show();
+  QSignalSpy finished(&station, &yelk::StationWindow::RoundFinished);
+  station.StartRound();
+  const PortTile& tile = *station.Tiles()[0];
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  station.StopRound();
+  QVERIFY(finished.wait(StateMs));
+  station.StartRound();
+  QVERIFY(TileShows(tile, yelk::text::StationInsertChip));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY(TileShows(tile, yelk::text::StationPassed));
+  QCOMPARE(tile.SerialText(), QStringLiteral("Nr 1000"));
+  station.StopRound();
+  QVERIFY(finished.wait(StateMs));
   QVERIFY(sims[0]->stop());
 }
 

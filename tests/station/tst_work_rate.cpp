@@ -32,6 +32,7 @@ class TestWorkRate : public QObject {
   void aLongPauseIsLeftOut();
   void shortBreaksAreWork();
   void onlyTheLastHourCounts();
+  void aShiftLeftLiveOverAPause();
 };
 
 const WorkRate::Time T0{};
@@ -92,6 +93,29 @@ void TestWorkRate::onlyTheLastHourCounts() {
   QCOMPARE(PerHour(rate, T0 + 90min), 30 * 2.0 + 30 * 5.0);
   for (int round = 90; round < 120; ++round) Round(rate, T0 + round * 60s, 60s, 5);
   QCOMPARE(PerHour(rate, T0 + 120min), 300.0);
+}
+
+// A shift of two sockets whose chips overlap, 30 s each, then left live
+// with no chip for 20 minutes, then two more: the pause is no work, as
+// between rounds; the short gap between the chips is.
+void TestWorkRate::aShiftLeftLiveOverAPause() {
+  WorkRate rate;
+  rate.ChipsRunning(T0, 1);
+  rate.ChipsRunning(T0 + 10s, 2);
+  rate.ChipEnded(T0 + 30s);
+  rate.ChipsRunning(T0 + 30s, 1);
+  rate.ChipEnded(T0 + 40s);
+  rate.ChipsRunning(T0 + 40s, 0);
+  rate.ChipsRunning(T0 + 60s, 1);
+  rate.ChipEnded(T0 + 90s);
+  rate.ChipsRunning(T0 + 90s, 0);
+  const WorkRate::Time back = T0 + 90s + 20min;
+  QCOMPARE(rate.Work(back), 90s);
+  rate.ChipsRunning(back, 1);
+  rate.ChipEnded(back + 30s);
+  rate.ChipsRunning(back + 30s, 0);
+  QCOMPARE(rate.Work(back + 30s), 2min);
+  QCOMPARE(PerHour(rate, back + 30s), 4.0 / (2.0 / 60));
 }
 
 QTEST_GUILESS_MAIN(TestWorkRate)

@@ -3,6 +3,7 @@
 // yelkisp-chipsim: a simulated boot loader on a pseudo-terminal, for running
 // the programmer and its tests without a chip.
 #include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <csignal>
@@ -54,15 +55,25 @@ struct Leavings {
   std::optional<Bytes> lastFlash;
 };
 
-bool Equip(SimSocket& socket, const SimSettings& settings, Leavings& leavings) {
-  if (!settings.chipDumps.isEmpty()) leavings.chipDumps.emplace(settings.chipDumps);
+// The dumps' directory is made, as a script that names a new one expects;
+// false when it cannot be, or the frame log cannot be written: `error` says.
+bool Equip(SimSocket& socket, const SimSettings& settings, Leavings& leavings, QString& error) {
+  if (!settings.chipDumps.isEmpty()) {
+    if (!QDir().mkpath(settings.chipDumps)) {
+      error = QStringLiteral("cannot make the directory %1").arg(settings.chipDumps);
+      return false;
+    }
+    leavings.chipDumps.emplace(settings.chipDumps);
+  }
   socket.SetLeaveListener([&leavings](unsigned chip, const ChipSimulator& leaving) {
     if (leavings.chipDumps) leavings.chipDumps->Write(chip, leaving);
     leavings.lastFlash = Bytes(leaving.Flash().begin(), leaving.Flash().end());
   });
   if (settings.frameLog.isEmpty()) return true;
   socket.SetFrameListener([&leavings](unsigned chip, const TxFrameBytes& frame) { leavings.frameLog.Write(chip, frame); });
-  return leavings.frameLog.Open(settings.frameLog);
+  if (leavings.frameLog.Open(settings.frameLog)) return true;
+  error = QStringLiteral("cannot write %1").arg(settings.frameLog);
+  return false;
 }
 
 int Finish(SimSocket& socket, const SimSettings& settings, Leavings& leavings) {
@@ -100,7 +111,7 @@ int RunSimulator(int argc, char* argv[]) {
   // than a host's pause between frames.
   SimSocket socket(settings.lastAddress, settings.shortReplies, settings.faults, 10 * link.ByteTime());
   Leavings leavings;
-  if (!Equip(socket, settings, leavings)) return Fail(QStringLiteral("cannot write %1").arg(settings.frameLog));
+  if (!Equip(socket, settings, leavings, error)) return Fail(error);
   const auto bytes = reinterpret_cast<const std::uint8_t*>(fill->constData());
   if (!settings.startEmpty) socket.PutIn(SimSocket::Clock::now(), {bytes, static_cast<std::size_t>(fill->size())});
   QTimer idle;

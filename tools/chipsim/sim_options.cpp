@@ -26,7 +26,7 @@ const QList<QCommandLineOption>& Options() {
                  "chip's number (1 first), or 'error: ...'."},
       {"empty", "With --socket: start with the socket empty."},
       {"chip-dumps", "With --socket: write each chip's flash to DIR/chip-N.bin as it leaves (taken out, "
-                     "or in the socket at exit).", "DIR"},
+                     "or in the socket at exit); DIR is made if need be.", "DIR"},
       {"frame-log", "Write a line for every frame a chip takes: its chip number, the command and the "
                     "address in hex, e.g. '2 9 00000'.", "FILE"},
       {"bad-crc-every", "Damage the CRC of every Nth reply.", "N"},

@@ -182,6 +182,7 @@ void DatabaseThread::EndThread(Clock::duration grace) {
 // identity is read with it.
 void DatabaseThread::Connect() {
   auto identity = std::make_shared<std::string>();
+  m_connected = false;
   Await(Enqueue(text::DbConnecting, deadline::Connect,
                 [identity, target = m_target, trace = m_trace,
                  access = m_access](std::unique_ptr<FloorDatabase>& database) {
@@ -190,6 +191,7 @@ void DatabaseThread::Connect() {
                   *identity = database->Identity();
                 }));
   m_identity = *identity;
+  m_connected = true;
 }
 
 std::shared_ptr<DatabaseJob> DatabaseThread::Post(std::string what, std::chrono::milliseconds deadline, Work work) {
@@ -271,9 +273,14 @@ DatabaseThread::Clock::duration DatabaseThread::Scaled(std::chrono::milliseconds
 
 std::string DatabaseThread::Reopen() {
   try {
-    if (m_lost) {
-      Close();
-      Start();
+    // A connect that failed (libpq's own time-out ends it before the
+    // thread's deadline) left the thread without a connection: a new one is
+    // made, as for a thread left behind.
+    if (m_lost || !m_connected) {
+      if (m_lost) {
+        Close();
+        Start();
+      }
       Connect();
       return {};
     }

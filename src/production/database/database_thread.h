@@ -117,6 +117,7 @@ class DatabaseThread {
   std::thread m_thread;
   std::string m_identity;
   bool m_lost = false;
+  bool m_connected = false;  // the thread holds a connection that was made
   std::string m_lostReason;
 };
 
