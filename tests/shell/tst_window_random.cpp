@@ -557,6 +557,20 @@ void TestWindowRandom::mainWindowAtRandom() {
     }
     // Whatever runs ends; then the chip tells whether what was said holds.
     // Now and then the window is closed with a command on the line.
+    // The window closed over a station round asks first.
+    if (StationWindow* station = monkey.Station(); station && dice.Chance(0.5)) {
+      if (!station->isVisible()) Run(w, "ProductionStation");
+      QTest::mouseClick(Named<QPushButton>(*station, "StationStart"), Qt::LeftButton);
+      QTest::qWait(dice.Below(50));
+      Run(w, "Exit1");
+      // Closed, the main window ends the program and the station with it;
+      // kept open (No at the question), the station stays too.
+      if (s.window->isVisible() && !station->isVisible())
+        QFAIL(qPrintable(QStringLiteral("seed %1 walk %2: the main window %3, the station %4, round %5, asked: %6")
+                             .arg(seed).arg(walk).arg(s.window->isVisible() ? "open" : "closed")
+                             .arg(station->isVisible() ? "open" : "closed").arg(station->RoundRunning())
+                             .arg(answerer.Seen().join(", "))));
+    }
     if (StationWindow* station = monkey.Station()) {
       station->StopRound();
       QTRY_VERIFY_WITH_TIMEOUT(!station->RoundRunning(), 20000);
