@@ -102,6 +102,7 @@ class Walk {
   void PokeDialog();
   void DropFile();
   void PokeStation();
+  void ContextMenu();
 
   TFormularz& m_w;
   Dice& m_dice;
@@ -124,6 +125,7 @@ const char* const Actions[] = {"LoadPlik", "Save1", "EditCell", "FillBuffer", "C
 const char* const ChipCommands[] = {"Start1", "Stop2", "Erase1", "Blankcheck1", "Erase2", "Stop3"};
 
 void Walk::Step() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   const int kind = m_dice.Below(100);
   if (kind < 22) {
     const char* name = m_dice.Pick(Actions);
@@ -140,8 +142,10 @@ void Walk::Step() {
     m_log << QStringLiteral("twice %1 %2").arg(first, second);
     Run(m_w, first);
     Run(m_w, second);
-  } else if (kind < 60) {
+  } else if (kind < 58) {
     ClickGrid(m_dice.Chance(0.2));
+  } else if (kind < 60) {
+    ContextMenu();
   } else if (kind < 72) {
     KeyOnGrid();
   } else if (kind < 84) {
@@ -189,6 +193,28 @@ void Walk::KeyOnGrid() {
   const Qt::KeyboardModifiers mods = m_dice.Chance(0.15) ? Qt::ControlModifier : Qt::NoModifier;
   m_log << QStringLiteral("key %1%2").arg(mods ? "ctrl+" : "").arg(QKeySequence(key).toString());
   QTest::keyClick(Tablica(m_w), key, mods);
+}
+
+// The grid's context menu by a right click, then its item by keys, or Esc.
+void Walk::ContextMenu() {
+  QWidget* view = Tablica(m_w)->viewport();
+  const QPoint at(m_dice.Below(view->width()), m_dice.Below(view->height()));
+  m_log << QStringLiteral("context menu at %1,%2").arg(at.x()).arg(at.y());
+  QTest::mouseClick(view, Qt::RightButton, {}, at);
+  QWidget* popup = QApplication::activePopupWidget();
+  if (!popup) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+    QApplication::sendEvent(view, &event);
+    popup = QApplication::activePopupWidget();
+  }
+  if (!popup) return;
+  m_log << QStringLiteral("  %1 up").arg(popup->objectName());
+  if (m_dice.Chance(0.6)) {
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+  } else {
+    QTest::keyClick(popup, Qt::Key_Escape);
+  }
 }
 
 // A file dropped on the window, as a file manager drops it: one file, or
