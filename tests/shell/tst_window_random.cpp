@@ -92,6 +92,7 @@ class Walk {
   const std::optional<Claim>& Standing() const { return m_claim; }
   QStringList Log() const { return m_log; }
   bool OtherChipRun() const { return m_otherChip; }
+  void SetChipAlwaysAnswers(bool answers) { m_chipAnswers = answers; }
   QString CheckInvariants();
 
  private:
@@ -114,6 +115,7 @@ class Walk {
   QStringList m_log;
   bool m_otherChip = false;
   bool m_stationFollowed = false;
+  bool m_chipAnswers = true;
 };
 
 // The menu items and the grid's context item, as actions; the toolbar's
@@ -298,7 +300,7 @@ void Walk::NoteHandler(const QString& handler) {
 // result at all; with the image changed since, or another chip chosen,
 // nothing is claimed.
 void Walk::NoteMessage(const QString& text) {
-  if (text == Utf8(text::NoResponse)) m_trouble = QStringLiteral("\"%1\" from a chip that answers").arg(text);
+  if (m_chipAnswers && text == Utf8(text::NoResponse)) m_trouble = QStringLiteral("\"%1\" from a chip that answers").arg(text);
   if (!m_given || m_given->chip != SimChip) return;
   const Given& given = *m_given;
   const bool unchanged = given.imageChanges == m_imageChanges;
@@ -385,6 +387,31 @@ QString CheckClaim(const Claim& claim, const QByteArray& flash) {
       return {};
   }
   return {};
+}
+
+// The simulated chip's line for one walk: plain, or with one of the faults
+// a real line has; now and then a chip that holds data already.
+QStringList LineForm(Dice& dice, const QString& fillPath) {
+  QStringList form;
+  switch (dice.Below(12)) {
+    case 1: form << "--short"; break;
+    case 2: form << "--split-replies"; break;
+    case 3: form << "--bad-crc-every" << QString::number(3 + dice.Below(40)); break;
+    case 4: form << "--status3-burst" << QString::number(1 + dice.Below(4)) << "--status3-scope" << "every"; break;
+    case 5: form << "--drop-byte-reply" << QString::number(1 + dice.Below(200)); break;
+    case 6: form << "--silence-after" << QString::number(50 + dice.Below(400)); break;
+    default: break;
+  }
+  if (dice.Chance(0.25)) {
+    QFile fill(fillPath);
+    if (fill.open(QIODevice::WriteOnly)) {
+      QByteArray bytes(int(SimLastAddress + 1), '\xFF');
+      for (int i = 0, n = dice.Below(40); i < n; ++i) bytes[dice.Below(bytes.size())] = char(dice.Below(255));
+      fill.write(bytes);
+      form << "--fill-file" << fillPath;
+    }
+  }
+  return form;
 }
 
 // Files for the file dialogs to be given: good ones, damaged ones, missing
@@ -560,7 +587,10 @@ void TestWindowRandom::mainWindowAtRandom() {
   Dice dice(seed);
   for (int walk = 0; walk < walks; ++walk) {
     SimProcess sim(YELKISP_CHIPSIM);
-    QVERIFY(sim.start({"--chip", QString::number(SimChip)}));
+    QTemporaryDir simFiles;
+    const QStringList line = LineForm(dice, simFiles.filePath("flash.bin"));
+    qInfo().noquote() << "walk" << walk << "line:" << line.join(' ');
+    QVERIFY(sim.start(QStringList{"--chip", QString::number(SimChip)} + line));
     PointPort(1, sim.device().toLocal8Bit());
     const QByteArray settings = SettingsFile(1, SimChip);
     WindowSession s(&settings);
@@ -570,6 +600,8 @@ void TestWindowRandom::mainWindowAtRandom() {
     ModalAnswerer answerer(dice, [&](QFileDialog::AcceptMode mode) { return RandomPath(files, dice, mode); });
     ShowActive(&w);
     Walk monkey(w, dice, files.path());
+    // A reply cut short or never sent is a chip that does not answer.
+    monkey.SetChipAlwaysAnswers(!line.contains("--drop-byte-reply") && !line.contains("--silence-after"));
     StallWatch stalls;
     for (int step = 0; step < steps; ++step) {
       monkey.Step();
