@@ -37,6 +37,7 @@
 #include "station/station_setup.h"
 #include "station/station_window.h"
 #include "common/texts.h"
+#include "image/device_table.h"
 #include "image/image_sums.h"
 #include "link/run_extent.h"
 #include "settings_file.h"
@@ -135,8 +136,12 @@ void Walk::Step() {
     Run(m_w, name);
   } else if (kind < 40) {
     const int tab = 1 + m_dice.Below(6);
-    m_log << QStringLiteral("Tab%1").arg(tab);
-    QTest::mouseClick(Tab(m_w, tab), Qt::LeftButton);
+    const bool twice = m_dice.Chance(0.15);
+    m_log << QStringLiteral("Tab%1%2").arg(tab).arg(twice ? " double-clicked" : "");
+    if (twice)
+      QTest::mouseDClick(Tab(m_w, tab), Qt::LeftButton);
+    else
+      QTest::mouseClick(Tab(m_w, tab), Qt::LeftButton);
   } else if (kind < 47) {
     // Two commands at once, before the window has taken in any reply.
     const char* first = m_dice.Pick(ChipCommands);
@@ -332,6 +337,16 @@ QString Walk::CheckInvariants() {
     return QStringLiteral("sum panel \"%1\", image sum %2").arg(panels[1]->text()).arg(sum & 0xFFFF, 4, 16);
   if (panels[2]->text() != QString::asprintf("CRC: %04X", crc))
     return QStringLiteral("CRC panel \"%1\", image CRC %2").arg(panels[2]->text()).arg(crc, 4, 16);
+  const QString chipPanel = QString::fromUtf8(DeviceAt(image.DeviceIndex).statusText);
+  if (panels[0]->text() != chipPanel) return QStringLiteral("chip panel \"%1\" for %2").arg(panels[0]->text(), chipPanel);
+  // The port panel says whether the port is open, and which; a port lent to
+  // a station round is closed and says so in its tooltip.
+  SerialComm* port = CommPort(m_w);
+  const bool lent = panels[3]->toolTip().contains(QStringLiteral("stanowisko"));
+  if (port->Active() && panels[3]->text() != QStringLiteral("Port: COM%1").arg(port->PortNum()))
+    return QStringLiteral("port panel \"%1\" with COM%2 open").arg(panels[3]->text()).arg(port->PortNum());
+  if (!port->Active() && !lent && !panels[3]->text().startsWith(QStringLiteral("Port: nie podłączony")))
+    return QStringLiteral("port panel \"%1\" with the port closed (%2)").arg(panels[3]->text(), panels[3]->toolTip());
   const HexGridModel& model = GridModel(m_w);
   if (model.rowCount() != int((image.LastAddress + 1) / 16))
     return QStringLiteral("grid of %1 rows for a chip ending at %2").arg(model.rowCount()).arg(image.LastAddress, 0, 16);
