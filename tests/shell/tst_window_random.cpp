@@ -105,6 +105,7 @@ class Walk {
   void DropFile();
   void PokeStation();
   void ContextMenu();
+  QString ExplainChange(const QWidget& dialog, const std::vector<std::uint8_t>& before) const;
 
   TFormularz& m_w;
   Dice& m_dice;
@@ -284,7 +285,39 @@ void Walk::PokeDialog() {
   }
   QWidget* dialog = m_dice.Pick(up);
   m_log << QStringLiteral("poke %1").arg(dialog->objectName());
+  const std::vector<std::uint8_t> before(Image(m_w).Buffer.begin(), Image(m_w).Buffer.end());
   PokeAt(*dialog, m_dice);
+  const QString wrong = ExplainChange(*dialog, before);
+  if (!wrong.isEmpty() && m_trouble.isEmpty()) m_trouble = wrong;
+}
+
+// A change to the image a poke at the edit or fill dialog made is the one
+// its fields say: the new value at the edit address, or the fill value over
+// the fill range (up to the chip's end). A field left empty names no value.
+QString Walk::ExplainChange(const QWidget& dialog, const std::vector<std::uint8_t>& before) const {
+  const MemoryImage& image = Image(m_w);
+  std::uint32_t first = 0, last = 0;
+  std::uint8_t value = 0;
+  bool ok = true;
+  if (dialog.objectName() == QLatin1String("FillDialog")) {
+    bool a = false, b = false, c = false;
+    first = Named<QLineEdit>(dialog, "FillStart")->text().toUInt(&a, 16);
+    last = std::min(Named<QLineEdit>(dialog, "FillStop")->text().toUInt(&b, 16), image.LastAddress);
+    value = std::uint8_t(Named<QLineEdit>(dialog, "FillDataHex")->text().toUInt(&c, 16));
+    ok = a && b && c;
+  } else {
+    first = last = EditDialog(m_w)->EditAddress();
+    value = std::uint8_t(Named<QLineEdit>(dialog, "NewEdit")->text().toUInt(&ok, 16));
+  }
+  for (std::uint32_t address = 0; address < before.size(); ++address) {
+    if (before[address] == image.Buffer[address]) continue;
+    if (!ok) return {};
+    if (address < first || address > last || image.Buffer[address] != value)
+      return QStringLiteral("%1 wrote %2 at %3, its fields say %4 over %5..%6")
+          .arg(dialog.objectName()).arg(image.Buffer[address], 2, 16).arg(address, 5, 16).arg(value, 2, 16)
+          .arg(first, 5, 16).arg(last, 5, 16);
+  }
+  return {};
 }
 
 void Walk::NoteHandler(const QString& handler) {
