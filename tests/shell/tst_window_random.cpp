@@ -94,6 +94,7 @@ class Walk {
   QStringList Log() const { return m_log; }
   bool OtherChipRun() const { return m_otherChip; }
   void SetChipAlwaysAnswers(bool answers) { m_chipAnswers = answers; }
+  void SetExecuteAnswered(bool answered) { m_executeAnswered = answered; }
   QString CheckInvariants();
 
  private:
@@ -118,6 +119,7 @@ class Walk {
   bool m_otherChip = false;
   bool m_stationFollowed = false;
   bool m_chipAnswers = true;
+  bool m_executeAnswered = false;
 };
 
 // The menu items and the grid's context item, as actions; the toolbar's
@@ -324,6 +326,7 @@ void Walk::NoteHandler(const QString& handler) {
   static const QStringList chipHandlers = {"Start1Click", "Stop2Click", "Erase1Click", "Blankcheck1Click",
                                            "Tab5Click", "Tab6Click"};
   if (!chipHandlers.contains(handler)) return;
+  if (handler == "Tab6Click" && m_executeAnswered) m_chipAnswers = false;
   // A program or erase changes the flash: nothing said before it stands.
   if (handler == "Start1Click" || handler == "Erase1Click") m_claim.reset();
   const MemoryImage& image = Image(m_w);
@@ -650,6 +653,9 @@ void TestWindowRandom::mainWindowAtRandom() {
     Walk monkey(w, dice, files.path());
     // A reply cut short or never sent is a chip that does not answer.
     monkey.SetChipAlwaysAnswers(!line.contains("--drop-byte-reply") && !line.contains("--silence-after"));
+    // Such a chip answers even an execute frame, whose reply nobody waits
+    // for: given at once after it, the next command takes it for its own.
+    monkey.SetExecuteAnswered(line.contains("--status3-burst"));
     StallWatch stalls;
     for (int step = 0; step < steps; ++step) {
       monkey.Step();
