@@ -100,6 +100,7 @@ class TestCliAuto : public QObject {
   void twoProcessesShareOneNumbering();
   void databaseAwayMidShiftAndBack();
   void databaseFrozenAndThawed();
+  void databaseThawedWhileReconnecting();
   void quitWhileTheDatabaseIsFrozen();
   void chipTakenOutWhileWaitingForItsNumber();
   void numbersRunningOutSaidOnce();
@@ -293,6 +294,26 @@ void TestCliAuto::databaseFrozenAndThawed() {
   run.Write("q\n");
   QCOMPARE(run.Finish(), 0);
   QVERIFY2(run.Out().contains(socket + ": ok, serial "), qPrintable(run.Out()));
+  QVERIFY(sims[0]->stop());
+}
+
+// The server is thawed while a connection is being made again after the
+// reservation ran out of time: the reservation is tried again and the chip
+// runs; the shift does not take the old time-out for the database's answer.
+void TestCliAuto::databaseThawedWhileReconnecting() {
+  const QString uri = ClusterState("uri");
+  Sims sims = StartSockets(1);
+  AutoRun run(cli_, ProgramArgs(cli_, sims, {"--db", uri, "--serial-name", "auto-thawed", "--station", "auto-thawed"}));
+  const QString socket = sims[0]->device();
+  QVERIFY(run.WaitForErr(socket + ": waiting for a chip", 1, 3 * StateMs));
+  ServerFault fault;
+  QVERIFY(fault.Do("freeze", "thaw"));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY2(run.WaitForErr("waiting for the database (connecting)", 1, ShiftMs / 2), qPrintable(run.Err()));
+  QVERIFY(fault.Undo());
+  QVERIFY2(run.WaitForErr(socket + ": done, take the chip out", 1, ShiftMs / 2), qPrintable(run.Err()));
+  run.Write("q\n");
+  QCOMPARE(run.Finish(), 0);
   QVERIFY(sims[0]->stop());
 }
 
