@@ -800,6 +800,9 @@ inline constexpr const char* Aborted = "Operacja przerwana.";
 // Not in the original program: the port went away (the adapter pulled) while
 // an operation ran; "%1" is the device.
 inline constexpr const char* PortLostMidOperation = "Utracono połączenie z %1: operacja przerwana.";
+// The port dialog closes the port while it is up: the operation on the line
+// ends as the dialog opens.
+inline constexpr const char* PortClosedMidOperation = "Port zamknięty do zmiany ustawień: operacja przerwana.";
 inline constexpr const char* OutputBufferFull = "Output buffer is full. Please check comm status.";
 inline constexpr const char* CounterFormats[5] = {
     "Licznik T1(przerwanie): %05hlX",    "Licznik T0(kasowanie): %05hlX",

@@ -29,6 +29,7 @@ TEditDialog::TEditDialog(ImageDocument& document, AddressSource activationAddres
   FormCreate();
   move(EditDialogPosition);
   connect(&m_document, &ImageDocument::ChipChanged, this, &TEditDialog::FollowChip);
+  connect(&m_document, &ImageDocument::BytesChanged, this, &TEditDialog::FollowBytes);
 }
 
 void TEditDialog::CreateControls() {
@@ -127,6 +128,14 @@ void TEditDialog::ShowAddress(std::uint32_t address) {
   m_addressField->setText(AddressText(address));
   m_currentHex->setText(ByteText(byte));
   m_currentChar->setText(ByteAsChar(byte));
+}
+
+// A fill, clear or load over the address (the dialog is modeless, so any of
+// them may run while it is up): the current byte is the image's, never the
+// one read before. Fields not filled yet stay empty.
+void TEditDialog::FollowBytes(std::uint32_t first, std::uint32_t last) {
+  if (m_addressField->text().isEmpty() || m_editAddress < first || m_editAddress > last) return;
+  ShowCurrentByte(QStringLiteral("."));
 }
 
 // A chip change: an address above the new LastAddress becomes LastAddress.

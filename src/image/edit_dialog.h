@@ -54,6 +54,7 @@ class TEditDialog : public ActivatedDialog {
   void NewValueChanged();
   void NewCharacterChanged();
   void FollowChip();
+  void FollowBytes(std::uint32_t first, std::uint32_t last);
   void ShowCurrentByte(QString zeroText);
 
   ImageDocument& m_document;

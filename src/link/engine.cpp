@@ -108,6 +108,12 @@ void OperationEngine::ReplyTimedOut() {
 // frame is written to it, and say so from inside the write: SendFrame then
 // sees that the frame did not go.
 void OperationEngine::PortLost(const std::string& device) {
+  const std::string_view format = text::PortLostMidOperation;
+  const std::size_t at = format.find("%1");
+  PortClosed(std::string(format.substr(0, at)) + device + std::string(format.substr(at + 2)));
+}
+
+void OperationEngine::PortClosed(const std::string& message) {
   const bool wasRunning = mode_ != ModeIdle;
   const bool awaited = wasRunning || waitingCommand_ || sending_;
   sending_ = false;
@@ -116,9 +122,6 @@ void OperationEngine::PortLost(const std::string& device) {
   statusTaken_ = 0;
   replyStatus_ = 0;
   if (!awaited) return timer_.SetEnabled(false);
-  const std::string_view format = text::PortLostMidOperation;
-  const std::size_t at = format.find("%1");
-  const std::string message = std::string(format.substr(0, at)) + device + std::string(format.substr(at + 2));
   Settle(wasRunning, EndOperation(OperationOutcome::Failure, message, EndBar::Zero));
 }
 

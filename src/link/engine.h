@@ -88,6 +88,9 @@ class OperationEngine {
   // by a port that finds itself gone as it writes: that frame counts as
   // never sent.
   void PortLost(const std::string& device);
+  // The port was closed on purpose (the user is choosing another): as
+  // PortLost, the message line saying `message`.
+  void PortClosed(const std::string& message);
 
   // Called as the very last action of an entry point whose step ended a
   // running operation (OperationMode was not 0 when the step began), or that

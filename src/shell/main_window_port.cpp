@@ -88,15 +88,17 @@ void TFormularz::ShowPortClosed(const char* panelText, const QString& reason) {
   m_panels[PortPanel]->setToolTip(reason);
 }
 
-// The port stays closed for as long as the dialog is shown. The port panel
-// tells the two failures apart: no full stop after a failed choice, a full
-// stop after a failed reopen on Cancel.
+// The port stays closed for as long as the dialog is shown: an operation on
+// the line ends now, saying why, rather than a reply time-out later blaming
+// the chip. The port panel tells the two failures apart: no full stop after
+// a failed choice, a full stop after a failed reopen on Cancel.
 void TFormularz::ChoosePortCommand() {
   if (PortLent()) return;
   unsigned previous = 0;
   if (m_port->Active()) {
     previous = m_port->PortNum();
     m_port->Close();
+    m_engine->PortClosed(text::PortClosedMidOperation);
   }
   if (const std::optional<std::uint8_t> chosen = m_serialDialog->Ask(previous))
     OpenChosenPort(*chosen);

@@ -36,6 +36,8 @@ class TestEditDialog : public QObject {
   void characterField();
   void emptiedValueRefilledOnActivation();
   void showsAndFollowsTheDocument();
+  void currentByteFollowsTheImage_data();
+  void currentByteFollowsTheImage();
   void handlersTraced_data();
   void handlersTraced();
 };
@@ -256,6 +258,34 @@ void TestEditDialog::showsAndFollowsTheDocument() {
   QCOMPARE(rig.dialog.EditAddress(), 0x7FFFu);
   rig.document.SelectChip(6);  // a larger chip leaves it
   QCOMPARE(rig.dialog.EditAddress(), 0x7FFFu);
+}
+
+void TestEditDialog::currentByteFollowsTheImage_data() {
+  QTest::addColumn<int>("change");  // 0 fill over it, 1 fill beside it, 2 clear, 3 a byte set there
+  QTest::addColumn<QString>("currentEdit");
+  QTest::addColumn<QString>("currentAscii");
+  QTest::newRow("fill over the address") << 0 << "00" << ".";
+  QTest::newRow("fill beside it") << 1 << "5A" << "Z";
+  QTest::newRow("clear") << 2 << "FF" << QString(QChar(0x02D9));
+  QTest::newRow("byte set there") << 3 << "41" << "A";
+}
+
+// The current byte is the image's even when the image changes from outside
+// the dialog (the fill dialog, Wyczyść, a file loaded) while it is up.
+void TestEditDialog::currentByteFollowsTheImage() {
+  QFETCH(int, change);
+  EditRig rig(3);
+  rig.document.SetByte(0x120, 0x5A);
+  rig.gridAddress = 0x120;
+  ShowActive(&rig.dialog);
+  QCOMPARE(Field(rig.dialog, "CurrentEdit")->text(), QStringLiteral("5A"));
+  if (change == 0) rig.document.Fill(0x100, 0x1FF, 0x00);
+  if (change == 1) rig.document.Fill(0x121, 0x1FF, 0x00);
+  if (change == 2) rig.document.Clear();
+  if (change == 3) rig.document.SetByte(0x120, 0x41);
+  QTEST(Field(rig.dialog, "CurrentEdit")->text(), "currentEdit");
+  QTEST(Field(rig.dialog, "CurrentAscii")->text(), "currentAscii");
+  QCOMPARE(rig.dialog.EditAddress(), 0x120u);
 }
 
 void TestEditDialog::handlersTraced_data() {

@@ -54,6 +54,8 @@ class TestWindowEngine : public QObject {
   void dataBlocksOnly();
   void portLostMidRun_data();
   void portLostMidRun();
+  void portDialogMidRun_data();
+  void portDialogMidRun();
 
  private:
   QTemporaryDir m_config;  // the user's configuration directory, for this test alone
@@ -222,6 +224,43 @@ void TestWindowEngine::portLostMidRun() {
   QCOMPARE(Panels(w)[3]->text(), QStringLiteral("Port: nie podłączony"));
   QCOMPARE(Panels(w)[3]->toolTip(), QString::fromUtf8(text::PortWhyLost).arg(sim.device()));
   QVERIFY(boxes.MessageTexts().isEmpty());
+}
+
+void TestWindowEngine::portDialogMidRun_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("button");  // the port dialog's answer
+  QTest::newRow("Programuj, OK") << QString("Start1") << QString("OKBtn");
+  QTest::newRow("Programuj, Cancel") << QString("Start1") << QString("CancelBtn");
+  QTest::newRow("Sprawdź czystość, OK") << QString("Blankcheck1") << QString("OKBtn");
+}
+
+// The port dialog closes the port while it is up: the command on the line
+// ends as the dialog opens, saying so, not eight seconds later blaming the
+// chip. Once the port is open again the next run goes from a quiet line.
+void TestWindowEngine::portDialogMidRun() {
+  QFETCH(QString, command);
+  QFETCH(QString, button);
+  SimProcess sim(YELKISP_CHIPSIM);
+  QVERIFY(sim.start({"--chip", "3"}));
+  qputenv("YELKISP_COM1", sim.device().toLocal8Bit());
+  WindowSession s(&SettingsCom1Chip3);
+  TFormularz& w = *s.window;
+  for (std::uint32_t a = 0; a <= Image(w).LastAddress; ++a) w.Document().SetByte(a, std::uint8_t(a * 3 + (a >> 9)));
+  ModalScript dialogs;
+  dialogs.Then(ModalScript::Click(button, "com1check"));
+  Run(w, qPrintable(command));
+  QVERIFY(Timer(w)->Enabled());
+  Run(w, "Changeserialport1");
+  QCOMPARE(dialogs.AnswersLeft(), 0);
+  QCOMPARE(Komunikat(w)->text(), QString::fromUtf8(text::PortClosedMidOperation));
+  QVERIFY(!Timer(w)->Enabled());
+  QCOMPARE(Progress(w)->value(), 0);
+  QVERIFY(CommPort(w)->Active());
+  QVERIFY(RunCommand(w, "Start1", QStringLiteral("Układ zaprogramowany.")));
+  QVERIFY(RunCommand(w, "Stop2", QStringLiteral("Wynik sprawdzenia pozytywny.")));
+  QVERIFY(dialogs.MessageTexts().isEmpty());
+  QVERIFY(sim.stop());
+  QCOMPARE(sim.report().value("violations", 99), 0u);
 }
 
 QTEST_MAIN(TestWindowEngine)
