@@ -3,6 +3,7 @@
 #include "production/production_socket.h"
 
 #include <QTimer>
+#include <utility>
 
 #include "common/texts.h"
 #include "image/serial_stamp.h"
@@ -63,22 +64,54 @@ void ProductionSocket::ChipCame() {
 // The shift then gives the chip its number, or lets it go without one.
 void ProductionSocket::TakeChip() {
   m_serial.reset();
-  m_session = std::make_unique<ChipSession>(m_port, std::make_unique<MemoryImage>(*m_image), m_view.ChipView(m_index),
-                                            m_trace ? m_view.Trace(m_index) : nullptr);
-  m_session->Open();
+  MakeSession();
   m_shift.chipArrived(*this);
 }
 
+void ProductionSocket::MakeSession() {
+  m_session = std::make_unique<ChipSession>(m_port, std::make_unique<MemoryImage>(*m_image), m_view.ChipView(m_index),
+                                            m_trace ? m_view.Trace(m_index) : nullptr);
+  m_session->Open();
+}
+
+// A chip still in when its number comes after a wait gets its session back.
 void ProductionSocket::Numbered(std::optional<std::uint64_t> serial, const std::optional<SerialField>& field) {
-  if (!m_session || m_running) return;  // stopped while its number was on its way: skipped
+  if (std::exchange(m_watching, false)) {
+    m_probe.Stop();
+    MakeSession();
+  }
+  if (!m_session || m_running) return;  // stopped, or taken out, while its number was on its way: skipped
   m_serial = serial;
   if (serial && field && !StampSerial(*field, *serial, m_session->Image()))
     m_session->Refuse(text::Compose(text::SerialNotStamped, std::to_string(*serial)));
   Launch();
 }
 
+// A live socket's chip may be taken out while it waits: its port goes back
+// to the probe, and a socket seen empty lets the chip go, so that its
+// number, when it comes, is not run on an empty socket.
 void ProductionSocket::WaitsForDatabase(const std::string& reason) {
-  if (m_session && !m_running) SetState(SocketState::WaitingForDatabase, reason);
+  if (!m_watching && (!m_session || m_running)) return;
+  SetState(SocketState::WaitingForDatabase, reason);
+  if (m_watching || !m_live) return;
+  m_session.reset();  // nothing was sent to it
+  m_watching = true;
+  m_silentAsks = 0;
+  m_probe.Start([this](ProbeAnswer answer) { Watched(answer); });
+}
+
+void ProductionSocket::Watched(ProbeAnswer answer) {
+  if (answer == ProbeAnswer::Chip) {
+    m_silentAsks = 0;
+    return;
+  }
+  if (answer != ProbeAnswer::NoPort && ++m_silentAsks < SilentAsksForEmpty) return;
+  m_probe.Stop();
+  m_watching = false;
+  m_seenEmpty = true;
+  m_silentAsks = 0;
+  SetState(SocketState::WaitingForChip);
+  if (m_live) m_probe.Start([this](ProbeAnswer heard) { Heard(heard); });
 }
 
 // A port that did not open ends the chip at once, with the reason.
@@ -113,7 +146,7 @@ void ProductionSocket::Release() {
 void ProductionSocket::Close() {
   m_live = false;
   m_probe.Stop();
-  if (m_session) return;  // its chip goes on; the socket closes after it
+  if (Busy()) return;  // its chip goes on; the socket closes after it
   SetState(SocketState::Closed);
   m_shift.settled();
 }
@@ -125,8 +158,9 @@ void ProductionSocket::Stop() {
   if (m_running) return m_session->Interrupt();
   if (m_session && m_session->Ended()) return;
   // A chip waiting for its number: nothing was sent to it, it is as new.
-  if (m_session) m_seenEmpty = true;
+  if (Busy()) m_seenEmpty = true;
   m_session.reset();
+  m_watching = false;
   SetState(SocketState::Closed);
   m_shift.settled();
 }

@@ -79,7 +79,7 @@ class ProductionSocket {
   std::size_t Index() const { return m_index; }
   const std::string& Port() const { return m_port; }
   // While a chip waits for its number or runs.
-  bool Busy() const { return bool(m_session); }
+  bool Busy() const { return m_session || m_watching; }
   bool Running() const { return m_running; }
   const ChipSession& Session() const { return *m_session; }
   std::optional<std::uint64_t> Serial() const { return m_serial; }
@@ -90,6 +90,8 @@ class ProductionSocket {
  private:
   void Heard(ProbeAnswer answer);
   void ChipCame();
+  void MakeSession();
+  void Watched(ProbeAnswer answer);
   void Launch();
   void Ended();
   void Release();
@@ -112,6 +114,7 @@ class ProductionSocket {
   int m_silentAsks = 0;
   bool m_live = false;
   bool m_running = false;
+  bool m_watching = false;  // a chip waits for its number, its port with the probe
   QObject m_events;  // a session goes from the loop, never inside its own call
 };
 

@@ -157,7 +157,10 @@ void ShiftDesk::TakeNumber(std::size_t port) {
       Post([this, port] { m_listener.dropped(port); });
       return;
     }
-    if (m_parts.database && m_parts.database->Reopen().empty()) {
+    // A reservation that ran out of time is the database away, whatever a
+    // connection made again says: a server thawed meanwhile answers it.
+    const bool lost = m_parts.database && m_parts.database->Lost();
+    if (m_parts.database && !lost && m_parts.database->Reopen().empty()) {
       Post([this, port, failure = std::current_exception()] { m_listener.refused(port, failure); });
       return;
     }

@@ -100,7 +100,9 @@ class TestCliAuto : public QObject {
   void twoProcessesShareOneNumbering();
   void databaseAwayMidShiftAndBack();
   void databaseFrozenAndThawed();
+  void databaseThawedWhileReconnecting();
   void quitWhileTheDatabaseIsFrozen();
+  void chipTakenOutWhileWaitingForItsNumber();
   void numbersRunningOutSaidOnce();
   void outputReaderGoneMidChip();
 
@@ -295,6 +297,26 @@ void TestCliAuto::databaseFrozenAndThawed() {
   QVERIFY(sims[0]->stop());
 }
 
+// The server is thawed while a connection is being made again after the
+// reservation ran out of time: the reservation is tried again and the chip
+// runs; the shift does not take the old time-out for the database's answer.
+void TestCliAuto::databaseThawedWhileReconnecting() {
+  const QString uri = ClusterState("uri");
+  Sims sims = StartSockets(1);
+  AutoRun run(cli_, ProgramArgs(cli_, sims, {"--db", uri, "--serial-name", "auto-thawed", "--station", "auto-thawed"}));
+  const QString socket = sims[0]->device();
+  QVERIFY(run.WaitForErr(socket + ": waiting for a chip", 1, 3 * StateMs));
+  ServerFault fault;
+  QVERIFY(fault.Do("freeze", "thaw"));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY2(run.WaitForErr("waiting for the database (connecting)", 1, ShiftMs / 2), qPrintable(run.Err()));
+  QVERIFY(fault.Undo());
+  QVERIFY2(run.WaitForErr(socket + ": done, take the chip out", 1, ShiftMs / 2), qPrintable(run.Err()));
+  run.Write("q\n");
+  QCOMPARE(run.Finish(), 0);
+  QVERIFY(sims[0]->stop());
+}
+
 // q while the chip put in waits for its number from a frozen server: the
 // chip does not start, and the shift ends once the reservation has run out
 // of time, without waiting for the server to come back.
@@ -315,6 +337,38 @@ void TestCliAuto::quitWhileTheDatabaseIsFrozen() {
   QVERIFY(sims[0]->stop());
   const auto frames = sims[0]->frames();
   QVERIFY(std::all_of(frames.begin(), frames.end(), [](const auto& frame) { return frame.command == BlankCheck; }));
+}
+
+// The chip waiting for its number from a database that is away is taken
+// out: its socket waits for a chip again, and the number, when the database
+// answers, runs on no empty socket (no failed chip, no row); the next chip
+// put in runs.
+void TestCliAuto::chipTakenOutWhileWaitingForItsNumber() {
+  const QString uri = ClusterState("uri");
+  Sims sims = StartSockets(1);
+  AutoRun run(cli_, ProgramArgs(cli_, sims, {"--db", uri, "--serial-name", "auto-out", "--station", "auto-out",
+                                             "--log", cli_.Path("taken-out.jsonl")}));
+  const QString socket = sims[0]->device();
+  QVERIFY(run.WaitForErr(socket + ": waiting for a chip", 1, 3 * StateMs));
+  ServerFault fault;
+  QVERIFY(fault.Do("pause", "resume"));
+  QCOMPARE(sims[0]->putIn(), 1u);
+  QVERIFY2(run.WaitForErr(socket + ": waiting for the database"), qPrintable(run.Err()));
+  QCOMPARE(sims[0]->takeOut(), 1u);
+  QVERIFY2(run.WaitForErr(socket + ": waiting for a chip", 2), qPrintable(run.Err()));
+  QVERIFY(fault.Undo());
+  QTest::qWait(2 * StateMs);  // the database is tried again and answers
+  QVERIFY2(!run.Err().contains(socket + ": running"), qPrintable(run.Err()));
+  QCOMPARE(sims[0]->putIn(), 2u);
+  QVERIFY2(run.WaitForErr(socket + ": done, take the chip out", 1, ShiftMs / 2), qPrintable(run.Err()));
+  run.Write("q\n");
+  QCOMPARE(run.Finish(), 0);
+  QVERIFY2(run.Out().endsWith("chips: 1 ok, 0 failed\n"), qPrintable(run.Out()));
+  QCOMPARE(cli_.Read("taken-out.jsonl").count('\n'), 1);
+  QVERIFY(sims[0]->stop());
+  const auto frames = sims[0]->frames();
+  QVERIFY(std::all_of(frames.begin(), frames.end(),
+                      [](const auto& frame) { return frame.chip == 2 || frame.command == BlankCheck; }));
 }
 
 // The field takes one more number: the second chip is not started, the
