@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -139,11 +140,31 @@ int RunRounds(const ProductionOptions& options, ChipJob job) {
 
 }  // namespace
 
+namespace {
+
+// A reader of the output that goes away (`| head`, a log pipe that ends)
+// must not end a round or a shift in the middle of a chip, its run cut
+// short with no log line nor record: the output is lost, the chips and
+// their records go on.
+class OutputMayGoAway {
+ public:
+  OutputMayGoAway() : m_previous(std::signal(SIGPIPE, SIG_IGN)) {}
+  ~OutputMayGoAway() { std::signal(SIGPIPE, m_previous); }
+  OutputMayGoAway(const OutputMayGoAway&) = delete;
+  OutputMayGoAway& operator=(const OutputMayGoAway&) = delete;
+
+ private:
+  void (*m_previous)(int);
+};
+
+}  // namespace
+
 // A database thread left in a call that never returns (a frozen server)
 // cannot be joined: with everything recorded in the log and the spool, the
 // process leaves at once instead of in the usual clean-up, which would
 // wait for it or tear down what it still uses.
 int RunProduction(const ProductionOptions& options, ChipJob job) {
+  const OutputMayGoAway output;
   const auto app = EventLoopApp();
   const int status = TranslateErrors(
       [&] { return options.autoStart ? RunShift(options, std::move(job)) : RunRounds(options, std::move(job)); });

@@ -5,8 +5,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -169,23 +167,7 @@ int Status(const production::ShiftOutcome& outcome) {
 
 }  // namespace
 
-// A reader of the output that goes away (`| head`, a log pipe that ends)
-// must not end the shift in the middle of a chip, its run cut short with no
-// log line nor record: the output is lost, the chips and their records go
-// on.
-class OutputMayGoAway {
- public:
-  OutputMayGoAway() : m_previous(std::signal(SIGPIPE, SIG_IGN)) {}
-  ~OutputMayGoAway() { std::signal(SIGPIPE, m_previous); }
-  OutputMayGoAway(const OutputMayGoAway&) = delete;
-  OutputMayGoAway& operator=(const OutputMayGoAway&) = delete;
-
- private:
-  void (*m_previous)(int);
-};
-
 int RunShift(const ProductionOptions& options, ChipJob job) {
-  const OutputMayGoAway output;
   ConsoleShiftView view(options.ports);
   production::SocketShift shift(options, std::move(job), view, &StopSignals::Requested);
   // As for rounds: Ctrl-C, SIGTERM and the terminal's SIGHUP stop every chip

@@ -28,7 +28,7 @@ ChipProbe::ChipProbe(std::string port) : m_portName(std::move(port)) {
   m_wait.setInterval(AnswerMs);
   QObject::connect(&m_wait, &QTimer::timeout, [this] {
     if (!m_reply.empty() && !std::exchange(m_waitedOnce, true)) return m_wait.start();
-    Answered(ProbeAnswer::Nothing);
+    Answered(m_reply.empty() ? ProbeAnswer::Nothing : ProbeAnswer::Garbled);
   });
   QObject::connect(&m_port, &SerialComm::OnRxChar, [this] { Read(); });
   QObject::connect(&m_port, &SerialComm::DeviceLost, [this] {
@@ -81,7 +81,7 @@ void ChipProbe::Read() {
     if (m_waiting) m_reply.insert(m_reply.end(), bytes, bytes + n);
   if (!m_waiting || m_reply.size() < FullReplySize) return;
   const std::span<const std::uint8_t> body(m_reply.data() + ReplyBodyOffset, FullReplyBodySize);
-  Answered(FullReplyPasses(m_reply[ReplyStatusOffset], body) ? ProbeAnswer::Chip : ProbeAnswer::Nothing);
+  Answered(FullReplyPasses(m_reply[ReplyStatusOffset], body) ? ProbeAnswer::Chip : ProbeAnswer::Garbled);
 }
 
 // The listener may stop the probe, or start a chip on the port.

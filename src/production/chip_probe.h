@@ -4,7 +4,8 @@
 // Whether a chip sits in a socket: about every half second the port gets a
 // blank check, a frame that changes nothing on a chip, and a short wait for
 // its reply (frame and reply take 0.3 s at 9600 baud). A reply whose CRC
-// passes is a chip; silence, or bytes that make no reply, is none. A reply
+// passes is a chip; silence is none; bytes that make no reply (a damaged
+// reply, a chip with a poor contact, noise) are neither. A reply
 // still coming in when the wait ends (a slower line or chip) is waited for
 // once more. The probe holds the port while the socket waits; a chip's
 // session takes it over.
@@ -21,7 +22,8 @@ namespace yelk::production {
 
 enum class ProbeAnswer {
   Chip,      // a reply came
-  Nothing,   // no reply in time
+  Nothing,   // not a byte in time: the socket may be empty
+  Garbled,   // bytes that made no reply: something is there, not a chip to start
   NoPort,    // the port could not be opened, or went away
 };
 

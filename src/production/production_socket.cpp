@@ -39,8 +39,8 @@ void ProductionSocket::Heard(ProbeAnswer answer) {
   if (answer == ProbeAnswer::Nothing) {
     if (++m_silentAsks >= SilentAsksForEmpty) m_seenEmpty = true;
   } else {
-    m_silentAsks = 0;
-    if (m_seenEmpty && m_shift.takesChips()) return ChipCame();
+    m_silentAsks = 0;  // a damaged reply is no sign of an empty socket
+    if (answer == ProbeAnswer::Chip && m_seenEmpty && m_shift.takesChips()) return ChipCame();
   }
   if (m_seenEmpty)
     SetState(SocketState::WaitingForChip);
@@ -101,7 +101,7 @@ void ProductionSocket::WaitsForDatabase(const std::string& reason) {
 }
 
 void ProductionSocket::Watched(ProbeAnswer answer) {
-  if (answer == ProbeAnswer::Chip) {
+  if (answer == ProbeAnswer::Chip || answer == ProbeAnswer::Garbled) {
     m_silentAsks = 0;
     return;
   }

@@ -41,6 +41,7 @@ class TestCliSignals : public QObject {
   void everyStopSignalEndsTheRunCleanly_data();
   void everyStopSignalEndsTheRunCleanly();
   void secondSignalEndsAtOnceTheLogWritten();
+  void readerOfTheOutputGoneMidChip();
 
  private:
   QStringList Arguments(const QString& work, const Sims& sims, const QString& source, const QString& tag) const;
@@ -202,6 +203,34 @@ void TestCliSignals::secondSignalEndsAtOnceTheLogWritten() {
   QVERIFY(server.Undo());
   for (const QJsonObject& line : JsonLines(work + "/line.jsonl"))
     QCOMPARE(line["steps"].toArray(), QJsonArray({"erase", "program"}));
+}
+
+// The output's reader goes away as the round starts (`| head -c 1`): no
+// SIGPIPE cuts the chips short; they run to their end and their log lines,
+// and the status is the round's.
+void TestCliSignals::readerOfTheOutputGoneMidChip() {
+  QTemporaryDir dir;
+  const QString work = dir.path();
+  QFile image(work + "/app.bin");
+  QVERIFY(image.open(QIODevice::WriteOnly) && image.write(QByteArray(0x1000, '\x3C')) == 0x1000);
+  image.close();
+  Sims sims = StartSims(2, {"--baud", "9600"});
+  QStringList arguments = Arguments(work, sims, "start", "cli-reader-gone");
+  arguments.removeAll("--repeat");
+  QProcess run;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_STATE_HOME", work + "/state");
+  run.setProcessEnvironment(environment);
+  run.setWorkingDirectory(work);
+  const QString pipeline = "\"$0\" \"$@\" | head -c 1 >/dev/null; exit ${PIPESTATUS[0]}";
+  run.start("bash", QStringList{"-c", pipeline, YELKISP_CLI_PATH} + arguments);
+  QVERIFY(run.waitForFinished(RunMs));
+  QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+           qPrintable(QString("status %1: %2").arg(run.exitCode()).arg(QString::fromUtf8(run.readAllStandardError()))));
+  const QList<QJsonObject> logged = JsonLines(work + "/line.jsonl");
+  QCOMPARE(logged.size(), 2);
+  for (const QJsonObject& line : logged) QVERIFY(line["ok"].toBool());
+  for (auto& sim : sims) QVERIFY(sim->stop());
 }
 
 QTEST_GUILESS_MAIN(TestCliSignals)
