@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -35,6 +37,7 @@
 #include "station/station_setup.h"
 #include "station/station_window.h"
 #include "common/texts.h"
+#include "image/device_table.h"
 #include "image/image_sums.h"
 #include "link/run_extent.h"
 #include "settings_file.h"
@@ -81,6 +84,8 @@ class Walk {
     QObject::connect(&w, &TFormularz::HandlerCalled, [this](const QString& handler) { NoteHandler(handler); });
     QObject::connect(Komunikat(w), &QLineEdit::textChanged, [this](const QString& text) { NoteMessage(text); });
   }
+  // The station, once the walk has opened it.
+  StationWindow* Station() const { return m_w.findChild<StationWindow*>(); }
 
   void Step();
   QString Trouble() const { return m_trouble; }
@@ -88,6 +93,8 @@ class Walk {
   const std::optional<Claim>& Standing() const { return m_claim; }
   QStringList Log() const { return m_log; }
   bool OtherChipRun() const { return m_otherChip; }
+  void SetChipAlwaysAnswers(bool answers) { m_chipAnswers = answers; }
+  void SetExecuteAnswered(bool answered) { m_executeAnswered = answered; }
   QString CheckInvariants();
 
  private:
@@ -96,6 +103,10 @@ class Walk {
   void ClickGrid(bool twice);
   void KeyOnGrid();
   void PokeDialog();
+  void DropFile();
+  void PokeStation();
+  void ContextMenu();
+  QString ExplainChange(const QWidget& dialog, const std::vector<std::uint8_t>& before) const;
 
   TFormularz& m_w;
   Dice& m_dice;
@@ -106,6 +117,9 @@ class Walk {
   QString m_trouble;
   QStringList m_log;
   bool m_otherChip = false;
+  bool m_stationFollowed = false;
+  bool m_chipAnswers = true;
+  bool m_executeAnswered = false;
 };
 
 // The menu items and the grid's context item, as actions; the toolbar's
@@ -117,6 +131,7 @@ const char* const Actions[] = {"LoadPlik", "Save1", "EditCell", "FillBuffer", "C
 const char* const ChipCommands[] = {"Start1", "Stop2", "Erase1", "Blankcheck1", "Erase2", "Stop3"};
 
 void Walk::Step() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   const int kind = m_dice.Below(100);
   if (kind < 22) {
     const char* name = m_dice.Pick(Actions);
@@ -124,8 +139,12 @@ void Walk::Step() {
     Run(m_w, name);
   } else if (kind < 40) {
     const int tab = 1 + m_dice.Below(6);
-    m_log << QStringLiteral("Tab%1").arg(tab);
-    QTest::mouseClick(Tab(m_w, tab), Qt::LeftButton);
+    const bool twice = m_dice.Chance(0.15);
+    m_log << QStringLiteral("Tab%1%2").arg(tab).arg(twice ? " double-clicked" : "");
+    if (twice)
+      QTest::mouseDClick(Tab(m_w, tab), Qt::LeftButton);
+    else
+      QTest::mouseClick(Tab(m_w, tab), Qt::LeftButton);
   } else if (kind < 47) {
     // Two commands at once, before the window has taken in any reply.
     const char* first = m_dice.Pick(ChipCommands);
@@ -133,12 +152,30 @@ void Walk::Step() {
     m_log << QStringLiteral("twice %1 %2").arg(first, second);
     Run(m_w, first);
     Run(m_w, second);
-  } else if (kind < 60) {
+  } else if (kind < 58) {
     ClickGrid(m_dice.Chance(0.2));
+  } else if (kind < 60) {
+    ContextMenu();
   } else if (kind < 72) {
     KeyOnGrid();
   } else if (kind < 84) {
     PokeDialog();
+  } else if (kind < 86) {
+    DropFile();
+  } else if (kind < 87) {
+    const QSize size(300 + m_dice.Below(900), 200 + m_dice.Below(800));
+    m_log << QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height());
+    m_w.resize(size);
+  } else if (kind < 89) {
+    PokeStation();
+  } else if (kind < 93) {
+    // A patient user: a chip command left to its end, then a verify.
+    const char* command = m_dice.Chance(0.6) ? "Start1" : m_dice.Pick(ChipCommands);
+    m_log << QStringLiteral("patient %1, then Stop2").arg(command);
+    for (const char* name : {command, "Stop2"}) {
+      Run(m_w, name);
+      if (!QTest::qWaitFor([this] { return !Timer(m_w)->Enabled(); }, 20000)) m_log << "  still running";
+    }
   } else {
     const int ms = m_dice.Below(m_dice.Chance(0.1) ? 3000 : 400);
     m_log << QStringLiteral("wait %1").arg(ms);
@@ -168,6 +205,75 @@ void Walk::KeyOnGrid() {
   QTest::keyClick(Tablica(m_w), key, mods);
 }
 
+// The grid's context menu by a right click, then its item by keys, or Esc.
+void Walk::ContextMenu() {
+  QWidget* view = Tablica(m_w)->viewport();
+  const QPoint at(m_dice.Below(view->width()), m_dice.Below(view->height()));
+  m_log << QStringLiteral("context menu at %1,%2").arg(at.x()).arg(at.y());
+  QTest::mouseClick(view, Qt::RightButton, {}, at);
+  QWidget* popup = QApplication::activePopupWidget();
+  if (!popup) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+    QApplication::sendEvent(view, &event);
+    popup = QApplication::activePopupWidget();
+  }
+  if (!popup) return;
+  m_log << QStringLiteral("  %1 up").arg(popup->objectName());
+  if (m_dice.Chance(0.6)) {
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+  } else {
+    QTest::keyClick(popup, Qt::Key_Escape);
+  }
+}
+
+// A file dropped on the window, as a file manager drops it: one file, or
+// two, or a folder.
+void Walk::DropFile() {
+  static const char* const names[] = {"good.hex", "bad.hex", "big.bin", "small.bin", "missing.hex", "folder.hex"};
+  QList<QUrl> urls{QUrl::fromLocalFile(QDir(m_files).filePath(QString::fromLatin1(m_dice.Pick(names))))};
+  if (m_dice.Chance(0.1)) urls << QUrl::fromLocalFile(QDir(m_files).filePath("good.hex"));
+  m_log << QStringLiteral("drop %1").arg(urls.front().toLocalFile()) + (urls.size() > 1 ? " and another" : "");
+  QMimeData data;
+  data.setUrls(urls);
+  const QPoint at(m_w.width() / 2, m_w.height() / 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&m_w, &enter);
+  if (!enter.isAccepted()) return;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&m_w, &drop);
+}
+
+// The station from the menu, and its Start and Przerwij: a round borrows
+// the window's port (COM1, the simulator) and writes the chip.
+void Walk::PokeStation() {
+  StationWindow* station = Station();
+  if (!station || !station->isVisible()) {
+    m_log << "action ProductionStation";
+    Run(m_w, "ProductionStation");
+    if ((station = Station()) && !std::exchange(m_stationFollowed, true))
+      QObject::connect(station, &StationWindow::RoundStarting, [this] { m_claim.reset(); });
+    return;
+  }
+  const int kind = m_dice.Below(5);
+  if (kind == 0) {
+    auto* list = Named<QListWidget>(*station, "StationPorts");
+    const QList<QListWidgetItem*> items = list->findItems(QStringLiteral("COM1"), Qt::MatchStartsWith);
+    if (!list->isEnabled() || items.isEmpty()) return;
+    m_log << "station: COM1 checked or not";
+    items.front()->setCheckState(items.front()->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  } else if (kind == 1) {
+    m_log << "station: Przerwij";
+    QTest::mouseClick(Named<QPushButton>(*station, "StationStop"), Qt::LeftButton);
+  } else if (kind == 2) {
+    m_log << "station: closed";
+    station->close();
+  } else {
+    m_log << "station: Start";
+    QTest::mouseClick(Named<QPushButton>(*station, "StationStart"), Qt::LeftButton);
+  }
+}
+
 // The modeless dialogs, where they are up; else the main window's own
 // keys.
 void Walk::PokeDialog() {
@@ -181,13 +287,46 @@ void Walk::PokeDialog() {
   }
   QWidget* dialog = m_dice.Pick(up);
   m_log << QStringLiteral("poke %1").arg(dialog->objectName());
+  const std::vector<std::uint8_t> before(Image(m_w).Buffer.begin(), Image(m_w).Buffer.end());
   PokeAt(*dialog, m_dice);
+  const QString wrong = ExplainChange(*dialog, before);
+  if (!wrong.isEmpty() && m_trouble.isEmpty()) m_trouble = wrong;
+}
+
+// A change to the image a poke at the edit or fill dialog made is the one
+// its fields say: the new value at the edit address, or the fill value over
+// the fill range (up to the chip's end). A field left empty names no value.
+QString Walk::ExplainChange(const QWidget& dialog, const std::vector<std::uint8_t>& before) const {
+  const MemoryImage& image = Image(m_w);
+  std::uint32_t first = 0, last = 0;
+  std::uint8_t value = 0;
+  bool ok = true;
+  if (dialog.objectName() == QLatin1String("FillDialog")) {
+    bool a = false, b = false, c = false;
+    first = Named<QLineEdit>(dialog, "FillStart")->text().toUInt(&a, 16);
+    last = std::min(Named<QLineEdit>(dialog, "FillStop")->text().toUInt(&b, 16), image.LastAddress);
+    value = std::uint8_t(Named<QLineEdit>(dialog, "FillDataHex")->text().toUInt(&c, 16));
+    ok = a && b && c;
+  } else {
+    first = last = EditDialog(m_w)->EditAddress();
+    value = std::uint8_t(Named<QLineEdit>(dialog, "NewEdit")->text().toUInt(&ok, 16));
+  }
+  for (std::uint32_t address = 0; address < before.size(); ++address) {
+    if (before[address] == image.Buffer[address]) continue;
+    if (!ok) return {};
+    if (address < first || address > last || image.Buffer[address] != value)
+      return QStringLiteral("%1 wrote %2 at %3, its fields say %4 over %5..%6")
+          .arg(dialog.objectName()).arg(image.Buffer[address], 2, 16).arg(address, 5, 16).arg(value, 2, 16)
+          .arg(first, 5, 16).arg(last, 5, 16);
+  }
+  return {};
 }
 
 void Walk::NoteHandler(const QString& handler) {
   static const QStringList chipHandlers = {"Start1Click", "Stop2Click", "Erase1Click", "Blankcheck1Click",
                                            "Tab5Click", "Tab6Click"};
   if (!chipHandlers.contains(handler)) return;
+  if (handler == "Tab6Click" && m_executeAnswered) m_chipAnswers = false;
   // A program or erase changes the flash: nothing said before it stands.
   if (handler == "Start1Click" || handler == "Erase1Click") m_claim.reset();
   const MemoryImage& image = Image(m_w);
@@ -202,7 +341,7 @@ void Walk::NoteHandler(const QString& handler) {
 // result at all; with the image changed since, or another chip chosen,
 // nothing is claimed.
 void Walk::NoteMessage(const QString& text) {
-  if (text == Utf8(text::NoResponse)) m_trouble = QStringLiteral("\"%1\" from a chip that answers").arg(text);
+  if (m_chipAnswers && text == Utf8(text::NoResponse)) m_trouble = QStringLiteral("\"%1\" from a chip that answers").arg(text);
   if (!m_given || m_given->chip != SimChip) return;
   const Given& given = *m_given;
   const bool unchanged = given.imageChanges == m_imageChanges;
@@ -234,6 +373,16 @@ QString Walk::CheckInvariants() {
     return QStringLiteral("sum panel \"%1\", image sum %2").arg(panels[1]->text()).arg(sum & 0xFFFF, 4, 16);
   if (panels[2]->text() != QString::asprintf("CRC: %04X", crc))
     return QStringLiteral("CRC panel \"%1\", image CRC %2").arg(panels[2]->text()).arg(crc, 4, 16);
+  const QString chipPanel = QString::fromUtf8(DeviceAt(image.DeviceIndex).statusText);
+  if (panels[0]->text() != chipPanel) return QStringLiteral("chip panel \"%1\" for %2").arg(panels[0]->text(), chipPanel);
+  // The port panel says whether the port is open, and which; a port lent to
+  // a station round is closed and says so in its tooltip.
+  SerialComm* port = CommPort(m_w);
+  const bool lent = panels[3]->toolTip().contains(QStringLiteral("stanowisko"));
+  if (port->Active() && panels[3]->text() != QStringLiteral("Port: COM%1").arg(port->PortNum()))
+    return QStringLiteral("port panel \"%1\" with COM%2 open").arg(panels[3]->text()).arg(port->PortNum());
+  if (!port->Active() && !lent && !panels[3]->text().startsWith(QStringLiteral("Port: nie podłączony")))
+    return QStringLiteral("port panel \"%1\" with the port closed (%2)").arg(panels[3]->text(), panels[3]->toolTip());
   const HexGridModel& model = GridModel(m_w);
   if (model.rowCount() != int((image.LastAddress + 1) / 16))
     return QStringLiteral("grid of %1 rows for a chip ending at %2").arg(model.rowCount()).arg(image.LastAddress, 0, 16);
@@ -289,6 +438,31 @@ QString CheckClaim(const Claim& claim, const QByteArray& flash) {
       return {};
   }
   return {};
+}
+
+// The simulated chip's line for one walk: plain, or with one of the faults
+// a real line has; now and then a chip that holds data already.
+QStringList LineForm(Dice& dice, const QString& fillPath) {
+  QStringList form;
+  switch (dice.Below(12)) {
+    case 1: form << "--short"; break;
+    case 2: form << "--split-replies"; break;
+    case 3: form << "--bad-crc-every" << QString::number(3 + dice.Below(40)); break;
+    case 4: form << "--status3-burst" << QString::number(1 + dice.Below(4)) << "--status3-scope" << "every"; break;
+    case 5: form << "--drop-byte-reply" << QString::number(1 + dice.Below(200)); break;
+    case 6: form << "--silence-after" << QString::number(50 + dice.Below(400)); break;
+    default: break;
+  }
+  if (dice.Chance(0.25)) {
+    QFile fill(fillPath);
+    if (fill.open(QIODevice::WriteOnly)) {
+      QByteArray bytes(int(SimLastAddress + 1), '\xFF');
+      for (int i = 0, n = dice.Below(40); i < n; ++i) bytes[dice.Below(bytes.size())] = char(dice.Below(255));
+      fill.write(bytes);
+      form << "--fill-file" << fillPath;
+    }
+  }
+  return form;
 }
 
 // Files for the file dialogs to be given: good ones, damaged ones, missing
@@ -459,12 +633,15 @@ void TestWindowRandom::initTestCase() {
 void TestWindowRandom::mainWindowAtRandom() {
   const std::uint64_t seed = MonkeySeed();
   const int walks = MonkeyNumber("YELK_MONKEY_WALKS", 2);
-  const int steps = MonkeyNumber("YELK_MONKEY_STEPS", 60);
+  const int steps = MonkeyNumber("YELK_MONKEY_STEPS", 50);
   qInfo("seed %llu, %d walks of %d steps (YELK_MONKEY_SEED, _WALKS, _STEPS)", (unsigned long long)seed, walks, steps);
   Dice dice(seed);
   for (int walk = 0; walk < walks; ++walk) {
     SimProcess sim(YELKISP_CHIPSIM);
-    QVERIFY(sim.start({"--chip", QString::number(SimChip)}));
+    QTemporaryDir simFiles;
+    const QStringList line = LineForm(dice, simFiles.filePath("flash.bin"));
+    qInfo().noquote() << "walk" << walk << "line:" << line.join(' ');
+    QVERIFY(sim.start(QStringList{"--chip", QString::number(SimChip)} + line));
     PointPort(1, sim.device().toLocal8Bit());
     const QByteArray settings = SettingsFile(1, SimChip);
     WindowSession s(&settings);
@@ -474,6 +651,11 @@ void TestWindowRandom::mainWindowAtRandom() {
     ModalAnswerer answerer(dice, [&](QFileDialog::AcceptMode mode) { return RandomPath(files, dice, mode); });
     ShowActive(&w);
     Walk monkey(w, dice, files.path());
+    // A reply cut short or never sent is a chip that does not answer.
+    monkey.SetChipAlwaysAnswers(!line.contains("--drop-byte-reply") && !line.contains("--silence-after"));
+    // Such a chip answers even an execute frame, whose reply nobody waits
+    // for: given at once after it, the next command takes it for its own.
+    monkey.SetExecuteAnswered(line.contains("--status3-burst"));
     StallWatch stalls;
     for (int step = 0; step < steps; ++step) {
       monkey.Step();
@@ -486,9 +668,40 @@ void TestWindowRandom::mainWindowAtRandom() {
       }
     }
     // Whatever runs ends; then the chip tells whether what was said holds.
-    Run(w, "Erase2");
-    QTest::qWait(300);
+    // Now and then the window is closed with a command on the line.
+    // The window closed over a station round asks first.
+    if (StationWindow* station = monkey.Station(); station && dice.Chance(0.5)) {
+      if (!station->isVisible()) Run(w, "ProductionStation");
+      QTest::mouseClick(Named<QPushButton>(*station, "StationStart"), Qt::LeftButton);
+      QTest::qWait(dice.Below(50));
+      Run(w, "Exit1");
+      // Closed, the main window ends the program and the station with it;
+      // kept open (No at the question), the station stays too.
+      if (s.window->isVisible() && !station->isVisible())
+        QFAIL(qPrintable(QStringLiteral("seed %1 walk %2: the main window %3, the station %4, round %5, asked: %6")
+                             .arg(seed).arg(walk).arg(s.window->isVisible() ? "open" : "closed")
+                             .arg(station->isVisible() ? "open" : "closed").arg(station->RoundRunning())
+                             .arg(answerer.Seen().join(", "))));
+    }
+    if (StationWindow* station = monkey.Station()) {
+      station->StopRound();
+      QTRY_VERIFY_WITH_TIMEOUT(!station->RoundRunning(), 20000);
+    }
+    const int end = dice.Below(3);
+    if (end == 0) {
+      Run(w, "Erase2");
+      QTest::qWait(300);
+    } else if (end == 1) {
+      // The last word on the chip: a verify or blank check left to its end.
+      Run(w, "Erase2");
+      Run(w, dice.Chance(0.7) ? "Stop2" : "Blankcheck1");
+      QVERIFY(QTest::qWaitFor([&] { return !Timer(w)->Enabled(); }, 20000));
+    } else {
+      Run(w, dice.Pick(ChipCommands));
+      QTest::qWait(dice.Below(30));
+    }
     s.window->close();
+    s.window.reset();
     QVERIFY(sim.stop());
     if (!monkey.OtherChipRun() && sim.report().value("violations", 99) != 0) {
       qWarning().noquote() << "walk" << walk << "steps:\n  " << monkey.Log().join("\n  ");
@@ -500,6 +713,7 @@ void TestWindowRandom::mainWindowAtRandom() {
       if (!wrong.isEmpty()) qWarning().noquote() << "walk" << walk << "steps:\n  " << monkey.Log().join("\n  ");
       QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("seed %1 walk %2: %3").arg(seed).arg(walk).arg(wrong)));
     }
+    if (qEnvironmentVariableIsSet("YELK_MONKEY_LOG")) qInfo().noquote() << monkey.Log().join("\n  ");
     qInfo("walk %d: %d modal answers; claim %s", walk, answerer.Answered(),
           monkey.Standing() ? qPrintable(monkey.Standing()->said) : "none");
   }
