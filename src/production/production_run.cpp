@@ -125,7 +125,7 @@ void Rounds::StartAll() {
   const std::optional<SerialField> field = m_serial ? std::optional(m_serial->field) : std::nullopt;
   for (std::size_t port = 0; port < m_sockets.size(); ++port) m_sockets[port]->Numbered(m_serials[port], field);
   if (m_sockets.size() > 1 && m_ended < m_sockets.size())
-    m_batching = std::make_unique<WakeBatching>([this] { return FewestBytesMissing(); });
+    m_batching = std::make_unique<WakeBatching>([this] { return FewestBytesMissing(m_sockets); });
 }
 
 // A stop that came while the numbers were reserved: no chip starts, nothing
@@ -171,13 +171,6 @@ void Rounds::Settled() {
   if (std::any_of(m_sockets.begin(), m_sockets.end(), [](const auto& socket) { return socket->Busy(); })) return;
   m_reportDue = true;
   QTimer::singleShot(0, &m_events, [this] { Report(); });
-}
-
-std::optional<std::size_t> Rounds::FewestBytesMissing() const {
-  std::optional<std::size_t> fewest;
-  for (const auto& socket : m_sockets)
-    if (const auto missing = socket->ReplyBytesMissing()) fewest = std::min(fewest.value_or(*missing), *missing);
-  return fewest;
 }
 
 std::string NotLoggedLine(const ChipSummary& chip) {

@@ -94,7 +94,6 @@ class Rounds {
   void ChipEnded(ProductionSocket& socket);
   void Record(std::size_t port);
   void Settled();
-  std::optional<std::size_t> FewestBytesMissing() const;
   void Report();
   bool StopAsked() const;
 

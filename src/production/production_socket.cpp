@@ -3,6 +3,7 @@
 #include "production/production_socket.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 #include "common/texts.h"
@@ -174,6 +175,13 @@ void ProductionSocket::SetState(SocketState state, const std::string& detail) {
   m_state = state;
   m_stateDetail = detail;
   if (m_shift.stateChanged) m_shift.stateChanged(*this, state, detail);
+}
+
+std::optional<std::size_t> FewestBytesMissing(const std::vector<std::unique_ptr<ProductionSocket>>& sockets) {
+  std::optional<std::size_t> fewest;
+  for (const auto& socket : sockets)
+    if (const auto missing = socket->ReplyBytesMissing()) fewest = std::min(fewest.value_or(*missing), *missing);
+  return fewest;
 }
 
 }  // namespace yelk::production

@@ -118,4 +118,8 @@ class ProductionSocket {
   QObject m_events;  // a session goes from the loop, never inside its own call
 };
 
+// The fewest bytes still missing of a reply any running chip waits for:
+// how long the sockets' thread may sleep before it wakes for one.
+std::optional<std::size_t> FewestBytesMissing(const std::vector<std::unique_ptr<ProductionSocket>>& sockets);
+
 }  // namespace yelk::production

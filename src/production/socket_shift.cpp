@@ -103,7 +103,7 @@ void SocketShift::Start(std::function<void(const ShiftOutcome&)> ended, const st
     const bool leftIn = std::find(chipsLeftIn.begin(), chipsLeftIn.end(), socket->Port()) != chipsLeftIn.end();
     socket->GoLive(m_job.image, m_job.steps, leftIn);
   }
-  if (m_sockets.size() > 1) m_batching = std::make_unique<WakeBatching>([this] { return FewestBytesMissing(); });
+  if (m_sockets.size() > 1) m_batching = std::make_unique<WakeBatching>([this] { return FewestBytesMissing(m_sockets); });
   if (StopAsked()) Stop();
 }
 
@@ -205,13 +205,6 @@ bool SocketShift::StopAsked() const { return m_stopping || (m_stopProbe && m_sto
 void SocketShift::Tell(NoticeKind kind, const std::string& line) {
   if (QThread::currentThread() == m_events.thread()) return m_view.Notice(kind, line);
   QMetaObject::invokeMethod(&m_events, [this, kind, line] { m_view.Notice(kind, line); }, Qt::QueuedConnection);
-}
-
-std::optional<std::size_t> SocketShift::FewestBytesMissing() const {
-  std::optional<std::size_t> fewest;
-  for (const auto& socket : m_sockets)
-    if (const auto missing = socket->ReplyBytesMissing()) fewest = std::min(fewest.value_or(*missing), *missing);
-  return fewest;
 }
 
 }  // namespace yelk::production

@@ -85,7 +85,6 @@ class SocketShift {
   void Report();
   bool StopAsked() const;
   void Tell(NoticeKind kind, const std::string& line);
-  std::optional<std::size_t> FewestBytesMissing() const;
 
   ProductionOptions m_options;
   ChipJob m_job;
