@@ -24,6 +24,7 @@
 #include "common/texts.h"
 #include "floor_fixture.h"
 #include "stopped_runs.h"
+#include "test_files.h"
 
 using namespace yelk::test;
 
@@ -112,12 +113,9 @@ void TestCliSignals::everyStopSignalEndsTheRunCleanly() {
   const QString tag = QString("cli-signal-%1").arg(++row);
   QTemporaryDir dir;
   const QString work = dir.path();
-  QFile image(work + "/app.bin");
-  QVERIFY(image.open(QIODevice::WriteOnly) && image.write(QByteArray(0x1800, '\x3C')) == 0x1800);
-  image.close();
+  QVERIFY(WriteAll(work + "/app.bin", QByteArray(0x1800, '\x3C')));
   if (source == "file") {
-    QFile next(work + "/next.txt");
-    QVERIFY(next.open(QIODevice::WriteOnly) && next.write("500\n") == 4);
+    QVERIFY(WriteAll(work + "/next.txt", "500\n"));
   }
   const QString pace = moment == "programming" ? "9600" : moment == "row-waits" ? "38400" : "0";
   Sims sims = StartSims(2, {"--baud", pace});
@@ -182,9 +180,7 @@ void TestCliSignals::everyStopSignalEndsTheRunCleanly() {
 void TestCliSignals::secondSignalEndsAtOnceTheLogWritten() {
   QTemporaryDir dir;
   const QString work = dir.path();
-  QFile image(work + "/app.bin");
-  QVERIFY(image.open(QIODevice::WriteOnly) && image.write(QByteArray(0x1800, '\x3C')) == 0x1800);
-  image.close();
+  QVERIFY(WriteAll(work + "/app.bin", QByteArray(0x1800, '\x3C')));
   Sims sims = StartSims(2, {"--baud", "9600"});
   auto run = Start(work, Arguments(work, sims, "database", "cli-second-signal"));
   QByteArray out;
@@ -211,9 +207,7 @@ void TestCliSignals::secondSignalEndsAtOnceTheLogWritten() {
 void TestCliSignals::readerOfTheOutputGoneMidChip() {
   QTemporaryDir dir;
   const QString work = dir.path();
-  QFile image(work + "/app.bin");
-  QVERIFY(image.open(QIODevice::WriteOnly) && image.write(QByteArray(0x1000, '\x3C')) == 0x1000);
-  image.close();
+  QVERIFY(WriteAll(work + "/app.bin", QByteArray(0x1000, '\x3C')));
   Sims sims = StartSims(2, {"--baud", "9600"});
   QStringList arguments = Arguments(work, sims, "start", "cli-reader-gone");
   arguments.removeAll("--repeat");
